@@ -1,0 +1,26 @@
+# draw_add_test(NAME SOURCES... LIBS... [DISPLAY] [LABELS ...])
+# Builds one Qt Test executable and registers it with CTest. Tests run on the
+# offscreen platform with one 1920x1080 screen at 96 DPI unless DISPLAY is
+# given, in which case they use the X display that the test command started.
+set(DRAW_SCREENS_JSON "${CMAKE_SOURCE_DIR}/tests/support/screens.json")
+
+function(draw_add_test name)
+  cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  if(T_DISPLAY)
+    set(platform "xcb")
+    list(APPEND T_LABELS display)
+  else()
+    set(platform "offscreen:configfile=${DRAW_SCREENS_JSON}")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};QT_LOGGING_RULES=qt.qpa.*=false"
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "${T_LABELS}")
+endfunction()

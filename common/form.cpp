@@ -1,0 +1,298 @@
+#include "common/form.h"
+
+#include "common/colours.h"
+#include "common/program.h"
+#include "common/timer.h"
+#include "common/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace common {
+
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_backColour = vbColour(SystemColourFlag | 15u);
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setInterval(16);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &Form::repaintDots);
+    applyWindowFlags();
+}
+
+Form::~Form() = default;
+
+void Form::load()
+{
+    if (m_loaded) {
+        return;
+    }
+    m_loaded = true;
+    formLoad();
+}
+
+void Form::showForm()
+{
+    load();
+    if (!m_loaded) {
+        return;
+    }
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (m_startPosition == StartPosition::CentreScreen) {
+            if (const QScreen *s = screen()) {
+                const QRect area = s->availableGeometry();
+                move(area.center() - QPoint(width() / 2, height() / 2));
+            }
+        }
+        if (m_startMaximized) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
+    show();
+}
+
+void Form::unload()
+{
+    if (!m_loaded || m_unloading) {
+        return;
+    }
+    m_unloading = true;
+    formUnload();
+    m_loaded = false;
+    // Nothing of this window may tick again, even before the deferred delete.
+    for (Timer *timer : findChildren<Timer *>()) {
+        timer->setEnabled(false);
+        timer->onTimer({});
+    }
+    m_repaintTimer.stop();
+    hide();
+    deleteLater();
+
+    bool anotherLoaded = false;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *form = qobject_cast<Form *>(w);
+        if (form && form != this && form->isLoaded()) {
+            anotherLoaded = true;
+        }
+    }
+    if (!anotherLoaded) {
+        endProgram();
+    }
+}
+
+void Form::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    setWindowTitle(caption);
+    applyWindowFlags();
+}
+
+void Form::setControlBox(bool controlBox)
+{
+    m_controlBox = controlBox;
+    applyWindowFlags();
+}
+
+void Form::setMinMaxButtons(bool minButton, bool maxButton)
+{
+    m_minButton = minButton;
+    m_maxButton = maxButton;
+    applyWindowFlags();
+}
+
+void Form::setBorderStyle(BorderStyle style)
+{
+    m_border = style;
+    applyWindowFlags();
+}
+
+void Form::setStartMaximized(bool maximized)
+{
+    m_startMaximized = maximized;
+}
+
+void Form::setStartPosition(StartPosition position)
+{
+    m_startPosition = position;
+}
+
+void Form::setInnerSize(float widthTwips, float heightTwips)
+{
+    resize(twipsToPixels(widthTwips, this), twipsToPixels(heightTwips, this));
+}
+
+void Form::setBackColour(quint32 colour)
+{
+    m_backColour = vbColour(colour);
+    update();
+}
+
+void Form::setForeColour(quint32 colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, vbColour(colour));
+    setPalette(p);
+}
+
+void Form::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Form::setRightToLeft(bool rightToLeft)
+{
+    setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void Form::applyWindowFlags()
+{
+    const bool wasVisible = isVisible();
+    Qt::WindowFlags flags = Qt::Window;
+    if (m_caption.isEmpty() && !m_controlBox) {
+        // No caption and no control box: a window without a title bar.
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (m_controlBox) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (m_minButton) {
+                flags |= Qt::WindowMinimizeButtonHint;
+            }
+            if (m_maxButton && m_border == BorderStyle::Sizable) {
+                flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    setWindowFlags(flags);
+    if (wasVisible) {
+        show();
+    }
+}
+
+float Form::outerLeft() const
+{
+    return float(pixelsToTwips(frameGeometry().x(), this));
+}
+
+float Form::outerTop() const
+{
+    return float(pixelsToTwips(frameGeometry().y(), this));
+}
+
+float Form::outerWidth() const
+{
+    return float(pixelsToTwips(frameGeometry().width(), this));
+}
+
+float Form::outerHeight() const
+{
+    return float(pixelsToTwips(frameGeometry().height(), this));
+}
+
+float Form::innerWidth() const
+{
+    return float(pixelsToTwips(width(), this));
+}
+
+float Form::innerHeight() const
+{
+    return float(pixelsToTwips(height(), this));
+}
+
+void Form::clearDrawing()
+{
+    if (!m_drawing.isNull()) {
+        m_drawing.fill(Qt::transparent);
+    }
+    m_dirty = {};
+    m_repaintTimer.stop();
+    update();
+}
+
+void Form::setPixel(float xTwips, float yTwips, quint32 colour)
+{
+    const double perPixel = twipsPerPixel(this);
+    const double px = std::floor(xTwips / perPixel);
+    const double py = std::floor(yTwips / perPixel);
+    growDrawing();
+    if (px < 0 || py < 0 || px >= m_drawing.width() || py >= m_drawing.height()) {
+        return;
+    }
+    const int x = int(px);
+    const int y = int(py);
+    const QColor c = vbColour(colour);
+    reinterpret_cast<QRgb *>(m_drawing.scanLine(y))[x] = qRgb(c.red(), c.green(), c.blue());
+    m_dirty |= QRect(x, y, 1, 1);
+    if (!m_repaintTimer.isActive()) {
+        m_repaintTimer.start();
+    }
+}
+
+void Form::repaintDots()
+{
+    if (!m_dirty.isNull()) {
+        update(m_dirty);
+        m_dirty = {};
+    }
+}
+
+void Form::growDrawing()
+{
+    if (m_drawing.width() >= width() && m_drawing.height() >= height()) {
+        return;
+    }
+    QImage grown(std::max(width(), m_drawing.width()), std::max(height(), m_drawing.height()),
+                 QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::transparent);
+    if (!m_drawing.isNull()) {
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, m_drawing);
+    }
+    m_drawing = std::move(grown);
+}
+
+bool Form::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_loaded) {
+        formActivate();
+    }
+    return QWidget::event(event);
+}
+
+void Form::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    growDrawing();
+    if (m_loaded) {
+        formResize();
+    }
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    // Closing the window unloads it; the deferred delete destroys it.
+    event->ignore();
+    unload();
+}
+
+void Form::paintEvent(QPaintEvent *event)
+{
+    ++m_paintCount;
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.fillRect(area, m_backColour);
+    if (!m_picture.isNull()) {
+        painter.drawImage(QPoint(0, 0), m_picture);
+    }
+    if (!m_drawing.isNull()) {
+        painter.drawImage(area, m_drawing, area);
+    }
+}
+
+} // namespace common

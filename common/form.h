@@ -1,0 +1,97 @@
+#ifndef COMMON_FORM_H
+#define COMMON_FORM_H
+
+#include <QIcon>
+#include <QImage>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+namespace common {
+
+enum class BorderStyle { Sizable, FixedSingle };
+enum class StartPosition { SystemDefault, CentreScreen };
+
+// A window built from a fixed definition. Its constructor creates the
+// controls; load() raises Load; showForm() shows it without waiting, and the
+// first Resize has run when it returns; unload() raises Unload and destroys
+// the window. Sizes and places are in twips.
+class Form : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
+    Q_DISABLE_COPY_MOVE(Form)
+
+    void load();
+    bool isLoaded() const { return m_loaded; }
+    void showForm();
+    void unload();
+
+    void setCaption(const QString &caption);
+    void setControlBox(bool controlBox);
+    void setMinMaxButtons(bool minButton, bool maxButton);
+    void setBorderStyle(BorderStyle style);
+    void setStartMaximized(bool maximized);
+    void setStartPosition(StartPosition position);
+    void setInnerSize(float widthTwips, float heightTwips);
+    void setBackColour(quint32 colour);
+    void setForeColour(quint32 colour);
+    void setPicture(const QImage &picture);
+    void setRightToLeft(bool rightToLeft);
+
+    // The outer frame on the screen and the inner area, in twips.
+    float outerLeft() const;
+    float outerTop() const;
+    float outerWidth() const;
+    float outerHeight() const;
+    float innerWidth() const;
+    float innerHeight() const;
+
+    // The drawing surface beneath the controls.
+    void clearDrawing();
+    void setPixel(float xTwips, float yTwips, quint32 colour);
+    const QImage &drawing() const { return m_drawing; }
+    int paintCount() const { return m_paintCount; }
+
+protected:
+    virtual void formLoad() {}
+    virtual void formResize() {}
+    virtual void formActivate() {}
+    virtual void formUnload() {}
+
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void applyWindowFlags();
+    void growDrawing();
+    void repaintDots();
+
+    QString m_caption;
+    bool m_controlBox = true;
+    bool m_minButton = true;
+    bool m_maxButton = true;
+    BorderStyle m_border = BorderStyle::Sizable;
+    bool m_startMaximized = false;
+    StartPosition m_startPosition = StartPosition::SystemDefault;
+    QColor m_backColour;
+    QImage m_picture;
+    QImage m_drawing;
+    QRect m_dirty;
+    // Dots are repainted at the display's pace, not one repaint per dot:
+    // a repaint per dot would be painted at once and slow the noise tenfold.
+    QTimer m_repaintTimer;
+    int m_paintCount = 0;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    bool m_shownOnce = false;
+};
+
+} // namespace common
+
+#endif

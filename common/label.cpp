@@ -1,0 +1,102 @@
+#include "common/label.h"
+
+#include "common/colours.h"
+#include "common/twips.h"
+
+#include <QLabel>
+
+namespace common {
+
+Label::Label(QWidget *form) : Control(new QLabel(form))
+{
+    QLabel *l = label();
+    // Names are shown as typed, never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setAutoFillBackground(true);
+    setAlignment(Alignment::Left);
+}
+
+QLabel *Label::label() const
+{
+    return static_cast<QLabel *>(widget());
+}
+
+QString Label::caption() const
+{
+    return label()->text();
+}
+
+void Label::setCaption(const QString &caption)
+{
+    label()->setText(caption);
+    fitToCaption();
+}
+
+void Label::setBackColour(quint32 colour)
+{
+    QLabel *l = label();
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::Window, vbColour(colour));
+    l->setPalette(palette);
+}
+
+void Label::setForeColour(quint32 colour)
+{
+    QLabel *l = label();
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, vbColour(colour));
+    l->setPalette(palette);
+}
+
+void Label::setTransparent(bool transparent)
+{
+    label()->setAutoFillBackground(!transparent);
+}
+
+void Label::setBorderSingle(bool single)
+{
+    QLabel *l = label();
+    l->setFrameShape(single ? QFrame::Box : QFrame::NoFrame);
+    l->setLineWidth(1);
+    fitToCaption();
+}
+
+void Label::setAlignment(Alignment alignment)
+{
+    // Absolute, so that a right-to-left label aligns where it is told to.
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == Alignment::Right) {
+        horizontal = Qt::AlignRight;
+    } else if (alignment == Alignment::Centre) {
+        horizontal = Qt::AlignHCenter;
+    }
+    label()->setAlignment(horizontal | Qt::AlignAbsolute | Qt::AlignTop);
+}
+
+void Label::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    label()->setWordWrap(!autoSize);
+    fitToCaption();
+}
+
+void Label::sizeChanged()
+{
+    fitToCaption();
+}
+
+void Label::fitToCaption()
+{
+    if (!m_autoSize || m_fitting) {
+        return;
+    }
+    m_fitting = true;
+    QLabel *l = label();
+    const QSize hint = l->sizeHint();
+    Control::setWidth(float(pixelsToTwips(hint.width(), l)));
+    Control::setHeight(float(pixelsToTwips(hint.height(), l)));
+    m_fitting = false;
+}
+
+} // namespace common

@@ -1,0 +1,45 @@
+#ifndef COMMON_LABEL_H
+#define COMMON_LABEL_H
+
+#include "common/control.h"
+
+#include <QtGlobal>
+
+class QLabel;
+
+namespace common {
+
+enum class Alignment { Left = 0, Right = 1, Centre = 2 };
+
+class Label : public Control
+{
+public:
+    explicit Label(QWidget *form);
+
+    QString caption() const;
+    void setCaption(const QString &caption);
+    void setBackColour(quint32 colour);
+    void setForeColour(quint32 colour);
+    // A transparent label paints no back: the window and its dots show through.
+    void setTransparent(bool transparent);
+    void setBorderSingle(bool single);
+    void setAlignment(Alignment alignment);
+    // An autosized label fits its width and height to its caption; its left
+    // and top edges stay where they are.
+    void setAutoSize(bool autoSize);
+
+    QLabel *label() const;
+
+protected:
+    void sizeChanged() override;
+
+private:
+    void fitToCaption();
+
+    bool m_autoSize = false;
+    bool m_fitting = false;
+};
+
+} // namespace common
+
+#endif

@@ -1,0 +1,37 @@
+#ifndef COMMON_LIST_BOX_H
+#define COMMON_LIST_BOX_H
+
+#include "common/control.h"
+
+#include <QStringList>
+#include <QtGlobal>
+
+class QListView;
+
+namespace common {
+
+class ListModel;
+
+class ListBox : public Control
+{
+public:
+    explicit ListBox(QWidget *form);
+
+    qsizetype count() const;
+    // The item's text; an index outside the list reads as the empty text.
+    QString item(qsizetype index) const;
+    void addItem(const QString &item);
+    void addItems(const QStringList &items);
+    void setBackColour(quint32 colour);
+    void setForeColour(quint32 colour);
+
+    QListView *view() const;
+    ListModel *model() const { return m_model; }
+
+private:
+    ListModel *m_model = nullptr;
+};
+
+} // namespace common
+
+#endif

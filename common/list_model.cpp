@@ -1,0 +1,54 @@
+#include "common/list_model.h"
+
+#include <limits>
+
+namespace common {
+
+namespace {
+
+// Views count rows in int; items beyond that are kept but not shown.
+int viewRows(qsizetype count)
+{
+    return int(std::min<qsizetype>(count, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+ListModel::ListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int ListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : viewRows(m_items.size());
+}
+
+QVariant ListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        return m_items.at(index.row());
+    }
+    return {};
+}
+
+void ListModel::append(const QString &item)
+{
+    const int row = viewRows(m_items.size());
+    beginInsertRows({}, row, row);
+    m_items.append(item);
+    endInsertRows();
+}
+
+void ListModel::append(const QStringList &items)
+{
+    if (items.isEmpty()) {
+        return;
+    }
+    const int first = viewRows(m_items.size());
+    beginInsertRows({}, first, viewRows(m_items.size() + items.size()) - 1);
+    m_items.append(items);
+    endInsertRows();
+}
+
+} // namespace common

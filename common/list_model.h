@@ -1,0 +1,32 @@
+#ifndef COMMON_LIST_MODEL_H
+#define COMMON_LIST_MODEL_H
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+namespace common {
+
+// The items of a list box: texts in the order added, appended only. A model
+// rather than widget items, so that a list of a million names stays fast.
+class ListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit ListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    qsizetype count() const { return m_items.size(); }
+    const QString &at(qsizetype index) const { return m_items.at(index); }
+    void append(const QString &item);
+    void append(const QStringList &items);
+
+private:
+    QStringList m_items;
+};
+
+} // namespace common
+
+#endif

@@ -1,0 +1,77 @@
+#include "common/program.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace common {
+
+namespace {
+
+struct ProgramEnd
+{
+    bool ending = false;
+    std::function<void()> hook;
+};
+
+ProgramEnd &programEnd()
+{
+    static ProgramEnd state;
+    return state;
+}
+
+} // namespace
+
+void setUpApplication(QApplication &app, const QString &name)
+{
+    QApplication::setApplicationName(name);
+    QApplication::setApplicationDisplayName(name);
+    // Message boxes and anything the toolkit lays out itself read right to left.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        app.setStyle(style);
+    }
+}
+
+void doEvents()
+{
+    if (programEnd().ending) {
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void endProgram()
+{
+    ProgramEnd &state = programEnd();
+    state.ending = true;
+    if (state.hook) {
+        state.hook();
+        return;
+    }
+    // Leave without unwinding: handlers further up the stack (a noise loop,
+    // an event pump) must not run on, and no window is torn down half-way.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+bool isProgramEnding()
+{
+    return programEnd().ending;
+}
+
+void setProgramEndHook(std::function<void()> hook)
+{
+    ProgramEnd &state = programEnd();
+    state.hook = std::move(hook);
+    state.ending = false;
+}
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace common

@@ -1,0 +1,94 @@
+#include "common/text_box.h"
+
+#include "common/colours.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace common {
+
+class TextBox::KeyFilter final : public QObject
+{
+public:
+    explicit KeyFilter(QObject *parent) : QObject(parent) {}
+
+    std::function<void(int)> handler;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && handler) {
+            const int code = characterCode(static_cast<QKeyEvent *>(event));
+            if (code != 0) {
+                handler(code);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static int characterCode(const QKeyEvent *event)
+    {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Escape:
+            return 27;
+        default:
+            break;
+        }
+        const QString text = event->text();
+        return text.isEmpty() ? 0 : int(text.front().unicode());
+    }
+};
+
+TextBox::TextBox(QWidget *form) : Control(new QLineEdit(form))
+{
+    m_filter = new KeyFilter(lineEdit());
+    lineEdit()->installEventFilter(m_filter);
+}
+
+QLineEdit *TextBox::lineEdit() const
+{
+    return static_cast<QLineEdit *>(widget());
+}
+
+QString TextBox::text() const
+{
+    return lineEdit()->text();
+}
+
+void TextBox::setText(const QString &text)
+{
+    lineEdit()->setText(text);
+}
+
+void TextBox::setForeColour(quint32 colour)
+{
+    QLineEdit *e = lineEdit();
+    QPalette palette = e->palette();
+    palette.setColor(QPalette::Text, vbColour(colour));
+    e->setPalette(palette);
+}
+
+void TextBox::setAlignment(Alignment alignment)
+{
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == Alignment::Right) {
+        horizontal = Qt::AlignRight;
+    } else if (alignment == Alignment::Centre) {
+        horizontal = Qt::AlignHCenter;
+    }
+    lineEdit()->setAlignment(horizontal | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+void TextBox::onKeyPress(std::function<void(int)> handler)
+{
+    widget();
+    m_filter->handler = std::move(handler);
+}
+
+} // namespace common

@@ -1,0 +1,173 @@
+#include "common/values.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace common {
+
+namespace {
+
+// Far beyond any exponent a double can reach, yet far from overflowing int64 when the
+// position of the first digit is added to it.
+constexpr std::int64_t exponentLimit = 1'000'000'000'000'000;
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic
+        return u - 0x0660;
+    if (u >= 0x06F0 && u <= 0x06F9) // Eastern Arabic, as Persian and Urdu keyboards type them
+        return u - 0x06F0;
+    return -1;
+}
+
+bool isDecimalPoint(QChar c)
+{
+    return c == u'.' || c.unicode() == 0x066B;
+}
+
+// Power of ten of the first non-zero digit of "ddd.ddd" times 10^exponent. Only asked for
+// numbers that a double cannot hold, so "at least 1" means too large and "below 1" too small.
+std::int64_t leadingPower(std::string_view mantissa, std::int64_t exponent)
+{
+    const std::size_t point = mantissa.find('.');
+    const std::size_t whole = point == std::string_view::npos ? mantissa.size() : point;
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos)
+        return 0;
+    const auto place = first < whole ? static_cast<std::int64_t>(whole - first - 1)
+                                     : -static_cast<std::int64_t>(first - whole);
+    return place + exponent;
+}
+
+} // namespace
+
+double floorValue(double x)
+{
+    return std::floor(x);
+}
+
+double truncValue(double x)
+{
+    return std::trunc(x);
+}
+
+qint16 toInt16(double x)
+{
+    if (!std::isfinite(x))
+        throw OverflowError("Overflow");
+    // Rounded by hand rather than with nearbyint, which follows whatever rounding mode the
+    // process happens to be in.
+    const double lower = std::floor(x);
+    const double fraction = x - lower;
+    const bool lowerIsOdd = std::fmod(lower, 2.0) != 0.0;
+    const double rounded =
+        (fraction > 0.5 || (fraction == 0.5 && lowerIsOdd)) ? lower + 1.0 : lower;
+    // Checked on the double: casting an out-of-range value would be undefined behaviour.
+    if (rounded < -32768.0 || rounded > 32767.0)
+        throw OverflowError("Overflow");
+    return static_cast<qint16>(rounded);
+}
+
+double pickFromCount(double count, double r)
+{
+    // Not floor(count * r + 1): for r just below 1 and count a power of two, count * r lies
+    // half a step below count at the precision of count + 1, so adding 1 rounds up to
+    // count + 1 itself. count * r alone always stays below count.
+    return std::floor(count * r) + 1.0;
+}
+
+double leadingNumber(const QString &text)
+{
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < size && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+
+    // The digits are copied out as ASCII, which is what from_chars reads; it reads them in
+    // the C locale whatever the user's locale is.
+    std::string number;
+    qsizetype digitCount = 0;
+    const auto takeDigits = [&] {
+        while (i < size && digitValue(text[i]) >= 0) {
+            number.push_back(static_cast<char>('0' + digitValue(text[i])));
+            ++digitCount;
+            ++i;
+        }
+    };
+    takeDigits();
+    if (number.empty())
+        number.push_back('0');
+    if (i < size && isDecimalPoint(text[i])) {
+        ++i;
+        number.push_back('.');
+        takeDigits();
+    }
+    if (digitCount == 0)
+        return 0.0;
+    const std::size_t mantissaLength = number.size();
+
+    std::int64_t exponent = 0;
+    if (i + 1 < size && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        const bool negativeExponent = text[j] == u'-';
+        if (text[j] == u'+' || text[j] == u'-')
+            ++j;
+        for (; j < size && digitValue(text[j]) >= 0; ++j)
+            exponent = std::min(exponent * 10 + digitValue(text[j]), exponentLimit);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    number += 'e';
+    number += std::to_string(exponent);
+
+    double value = 0.0;
+    const char *end = number.data() + number.size();
+    const auto [ptr, error] = std::from_chars(number.data(), end, value);
+    if (error == std::errc::result_out_of_range) {
+        // A number too large for a double becomes the largest one rather than infinity: the
+        // draw must go on with a finite maximum. One too small for it is simply 0.
+        const std::string_view mantissa(number.data(), mantissaLength);
+        value = leadingPower(mantissa, exponent) >= 0 ? DBL_MAX : 0.0;
+    } else if (error != std::errc() || ptr != end) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+QString numberText(double x)
+{
+    if (x == 0.0)
+        return QStringLiteral(" 0");
+    QString text = QString::number(x, 'g', 15).toUpper();
+    if (!(x < 0.0))
+        text.prepend(u' ');
+    return text;
+}
+
+quint32 paletteColour(int index)
+{
+    static constexpr std::array<quint32, 16> palette = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+    };
+    if (index < 0 || index >= static_cast<int>(palette.size()))
+        throw std::out_of_range("palette index out of range");
+    return palette[static_cast<std::size_t>(index)];
+}
+
+} // namespace common

@@ -1,0 +1,42 @@
+#ifndef COMMON_VALUES_H
+#define COMMON_VALUES_H
+
+#include <QString>
+#include <QtGlobal>
+
+#include <stdexcept>
+
+namespace common {
+
+// The arithmetic of the draws: whole parts, rounding to a 16-bit whole number, reading a
+// number the way a user typed it and showing one the way the programs always have.
+
+double floorValue(double x);
+double truncValue(double x);
+
+class OverflowError : public std::range_error
+{
+public:
+    using std::range_error::range_error;
+};
+
+// Rounds to the nearest whole number, a half to the even neighbour.
+// Throws OverflowError when that lies outside -32768..32767, or for NaN and infinity.
+qint16 toInt16(double x);
+
+// 1..count for count >= 1 and 0 <= r < 1.
+double pickFromCount(double count, double r);
+
+// The decimal number at the start of the text, 0 when it starts with none. Arabic-Indic and
+// Eastern Arabic digits and the Arabic decimal separator count as well.
+double leadingNumber(const QString &text);
+
+// " 7", "-3", " 5.5", " 1E+20".
+QString numberText(double x);
+
+// The 16-colour VGA palette as &H00BBGGRR& values. Throws std::out_of_range outside 0..15.
+quint32 paletteColour(int index);
+
+} // namespace common
+
+#endif // COMMON_VALUES_H

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what the build, the programs and the tests need (Debian 12), then
+# configures and builds. Safe to run again: installs nothing that is there and
+# rebuilds only what changed.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${DRAW_BUILD_DIR:-$repo/build}"
+
+packages=(
+  cmake ninja-build g++ clang libclang-rt-14-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+  fonts-noto-core fonts-hosny-amiri fonts-liberation2 fonts-dejavu-core
+  xvfb xauth openbox xdotool imagemagick x11-utils
+  pulseaudio pulseaudio-utils sox
+  xdg-utils desktop-file-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DRAW_CMAKE_ARGS:-}
+fi
+cmake --build "$build" -j"$(nproc)"

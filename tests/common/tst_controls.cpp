@@ -1,0 +1,274 @@
+#include "common/button.h"
+#include "common/colours.h"
+#include "common/fonts.h"
+#include "common/form.h"
+#include "common/image.h"
+#include "common/label.h"
+#include "common/list_box.h"
+#include "common/text_box.h"
+#include "common/twips.h"
+#include "tests/support/gui_input.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QRawFont>
+#include <QTest>
+
+using namespace common;
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twipsAreKeptExactlyAndMappedAt15PerPixel_data();
+    void twipsAreKeptExactlyAndMappedAt15PerPixel();
+    void touchingControlsTouchOnScreen();
+    void negativeSizeShowsAsZero();
+    void rightToLeftDoesNotMirrorPlaces();
+    void colours_data();
+    void colours();
+    void everyFaceHasArabicLetters_data();
+    void everyFaceHasArabicLetters();
+    void autoSizedLabelFitsItsCaption();
+    void labelShowsNamesAsPlainText();
+    void listBoxAppendsAndReadsByIndex();
+    void listBoxHoldsAMillionItems();
+    void textBoxReportsCharacterCodes_data();
+    void textBoxReportsCharacterCodes();
+    void imageIsClicked();
+    void reachingADestroyedControlFails();
+};
+
+void TestControls::twipsAreKeptExactlyAndMappedAt15PerPixel_data()
+{
+    QTest::addColumn<float>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("whole pixel") << 150.0f << 10;
+    QTest::newRow("half twip stays") << 7357.5f << 491;
+    QTest::newRow("negative") << -150.0f << -10;
+    QTest::newRow("zero") << 0.0f << 0;
+}
+
+void TestControls::twipsAreKeptExactlyAndMappedAt15PerPixel()
+{
+    QFETCH(float, twips);
+    QFETCH(int, pixels);
+    Form form;
+    Button button(&form);
+    button.setLeft(twips);
+    button.setTop(twips);
+    QCOMPARE(button.left(), twips);
+    QCOMPARE(button.top(), twips);
+    QCOMPARE(button.widget()->x(), pixels);
+    QCOMPARE(button.widget()->y(), pixels);
+    QCOMPARE(twipsPerPixel(&form), 15.0);
+}
+
+void TestControls::touchingControlsTouchOnScreen()
+{
+    Form form;
+    Button upper(&form);
+    Button lower(&form);
+    upper.setGeometry(100, 7.5f, 3225, 650);
+    lower.setGeometry(100, upper.top() + upper.height(), 3225, 650);
+    QCOMPARE(upper.widget()->geometry().bottom() + 1, lower.widget()->geometry().top());
+}
+
+void TestControls::negativeSizeShowsAsZero()
+{
+    Form form;
+    ListBox list(&form);
+    list.setHeight(-1200);
+    QCOMPARE(list.height(), 0.0f);
+    QCOMPARE(list.widget()->height(), 0);
+}
+
+void TestControls::rightToLeftDoesNotMirrorPlaces()
+{
+    Form form;
+    form.setRightToLeft(true);
+    form.setInnerSize(6000, 3000);
+    Label label(&form);
+    label.setRightToLeft(true);
+    label.setGeometry(300, 150, 1500, 450);
+    form.showForm();
+    QCOMPARE(label.widget()->geometry(), QRect(20, 10, 100, 30));
+    QCOMPARE(label.widget()->layoutDirection(), Qt::RightToLeft);
+}
+
+void TestControls::colours_data()
+{
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("dark blue") << 0x00C00000u << QColor(0, 0, 0xC0);
+    QTest::newRow("pale yellow") << 0x00C0FFFFu << QColor(0xFF, 0xFF, 0xC0);
+    QTest::newRow("light orange") << 0x0080C0FFu << QColor(0xFF, 0xC0, 0x80);
+    QTest::newRow("red in the low byte") << 0x000000FFu << QColor(0xFF, 0, 0);
+    QTest::newRow("active border") << SystemActiveBorder << QColor(0xB4, 0xB4, 0xB4);
+    QTest::newRow("window background")
+        << SystemWindowBackground << QGuiApplication::palette().color(QPalette::Base);
+    QTest::newRow("highlight")
+        << SystemHighlight << QGuiApplication::palette().color(QPalette::Highlight);
+    QTest::newRow("tooltip")
+        << SystemTooltipBackground << QGuiApplication::palette().color(QPalette::ToolTipBase);
+}
+
+void TestControls::colours()
+{
+    QFETCH(quint32, value);
+    QFETCH(QColor, expected);
+    QCOMPARE(vbColour(value), expected);
+}
+
+void TestControls::everyFaceHasArabicLetters_data()
+{
+    QTest::addColumn<QString>("face");
+    for (const char *face :
+         {"MS Sans Serif", "Arabic Transparent", "Traditional Arabic", "Times New Roman", "Arial"}) {
+        QTest::newRow(face) << QString::fromLatin1(face);
+    }
+}
+
+void TestControls::everyFaceHasArabicLetters()
+{
+    QFETCH(QString, face);
+    const QStringList families = familiesFor(face);
+    bool arabic = false;
+    bool latin = false;
+    for (const QString &family : families) {
+        if (!QFontDatabase::hasFamily(family)) {
+            continue;
+        }
+        const QRawFont raw = QRawFont::fromFont(QFont(family, 24));
+        arabic = arabic || raw.supportsCharacter(QChar(0x0645));
+        latin = latin || raw.supportsCharacter(QChar('A'));
+    }
+    QVERIFY2(arabic, qPrintable(face + " maps to no installed face with Arabic letters"));
+    QVERIFY(latin);
+    const QFont font = makeFont(face, 24, true);
+    QCOMPARE(font.pointSizeF(), 24.0);
+    QVERIFY(font.bold());
+}
+
+void TestControls::autoSizedLabelFitsItsCaption()
+{
+    Form form;
+    Label label(&form);
+    label.setFont(makeFont("Arial", 72, true));
+    label.setGeometry(3240, 2520, 435, 1665);
+    label.setAutoSize(true);
+    label.setCaption(" 7");
+    const float narrow = label.width();
+    label.setCaption(" 12345");
+    QVERIFY(label.width() > narrow * 2);
+    QCOMPARE(label.left(), 3240.0f);
+    QCOMPARE(label.top(), 2520.0f);
+    QCOMPARE(label.widget()->size(), label.label()->sizeHint());
+}
+
+void TestControls::labelShowsNamesAsPlainText()
+{
+    Form form;
+    Label label(&form);
+    label.setCaption("<b>x</b>");
+    QCOMPARE(label.label()->textFormat(), Qt::PlainText);
+}
+
+void TestControls::listBoxAppendsAndReadsByIndex()
+{
+    Form form;
+    ListBox list(&form);
+    list.addItem("سارة");
+    list.addItems({"", "سارة", " أحمد "});
+    QCOMPARE(list.count(), 4);
+    QCOMPARE(list.item(0), QString("سارة"));
+    QCOMPARE(list.item(1), QString());
+    QCOMPARE(list.item(3), QString(" أحمد "));
+    QCOMPARE(list.item(4), QString());
+    QCOMPARE(list.item(-1), QString());
+    QCOMPARE(list.view()->model()->rowCount(), 4);
+}
+
+void TestControls::listBoxHoldsAMillionItems()
+{
+    Form form;
+    ListBox list(&form);
+    QStringList names;
+    names.reserve(1'000'000);
+    for (int i = 0; i < 1'000'000; ++i) {
+        names.append(QString::number(i));
+    }
+    list.addItems(names);
+    list.addItem("آخر");
+    QCOMPARE(list.count(), 1'000'001);
+    QCOMPARE(list.item(999'999), QString("999999"));
+    QCOMPARE(list.item(1'000'000), QString("آخر"));
+}
+
+void TestControls::textBoxReportsCharacterCodes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("codes");
+    QTest::newRow("latin") << "ab" << QList<int>{'a', 'b'};
+    QTest::newRow("arabic") << "سا" << QList<int>{0x0633, 0x0627};
+    QTest::newRow("enter") << "\r" << QList<int>{13};
+}
+
+void TestControls::textBoxReportsCharacterCodes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, codes);
+    Form form;
+    TextBox box(&form);
+    QList<int> seen;
+    QString textWhenSeen;
+    box.onKeyPress([&](int code) {
+        seen.append(code);
+        textWhenSeen = box.text();
+    });
+    for (const QChar ch : typed) {
+        if (ch == '\r') {
+            testsupport::pressEnter(box.widget());
+        } else {
+            testsupport::typeText(box.widget(), QString(ch));
+        }
+    }
+    QCOMPARE(seen, codes);
+    // The handler runs before the box takes the key.
+    const QString expected = typed.remove('\r');
+    QCOMPARE(box.text(), expected);
+    QCOMPARE(textWhenSeen, expected.left(expected.size() - (codes.last() == 13 ? 0 : 1)));
+}
+
+void TestControls::imageIsClicked()
+{
+    Form form;
+    Image image(&form);
+    image.setGeometry(0, 0, 1050, 2010);
+    QImage picture(50, 134, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    image.setPicture(picture);
+    int clicks = 0;
+    image.onClick([&] { ++clicks; });
+    form.showForm();
+    QTest::mouseClick(image.widget(), Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+    const QImage shown = image.widget()->grab().toImage();
+    QCOMPARE(shown.size(), QSize(70, 134));
+    QCOMPARE(shown.pixelColor(35, 67), QColor(Qt::red));
+}
+
+void TestControls::reachingADestroyedControlFails()
+{
+    Form form;
+    Label label(&form);
+    delete label.widget();
+    QVERIFY(!label.exists());
+    QVERIFY_THROWS_EXCEPTION(ControlGone, label.setCaption("x"));
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

@@ -1,0 +1,92 @@
+#include "common/program.h"
+#include "common/timer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace common;
+
+class TestTimer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aTickNeverRunsInsideItsOwnHandler();
+    void disablingStopsAndEnablingRestartsTheCount();
+    void firedTicksRunTheHandlerWithoutWaiting();
+    void fiftyMillisecondTicksKeepTheirPace();
+};
+
+void TestTimer::aTickNeverRunsInsideItsOwnHandler()
+{
+    QObject owner;
+    Timer timer(&owner, 5, true);
+    int depth = 0;
+    int deepest = 0;
+    int ticks = 0;
+    timer.onTimer([&] {
+        ++ticks;
+        ++depth;
+        deepest = std::max(deepest, depth);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60) {
+            doEvents();
+        }
+        --depth;
+    });
+    QTRY_VERIFY(ticks >= 3);
+    QCOMPARE(deepest, 1);
+}
+
+void TestTimer::disablingStopsAndEnablingRestartsTheCount()
+{
+    QObject owner;
+    Timer timer(&owner, 200, false);
+    int ticks = 0;
+    timer.onTimer([&] { ++ticks; });
+    timer.setEnabled(true);
+    QTest::qWait(150);
+    timer.setEnabled(false);
+    timer.setEnabled(true);
+    QTest::qWait(120);
+    QCOMPARE(ticks, 0); // the count began again at the second enabling
+    QTRY_COMPARE(ticks, 1);
+    timer.setEnabled(false);
+    QTest::qWait(250);
+    QCOMPARE(ticks, 1);
+}
+
+void TestTimer::firedTicksRunTheHandlerWithoutWaiting()
+{
+    QObject owner;
+    Timer timer(&owner, 100000, false);
+    int ticks = 0;
+    timer.onTimer([&] { ++ticks; });
+    timer.fire();
+    timer.fire();
+    QCOMPARE(ticks, 2);
+}
+
+void TestTimer::fiftyMillisecondTicksKeepTheirPace()
+{
+    QObject owner;
+    Timer timer(&owner, 50, false);
+    QElapsedTimer clock;
+    qint64 at31 = 0;
+    int ticks = 0;
+    timer.onTimer([&] {
+        if (++ticks == 31) {
+            at31 = clock.elapsed();
+            timer.setEnabled(false);
+        }
+    });
+    clock.start();
+    timer.setEnabled(true);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 31, 5000);
+    // Never early; late only by scheduling noise on a loaded machine.
+    QVERIFY2(at31 >= 1549 && at31 < 1700, qPrintable(QString::number(at31)));
+}
+
+QTEST_MAIN(TestTimer)
+#include "tst_timer.moc"

@@ -1,0 +1,307 @@
+#include "common/values.h"
+
+#include <QTest>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+using common::OverflowError;
+
+class TestValues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeParts_data();
+    void wholeParts();
+    void toInt16RoundsHalfToEven_data();
+    void toInt16RoundsHalfToEven();
+    void toInt16Overflows_data();
+    void toInt16Overflows();
+    void numberText_data();
+    void numberText();
+    void numberTextOfNonFinite_data();
+    void numberTextOfNonFinite();
+    void leadingNumber_data();
+    void leadingNumber();
+    void leadingNumberOfLongText_data();
+    void leadingNumberOfLongText();
+    void pickFromCountNeverPassesCount_data();
+    void pickFromCountNeverPassesCount();
+    void paletteColour_data();
+    void paletteColour();
+    void paletteColourOutOfRange_data();
+    void paletteColourOutOfRange();
+};
+
+void TestValues::wholeParts_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("floor");
+    QTest::addColumn<double>("trunc");
+
+    QTest::newRow("positive half") << 2.5 << 2.0 << 2.0;
+    QTest::newRow("negative half") << -2.5 << -3.0 << -2.0;
+    QTest::newRow("minus a half") << -0.5 << -1.0 << 0.0;
+    QTest::newRow("negative whole") << -4.0 << -4.0 << -4.0;
+    QTest::newRow("just below one") << std::nextafter(1.0, 0.0) << 0.0 << 0.0;
+    QTest::newRow("just above minus one") << std::nextafter(-1.0, 0.0) << -1.0 << 0.0;
+    QTest::newRow("beyond every fraction") << -1e300 << -1e300 << -1e300;
+}
+
+void TestValues::wholeParts()
+{
+    QFETCH(double, x);
+    QFETCH(double, floor);
+    QFETCH(double, trunc);
+    QCOMPARE(common::floorValue(x), floor);
+    QCOMPARE(common::truncValue(x), trunc);
+}
+
+void TestValues::toInt16RoundsHalfToEven_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("0.5") << 0.5 << 0;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("2.5") << 2.5 << 2;
+    QTest::newRow("14.5") << 14.5 << 14;
+    QTest::newRow("-0.5") << -0.5 << 0;
+    QTest::newRow("-1.5") << -1.5 << -2;
+    QTest::newRow("-2.5") << -2.5 << -2;
+    QTest::newRow("below a half") << 14.499999999 << 14;
+    QTest::newRow("above a half") << 14.500000001 << 15;
+    QTest::newRow("negative above a half") << -14.500000001 << -15;
+    QTest::newRow("32767.4") << 32767.4 << 32767;
+    QTest::newRow("-32768.5") << -32768.5 << -32768;
+    QTest::newRow("-32768") << -32768.0 << -32768;
+}
+
+void TestValues::toInt16RoundsHalfToEven()
+{
+    QFETCH(double, x);
+    QFETCH(int, expected);
+    QCOMPARE(int(common::toInt16(x)), expected);
+}
+
+void TestValues::toInt16Overflows_data()
+{
+    QTest::addColumn<double>("x");
+
+    QTest::newRow("32767.5") << 32767.5;
+    QTest::newRow("32768") << 32768.0;
+    QTest::newRow("-32768.6") << -32768.6;
+    QTest::newRow("-32769") << -32769.0;
+    QTest::newRow("far beyond int64") << 1e300;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+}
+
+void TestValues::toInt16Overflows()
+{
+    QFETCH(double, x);
+    QVERIFY_THROWS_EXCEPTION(OverflowError, common::toInt16(x));
+}
+
+void TestValues::numberText_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("7") << 7.0 << " 7";
+    QTest::newRow("17") << 17.0 << " 17";
+    QTest::newRow("-3") << -3.0 << "-3";
+    QTest::newRow("0") << 0.0 << " 0";
+    QTest::newRow("-0") << -0.0 << " 0";
+    QTest::newRow("5.5") << 5.5 << " 5.5";
+    QTest::newRow("-0.25") << -0.25 << "-0.25";
+    QTest::newRow("tenth without binary noise") << 0.1 << " 0.1";
+    QTest::newRow("third to fifteen digits") << 1.0 / 3.0 << " 0.333333333333333";
+    QTest::newRow("fifteen whole digits") << 123456789012345.0 << " 123456789012345";
+    QTest::newRow("1E+20") << 1e20 << " 1E+20";
+    QTest::newRow("-1E+20") << -1e20 << "-1E+20";
+    QTest::newRow("largest double") << DBL_MAX << " 1.79769313486232E+308";
+}
+
+void TestValues::numberText()
+{
+    QFETCH(double, x);
+    QFETCH(QString, expected);
+    QCOMPARE(common::numberText(x), expected);
+}
+
+void TestValues::numberTextOfNonFinite_data()
+{
+    QTest::addColumn<double>("x");
+
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+}
+
+void TestValues::numberTextOfNonFinite()
+{
+    QFETCH(double, x);
+    QVERIFY(!common::numberText(x).trimmed().isEmpty());
+}
+
+void TestValues::leadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("digits then letters") << "12abc" << 12.0;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("fraction") << "5.5" << 5.5;
+    QTest::newRow("negative") << "-5" << -5.0;
+    QTest::newRow("plus sign") << "+3" << 3.0;
+    QTest::newRow("leading blanks") << "  7" << 7.0;
+    QTest::newRow("leading tab") << "\t-8 names" << -8.0;
+    QTest::newRow("no whole part") << ".5" << 0.5;
+    QTest::newRow("negative without whole part") << "-.25" << -0.25;
+    QTest::newRow("point alone") << "." << 0.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("two signs") << "+-3" << 0.0;
+    QTest::newRow("blank after sign") << "- 3" << 0.0;
+    QTest::newRow("trailing point") << "9." << 9.0;
+    QTest::newRow("second point ends it") << "1.2.3" << 1.2;
+    QTest::newRow("comma ends it") << "1,5" << 1.0;
+    QTest::newRow("exponent") << "1e3" << 1000.0;
+    QTest::newRow("capital exponent with sign") << "2.5E+2" << 250.0;
+    QTest::newRow("negative exponent") << "5e-1" << 0.5;
+    QTest::newRow("exponent without digits") << "1e" << 1.0;
+    QTest::newRow("exponent sign without digits") << "1e+" << 1.0;
+    QTest::newRow("exponent then letter") << "4ex" << 4.0;
+    QTest::newRow("hexadecimal is not read") << "0x10" << 0.0;
+    QTest::newRow("infinity is not read") << "inf" << 0.0;
+    QTest::newRow("NaN is not read") << "nan" << 0.0;
+    QTest::newRow("Arabic-Indic") << QString::fromUtf8("٤٢") << 42.0;
+    QTest::newRow("Eastern Arabic") << QString::fromUtf8("۱۲۰") << 120.0;
+    QTest::newRow("Arabic decimal separator") << QString::fromUtf8("٣٫٥") << 3.5;
+    QTest::newRow("mixed digits") << QString::fromUtf8("1٢۳") << 123.0;
+    QTest::newRow("Arabic digits then a word") << QString::fromUtf8("٧ جوائز") << 7.0;
+    QTest::newRow("Arabic exponent digits") << QString::fromUtf8("2e٣") << 2000.0;
+    QTest::newRow("too small for a double") << "1e-999" << 0.0;
+    QTest::newRow("too large for a double") << "1e999" << DBL_MAX;
+    QTest::newRow("too large, negative") << "-1e999" << -DBL_MAX;
+    QTest::newRow("exponent beyond int64") << "1e99999999999999999999999" << DBL_MAX;
+    QTest::newRow("large whole part, very negative exponent")
+        << "123456e-99999999999999999999999" << 0.0;
+    QTest::newRow("thousand digits") << QString(1000, u'9') << DBL_MAX;
+    QTest::newRow("thousand digits brought back by the exponent")
+        << QString(1000, u'1') + "e-1000" << 1.0 / 9.0;
+    QTest::newRow("thousand leading zeros") << "0." + QString(999, u'0') + "1e1000" << 1.0;
+}
+
+void TestValues::leadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    const double value = common::leadingNumber(text);
+    QVERIFY(std::isfinite(value));
+    QCOMPARE(value, expected);
+}
+
+void TestValues::leadingNumberOfLongText_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QChar>("repeated");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<double>("expected");
+
+    // Fifty million characters: quadratic work on them would not finish in the test's time.
+    QTest::newRow("digits") << "" << QChar(u'3') << "" << DBL_MAX;
+    QTest::newRow("Arabic-Indic digits") << "" << QChar(0x0663) << "x" << DBL_MAX;
+    QTest::newRow("leading zeros") << "" << QChar(u'0') << "7" << 7.0;
+    QTest::newRow("fraction digits") << "2." << QChar(u'5') << "" << 23.0 / 9.0;
+    QTest::newRow("blanks") << "" << QChar(u' ') << "6" << 6.0;
+}
+
+void TestValues::leadingNumberOfLongText()
+{
+    QFETCH(QString, head);
+    QFETCH(QChar, repeated);
+    QFETCH(QString, tail);
+    QFETCH(double, expected);
+    const QString text = head + QString(50'000'000, repeated) + tail;
+    QCOMPARE(common::leadingNumber(text), expected);
+}
+
+void TestValues::pickFromCountNeverPassesCount_data()
+{
+    QTest::addColumn<double>("count");
+
+    for (int power = 0; power <= 31; ++power) {
+        const double twoToPower = std::ldexp(1.0, power);
+        if (power > 1)
+            QTest::addRow("2^%d-1", power) << twoToPower - 1.0;
+        QTest::addRow("2^%d", power) << twoToPower;
+        QTest::addRow("2^%d+1", power) << twoToPower + 1.0;
+    }
+    QTest::newRow("7") << 7.0;
+    QTest::newRow("1000") << 1000.0;
+    QTest::newRow("32767") << 32767.0;
+    QTest::newRow("100000000") << 100000000.0;
+}
+
+void TestValues::pickFromCountNeverPassesCount()
+{
+    QFETCH(double, count);
+    const double largestBelowOne = std::nextafter(1.0, 0.0);
+    // Compared as whole numbers: a fuzzy double comparison could let count + 1 pass.
+    QCOMPARE(qint64(common::pickFromCount(count, largestBelowOne)), qint64(count));
+    QCOMPARE(qint64(common::pickFromCount(count, 0.0)), qint64(1));
+}
+
+void TestValues::paletteColour_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<quint32>("colour");
+
+    QTest::newRow("black") << 0 << 0x000000u;
+    QTest::newRow("dark blue") << 1 << 0x800000u;
+    QTest::newRow("dark green") << 2 << 0x008000u;
+    QTest::newRow("dark cyan") << 3 << 0x808000u;
+    QTest::newRow("dark red") << 4 << 0x000080u;
+    QTest::newRow("dark magenta") << 5 << 0x800080u;
+    QTest::newRow("dark yellow") << 6 << 0x008080u;
+    QTest::newRow("light grey") << 7 << 0xC0C0C0u;
+    QTest::newRow("dark grey") << 8 << 0x808080u;
+    QTest::newRow("blue") << 9 << 0xFF0000u;
+    QTest::newRow("green") << 10 << 0x00FF00u;
+    QTest::newRow("cyan") << 11 << 0xFFFF00u;
+    QTest::newRow("red") << 12 << 0x0000FFu;
+    QTest::newRow("magenta") << 13 << 0xFF00FFu;
+    QTest::newRow("yellow") << 14 << 0x00FFFFu;
+    QTest::newRow("white") << 15 << 0xFFFFFFu;
+}
+
+void TestValues::paletteColour()
+{
+    QFETCH(int, index);
+    QFETCH(quint32, colour);
+    QCOMPARE(common::paletteColour(index), colour);
+}
+
+void TestValues::paletteColourOutOfRange_data()
+{
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("-1") << -1;
+    QTest::newRow("16") << 16;
+    QTest::newRow("smallest int") << std::numeric_limits<int>::min();
+    QTest::newRow("largest int") << std::numeric_limits<int>::max();
+}
+
+void TestValues::paletteColourOutOfRange()
+{
+    QFETCH(int, index);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, common::paletteColour(index));
+}
+
+QTEST_APPLESS_MAIN(TestValues)
+#include "tst_values.moc"

@@ -1,0 +1,20 @@
+#include "tests/support/gui_input.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace testsupport {
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void pressEnter(QWidget *widget)
+{
+    QTest::keyClick(widget, Qt::Key_Return);
+}
+
+} // namespace testsupport

@@ -1,0 +1,17 @@
+#ifndef TESTSUPPORT_GUI_INPUT_H
+#define TESTSUPPORT_GUI_INPUT_H
+
+#include <QString>
+
+class QWidget;
+
+namespace testsupport {
+
+// Types the text one character at a time, as a keyboard would. Qt Test's own
+// keyClicks cannot type Arabic letters.
+void typeText(QWidget *widget, const QString &text);
+void pressEnter(QWidget *widget);
+
+} // namespace testsupport
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef TESTSUPPORT_SEQUENCE_RANDOM_H
+#define TESTSUPPORT_SEQUENCE_RANDOM_H
+
+#include "common/random_source.h"
+
+#include <QList>
+
+namespace testsupport {
+
+// Hands out the given values in order and starts again after the last, so a test decides
+// which number or name every draw comes up with.
+class SequenceRandom final : public common::RandomSource
+{
+public:
+    explicit SequenceRandom(QList<double> values);
+
+    void seedFromClock() override;
+    double next() override;
+
+    int taken() const { return m_taken; }
+    int seeds() const { return m_seeds; }
+
+private:
+    QList<double> m_values;
+    int m_taken = 0;
+    int m_seeds = 0;
+};
+
+} // namespace testsupport
+
+#endif // TESTSUPPORT_SEQUENCE_RANDOM_H
