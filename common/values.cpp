@@ -18,9 +18,8 @@ namespace {
 // position of the first digit is added to it.
 constexpr std::int64_t exponentLimit = 1'000'000'000'000'000;
 
-int digitValue(QChar c)
+int digitValue(char16_t u)
 {
-    const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
         return u - u'0';
     if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic
@@ -30,9 +29,9 @@ int digitValue(QChar c)
     return -1;
 }
 
-bool isDecimalPoint(QChar c)
+bool isDecimalPoint(char16_t u)
 {
-    return c == u'.' || c.unicode() == 0x066B;
+    return u == u'.' || u == 0x066B;
 }
 
 // Power of ten of the first non-zero digit of "ddd.ddd" times 10^exponent. Only asked for
@@ -88,32 +87,30 @@ double pickFromCount(double count, double r)
 
 double leadingNumber(const QString &text)
 {
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
+    const QStringView view(text);
+    const char16_t *at = view.utf16();
+    const char16_t *const stop = at + view.size();
+    while (at != stop && (*at == u' ' || *at == u'\t'))
+        ++at;
     bool negative = false;
-    if (i < size && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
+    if (at != stop && (*at == u'+' || *at == u'-')) {
+        negative = *at == u'-';
+        ++at;
     }
 
     // The digits are copied out as ASCII, which is what from_chars reads; it reads them in
     // the C locale whatever the user's locale is.
     std::string number;
-    qsizetype digitCount = 0;
+    std::size_t digitCount = 0;
     const auto takeDigits = [&] {
-        while (i < size && digitValue(text[i]) >= 0) {
-            number.push_back(static_cast<char>('0' + digitValue(text[i])));
-            ++digitCount;
-            ++i;
-        }
+        for (int digit; at != stop && (digit = digitValue(*at)) >= 0; ++at, ++digitCount)
+            number.push_back(static_cast<char>('0' + digit));
     };
     takeDigits();
     if (number.empty())
         number.push_back('0');
-    if (i < size && isDecimalPoint(text[i])) {
-        ++i;
+    if (at != stop && isDecimalPoint(*at)) {
+        ++at;
         number.push_back('.');
         takeDigits();
     }
@@ -122,13 +119,13 @@ double leadingNumber(const QString &text)
     const std::size_t mantissaLength = number.size();
 
     std::int64_t exponent = 0;
-    if (i + 1 < size && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        const bool negativeExponent = text[j] == u'-';
-        if (text[j] == u'+' || text[j] == u'-')
-            ++j;
-        for (; j < size && digitValue(text[j]) >= 0; ++j)
-            exponent = std::min(exponent * 10 + digitValue(text[j]), exponentLimit);
+    if (stop - at >= 2 && (*at == u'e' || *at == u'E')) {
+        ++at;
+        const bool negativeExponent = *at == u'-';
+        if (*at == u'+' || *at == u'-')
+            ++at;
+        for (int digit; at != stop && (digit = digitValue(*at)) >= 0; ++at)
+            exponent = std::min(exponent * 10 + digit, exponentLimit);
         if (negativeExponent)
             exponent = -exponent;
     }
