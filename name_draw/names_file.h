@@ -1,0 +1,28 @@
+#ifndef NAME_DRAW_NAMES_FILE_H
+#define NAME_DRAW_NAMES_FILE_H
+
+#include <QString>
+#include <QStringList>
+
+namespace name_draw {
+
+// names.txt in the program's folder.
+QString namesFilePath(const QString &folder);
+
+// The entries of the names file in file order. A missing or unreadable file
+// gives what could be read (nothing when missing) and creates no file.
+QStringList loadNames(const QString &path);
+
+enum class AppendResult {
+    Saved,
+    CannotEncode, // the file's encoding cannot hold the name; nothing was written
+    WriteFailed,  // read-only file, full disk, ...; nothing passes for success
+};
+
+// Appends one name and a line end. Only ever appends: nothing already in the
+// file is rewritten.
+AppendResult appendName(const QString &path, const QString &name);
+
+} // namespace name_draw
+
+#endif
