@@ -103,8 +103,16 @@ double leadingNumber(const QString &text)
     std::string number;
     std::size_t digitCount = 0;
     const auto takeDigits = [&] {
-        for (int digit; at != stop && (digit = digitValue(*at)) >= 0; ++at, ++digitCount)
-            number.push_back(static_cast<char>('0' + digit));
+        const char16_t *const first = at;
+        while (at != stop && digitValue(*at) >= 0)
+            ++at;
+        const std::size_t length = static_cast<std::size_t>(at - first);
+        const std::size_t offset = number.size();
+        number.resize(offset + length);
+        char *out = number.data() + offset;
+        for (std::size_t k = 0; k < length; ++k)
+            out[k] = static_cast<char>('0' + digitValue(first[k]));
+        digitCount += length;
     };
     takeDigits();
     if (number.empty())
