@@ -1,0 +1,45 @@
+#include "bench/support/report.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace benchsupport {
+
+bool reportRatio(const QString &figure, double value, const QString &baselineName,
+                 double baseline, const QString &unit, double limit)
+{
+    const double ratio = baseline > 0 ? value / baseline : 0;
+    const bool ok = baseline > 0 && ratio <= limit;
+    std::printf("%-58s %10.3f %-3s = %6.3f x %s (%.3f %s); limit %.2f x: %s\n",
+                qPrintable(figure), value, qPrintable(unit), ratio, qPrintable(baselineName),
+                baseline, qPrintable(unit), limit, ok ? "ok" : "OVER");
+    std::fflush(stdout);
+    return ok;
+}
+
+bool reportAbove(const QString &figure, double value, const QString &baselineName,
+                 double baseline, const QString &unit, double limitAbove)
+{
+    const double above = value - baseline;
+    const bool ok = above <= limitAbove;
+    std::printf("%-58s %10.3f %-3s = %6.3f x %s (%.3f %s), %+.1f %s; limit +%.0f %s: %s\n",
+                qPrintable(figure), value, qPrintable(unit), baseline > 0 ? value / baseline : 0,
+                qPrintable(baselineName), baseline, qPrintable(unit), above, qPrintable(unit),
+                limitAbove, qPrintable(unit), ok ? "ok" : "OVER");
+    std::fflush(stdout);
+    return ok;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const qsizetype mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+} // namespace benchsupport

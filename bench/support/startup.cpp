@@ -1,0 +1,170 @@
+#include "bench/support/startup.h"
+
+#include "bench/support/report.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <cstdlib>
+#include <ctime>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace benchsupport {
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+class FirstPaintWatcher final : public QObject
+{
+public:
+    explicit FirstPaintWatcher(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // Queued, so that the paint itself and its flush to the screen
+            // are done before the moment is taken.
+            QTimer::singleShot(0, [] {
+                std::printf("first-paint %lld\n", static_cast<long long>(monotonicNs()));
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+struct Run
+{
+    double ms = -1;
+    double peakMb = 0;
+};
+
+Run runOnce(const QString &program, const QStringList &arguments,
+            const QMap<QString, QString> &environment)
+{
+    int out[2];
+    if (pipe(out) != 0) {
+        return {};
+    }
+    std::vector<QByteArray> argStore{program.toLocal8Bit()};
+    for (const QString &a : arguments) {
+        argStore.push_back(a.toLocal8Bit());
+    }
+    std::vector<char *> argv;
+    for (QByteArray &a : argStore) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+
+    std::vector<QByteArray> envStore;
+    for (char **e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        const QByteArray key = entry.left(entry.indexOf('='));
+        if (!environment.contains(QString::fromLocal8Bit(key))) {
+            envStore.push_back(entry);
+        }
+    }
+    for (auto it = environment.begin(); it != environment.end(); ++it) {
+        envStore.push_back((it.key() + '=' + it.value()).toLocal8Bit());
+    }
+    std::vector<char *> envp;
+    for (QByteArray &e : envStore) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const qint64 start = monotonicNs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return {};
+    }
+    QByteArray output;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, n);
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+
+    Run run;
+    run.peakMb = usage.ru_maxrss / 1024.0;
+    const qsizetype at = output.indexOf("first-paint ");
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && at >= 0) {
+        const qint64 painted = output.mid(at + 12).split('\n').first().toLongLong();
+        run.ms = (painted - start) / 1e6;
+    }
+    return run;
+}
+
+} // namespace
+
+void exitAtFirstPaint(QWidget *window)
+{
+    window->installEventFilter(new FirstPaintWatcher(window));
+}
+
+StartupFigures measureStartup(const QString &program, const QStringList &arguments, int runs,
+                              const QMap<QString, QString> &environment)
+{
+    StartupFigures figures;
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const Run run = runOnce(program, arguments, environment);
+        if (run.ms < 0) {
+            ++figures.failedRuns;
+            continue;
+        }
+        times.append(run.ms);
+        figures.peakRssMb = std::max(figures.peakRssMb, run.peakMb);
+    }
+    figures.medianMs = median(times);
+    return figures;
+}
+
+StartupFigures measureBareWindow(int runs)
+{
+    return measureStartup(benchExecutable("probe_bare_window"), {}, runs);
+}
+
+QString benchExecutable(const QString &name)
+{
+    return QStringLiteral(DRAW_BENCH_DIR) + '/' + name;
+}
+
+} // namespace benchsupport

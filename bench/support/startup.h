@@ -1,0 +1,36 @@
+#ifndef BENCHSUPPORT_STARTUP_H
+#define BENCHSUPPORT_STARTUP_H
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace benchsupport {
+
+// In a probe program: once the window has painted for the first time, print
+// the moment (CLOCK_MONOTONIC) to standard output and exit at once.
+void exitAtFirstPaint(QWidget *window);
+
+struct StartupFigures
+{
+    double medianMs = 0;  // process start to first paint
+    double peakRssMb = 0; // the largest peak resident size of the runs
+    int failedRuns = 0;
+};
+
+// Starts the program `runs` times, each from a fresh process, and measures
+// the time from just before the process is created to its first paint.
+StartupFigures measureStartup(const QString &program, const QStringList &arguments, int runs,
+                              const QMap<QString, QString> &environment = {});
+
+// The baseline: a bare, maximized Qt window of the same build.
+StartupFigures measureBareWindow(int runs);
+
+// The path of another executable in the build's bench folder.
+QString benchExecutable(const QString &name);
+
+} // namespace benchsupport
+
+#endif
