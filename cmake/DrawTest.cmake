@@ -24,3 +24,7 @@ function(draw_add_test name)
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}")
 endfunction()
+
+# Screenshots that tests leave for a person to look at.
+set(DRAW_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
+add_compile_definitions(DRAW_SCREENSHOT_DIR="${DRAW_SCREENSHOT_DIR}")
