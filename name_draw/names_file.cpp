@@ -16,6 +16,7 @@ struct FileEnd
     bool readable = true;
     TextEncoding encoding = TextEncoding::Windows1256;
     bool needsLineEnd = false; // the last line has no line end yet
+    bool device = false;       // a link to a device, not a file
 };
 
 // Appending must stay quick when the file holds a million names, so the
@@ -31,10 +32,13 @@ constexpr qsizetype lookBytes = 64 * 1024;
 FileEnd lookAtEnd(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        // Missing: the append creates it. A folder or a device: the append
-        // itself shows whether it can be written.
+    if (!info.exists() || info.isDir()) {
+        // Missing: the append creates it. A folder: the append fails.
         return {};
+    }
+    if (!info.isFile()) {
+        // The write itself shows whether a device takes it.
+        return {.device = true};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -161,9 +165,12 @@ AppendResult appendName(const QString &path, const QString &name)
     bytes += *encoded;
     bytes += "\r\n";
 
-    // Unbuffered, so that a full disk shows in the write itself.
+    // Unbuffered, so that a full disk shows in the write itself. A device has
+    // no end to append at.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    const auto mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
+                      (end.device ? QIODevice::NotOpen : QIODevice::Append);
+    if (!file.open(mode)) {
         return AppendResult::WriteFailed;
     }
     const bool written = file.write(bytes) == bytes.size();
