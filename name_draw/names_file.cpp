@@ -16,25 +16,29 @@ struct FileEnd
     bool readable = true;
     TextEncoding encoding = TextEncoding::Windows1256;
     bool needsLineEnd = false; // the last line has no line end yet
+    bool device = false;       // not a plain file: a device, say
 };
 
 // Appending must stay quick when the file holds a million names, so the
 // encoding is judged from a bounded look instead of the whole file: the first
 // and the last 64 KiB. An editor that saved the file as UTF-8 leaves UTF-8 in
 // both; a file of ours leaves Windows-1256, which is almost never valid UTF-8
-// once it holds Arabic letters. Only a file whose head and tail are pure ASCII
-// around non-ASCII in the middle is judged differently than at start, and then
-// Windows-1256 is the program's own encoding anyway. The missing line end needs
-// only the last byte.
+// once it holds Arabic letters. The one file judged otherwise than at start is
+// pure ASCII in both looks with UTF-8 only in between: a name beyond ASCII then
+// goes in as Windows-1256, and from the next start on the whole file reads as
+// Windows-1256. The missing line end needs only the last byte.
 constexpr qsizetype lookBytes = 64 * 1024;
 
 FileEnd lookAtEnd(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        // Missing: the append creates it. A folder or a device: the append
-        // itself shows whether it can be written.
+    if (!info.exists() || info.isDir()) {
+        // Missing: the append creates it. A folder: the append fails.
         return {};
+    }
+    if (!info.isFile()) {
+        // The write itself shows whether a device takes it.
+        return {.device = true};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -161,9 +165,12 @@ AppendResult appendName(const QString &path, const QString &name)
     bytes += *encoded;
     bytes += "\r\n";
 
-    // Unbuffered, so that a full disk shows in the write itself.
+    // Unbuffered, so that a full disk shows in the write itself. A device has
+    // no end to append at.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    const auto mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
+                      (end.device ? QIODevice::NotOpen : QIODevice::Append);
+    if (!file.open(mode)) {
         return AppendResult::WriteFailed;
     }
     const bool written = file.write(bytes) == bytes.size();

@@ -97,6 +97,11 @@ QString decodeFileText(QByteArrayView bytes)
 
 std::optional<QByteArray> encodeText(QStringView text, TextEncoding encoding)
 {
+    // Half a surrogate pair is no character at all; the UTF-8 encoder would
+    // write a stand-in without a word.
+    if (!text.isValidUtf16()) {
+        return std::nullopt;
+    }
     QStringEncoder encoder = encoding == TextEncoding::Utf8 ? QStringEncoder(QStringEncoder::Utf8)
                                                             : QStringEncoder(windows1256);
     if (!encoder.isValid()) {
