@@ -1,0 +1,236 @@
+#include "tests/end_to_end/desktop.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+namespace end_to_end {
+
+QString runCommand(const QString &program, const QStringList &arguments, int timeoutMs,
+                   int *exitCode)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(timeoutMs)) {
+        qWarning("could not start %s", qPrintable(program));
+        if (exitCode) {
+            *exitCode = -1;
+        }
+        return {};
+    }
+    if (!process.waitForFinished(timeoutMs)) {
+        qWarning("%s %s took longer than %d ms", qPrintable(program),
+                 qPrintable(arguments.join(' ')), timeoutMs);
+        process.kill();
+        process.waitForFinished();
+        if (exitCode) {
+            *exitCode = -1;
+        }
+        return {};
+    }
+    if (exitCode) {
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return condition();
+        }
+        QTest::qWait(40);
+    }
+    return true;
+}
+
+void clickAt(QPoint point)
+{
+    runCommand(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+                QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void typeText(const QString &text)
+{
+    runCommand(QStringLiteral("xdotool"),
+               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+void pressKey(const QString &keyName)
+{
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), keyName});
+}
+
+ArabicKeyboard::ArabicKeyboard()
+{
+    const QString query = runCommand(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+    const QRegularExpressionMatch layout = QRegularExpression(QStringLiteral("^layout:\\s*(\\S+)"),
+                                                              QRegularExpression::MultilineOption)
+                                               .match(query);
+    m_layouts = layout.hasMatch() ? layout.captured(1) : QStringLiteral("us");
+    runCommand(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us,ara")});
+}
+
+ArabicKeyboard::~ArabicKeyboard()
+{
+    runCommand(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), m_layouts});
+}
+
+QRect windowGeometry(const QString &id)
+{
+    const QString shell =
+        runCommand(QStringLiteral("xdotool"),
+                   {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    auto value = [&shell](const char *key) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^%1=(-?\\d+)").arg(QLatin1String(key)),
+                               QRegularExpression::MultilineOption)
+                .match(shell);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+}
+
+QList<WindowInfo> windowsOf(qint64 pid)
+{
+    int exitCode = 0;
+    const QString ids = runCommand(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--pid"), QString::number(pid)},
+                                   20000, &exitCode);
+    QList<WindowInfo> windows;
+    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
+        windows.append({id.trimmed(), windowGeometry(id.trimmed())});
+    }
+    return windows;
+}
+
+QImage grabScreen(const QRect &area)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QPixmap shot =
+        area.isNull() ? screen->grabWindow(0)
+                      : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    return shot.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QSize screenSize()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+double twipsPerPixel()
+{
+    return 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInch();
+}
+
+QByteArray encodeWithIconv(const QString &text, const QString &encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"),
+                {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), encoding});
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    if (!iconv.waitForFinished(20000) || iconv.exitCode() != 0) {
+        qWarning("iconv could not convert the text to %s", qPrintable(encoding));
+        return {};
+    }
+    return iconv.readAllStandardOutput();
+}
+
+QString saveScreenshot(const QImage &image, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(DRAW_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(DRAW_SCREENSHOT_DIR "/e2e_%1.png").arg(name);
+    if (!image.save(path)) {
+        qWarning("could not save %s", qPrintable(path));
+    }
+    return path;
+}
+
+double shareOfColour(const QImage &image, const QRect &box, QColor colour, int tolerance)
+{
+    const QRect area = box.intersected(image.rect());
+    if (area.isEmpty()) {
+        return 0;
+    }
+    qint64 close = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance &&
+                std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance) {
+                ++close;
+            }
+        }
+    }
+    return double(close) / double(qint64(area.width()) * area.height());
+}
+
+ProgramRun::ProgramRun(const QString &program)
+{
+    const QDir build(QStringLiteral(DRAW_PROGRAM_DIR));
+    for (const QString &name : {program, QStringLiteral("choose.wav")}) {
+        const QString from = build.filePath(name);
+        if (QFileInfo::exists(from)) {
+            QFile::copy(from, m_dir.filePath(name));
+            QFile::setPermissions(m_dir.filePath(name), QFile::permissions(from));
+        }
+    }
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool ProgramRun::start(const QString &program, const QStringList &arguments,
+                       const QString &workingFolder)
+{
+    m_process.setWorkingDirectory(workingFolder.isEmpty() ? folder() : workingFolder);
+    m_process.start(program, arguments);
+    return m_process.waitForStarted(20000);
+}
+
+WindowInfo ProgramRun::waitForWindow(int timeoutMs, QSize size)
+{
+    WindowInfo found;
+    waitFor(
+        [&] {
+            for (const WindowInfo &w : windowsOf(pid())) {
+                if (!size.isValid() || w.geometry.size() == size) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool ProgramRun::waitForExit(int timeoutMs)
+{
+    return waitFor([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
+}
+
+QString ProgramRun::output()
+{
+    return QString::fromLocal8Bit(m_process.readAll());
+}
+
+} // namespace end_to_end

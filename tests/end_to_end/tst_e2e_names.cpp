@@ -1,0 +1,278 @@
+// The name draw as an operator runs it: the real program in a folder of its
+// own, on the real display, driven by mouse clicks and keystrokes.
+#include "common/fonts.h"
+#include "tests/end_to_end/desktop.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+using namespace end_to_end;
+
+namespace {
+
+const QStringList FileNames = {QStringLiteral("علي"), QStringLiteral("فاطمة"),
+                               QStringLiteral("عبد الرحمن")};
+const QStringList TypedNames = {QStringLiteral("سارة علي"), QStringLiteral("محمد الأمين"),
+                                QStringLiteral("نور الهدى عادل")};
+
+const QColor DarkBlue(0x00, 0x00, 0xC0);
+const QColor LightGreen(0xC0, 0xFF, 0xC0);
+const QColor BrightGreen(0x00, 0xFF, 0x00);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+QByteArray windows1256Lines(const QStringList &names)
+{
+    QByteArray bytes;
+    for (const QString &name : names) {
+        bytes += encodeWithIconv(name, QStringLiteral("WINDOWS-1256")) + "\r\n";
+    }
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where a person finds the controls of the main window, which places them
+// from its outer size in twips: the three big buttons stacked at the bottom
+// right, the entry box left of the middle one, the winner in the middle and
+// the exit picture at the bottom left.
+class MainWindowSpots
+{
+public:
+    explicit MainWindowSpots(const QRect &window)
+        : m_window(window), m_tpp(twipsPerPixel()), m_w(window.width() * m_tpp),
+          m_h(window.height() * m_tpp)
+    {
+    }
+
+    QPoint drawButton() const { return at(m_w - 200 - 3225 / 2.0, m_h - 300 - 325); }
+    QPoint entryButton() const { return at(m_w - 200 - 3225 / 2.0, m_h - 300 - 650 - 325); }
+    QPoint entryBox() const
+    {
+        return at(m_w - 200 - 3225 - 25 - 3855 - 10 - 3825 / 2.0, m_h - 300 - 650 - 325);
+    }
+    QPoint exitPicture() const { return at(10 + 1050 / 2.0, m_h - 200 - 2010 / 2.0); }
+    QRect winner() const { return box(m_w / 2 - 6405 / 2.0, m_h / 2 - 1185 / 2.0, 6405, 1185); }
+    QRect congratulation() const
+    {
+        return box(m_w / 2 - 6405 / 2.0, m_h / 2 - 1185 / 2.0 - 765, 6405, 765);
+    }
+    // A patch of the window's own back, clear of every control.
+    QRect openPatch() const { return box(m_w * 0.1, m_h * 0.2, m_w * 0.15, m_h * 0.1); }
+
+private:
+    QPoint at(double x, double y) const
+    {
+        return m_window.topLeft() + QPoint(int(x / m_tpp), int(y / m_tpp));
+    }
+    // Inset by a few pixels, so that borders and rounding stay outside.
+    QRect box(double x, double y, double w, double h) const
+    {
+        return QRect(at(x, y), QSize(int(w / m_tpp), int(h / m_tpp))).adjusted(4, 4, -4, -4);
+    }
+
+    QRect m_window;
+    double m_tpp;
+    double m_w;
+    double m_h;
+};
+
+// The letters' width in the picture differs from the type's advance by the
+// outer bearings, a few pixels; the names of the fixture lie further apart.
+constexpr double WidthTolerance = 8;
+
+double winnerWidth(const QString &name)
+{
+    return QFontMetricsF(common::makeFont(QStringLiteral("Arabic Transparent"), 36, false))
+        .horizontalAdvance(name);
+}
+
+// The width of the winner's letters in the picture: its green ink on the
+// white label.
+int inkWidth(const QImage &shot, const QRect &label)
+{
+    int left = label.right() + 1;
+    int right = label.left() - 1;
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+        for (int x = label.left(); x <= label.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.green() - c.red() > 60 && c.green() - c.blue() > 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right >= left ? right - left + 1 : 0;
+}
+
+} // namespace
+
+class TestEndToEndNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void startsWithTheNamesOfItsFile();
+    void typedNamesAreAppendedToTheFile();
+    void aDrawShowsTheWinnerUnderTheBlinkingLine();
+    void theExitPictureEndsTheProgram();
+
+private:
+    std::optional<ArabicKeyboard> m_keyboard;
+    std::optional<ProgramRun> m_run;
+    QRect m_window;
+    QString m_winner;
+};
+
+void TestEndToEndNames::initTestCase()
+{
+    const QStringList all = FileNames + TypedNames;
+    for (const QString &a : all) {
+        for (const QString &b : all) {
+            QVERIFY2(a == b || std::abs(winnerWidth(a) - winnerWidth(b)) > 2 * WidthTolerance,
+                     "the names must differ in width for the winner to be told apart");
+        }
+    }
+    m_keyboard.emplace();
+    m_run.emplace(QStringLiteral("names"));
+    QVERIFY2(QFile::exists(m_run->filePath("names")), "the build has no names program");
+    QFile file(m_run->filePath("names.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(windows1256Lines(FileNames));
+}
+
+void TestEndToEndNames::cleanupTestCase()
+{
+    m_run.reset();
+    m_keyboard.reset();
+}
+
+void TestEndToEndNames::startsWithTheNamesOfItsFile()
+{
+    QVERIFY(m_run->start(m_run->filePath("names")));
+    const WindowInfo window = m_run->waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    m_window = window.geometry;
+
+    const MainWindowSpots spots(m_window);
+    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
+                    20000));
+    saveScreenshot(grabScreen(), QStringLiteral("names_start"));
+}
+
+void TestEndToEndNames::typedNamesAreAppendedToTheFile()
+{
+    const MainWindowSpots spots(m_window);
+    const QRect entryBox(spots.entryBox() - QPoint(40, 8), QSize(80, 16));
+    clickAt(spots.entryButton());
+    QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), entryBox, DarkBlue) < 0.05; }, 10000),
+             "the entry box did not appear");
+    clickAt(spots.entryBox());
+
+    const QString path = m_run->filePath("names.txt");
+    QByteArray expected = windows1256Lines(FileNames);
+    for (const QString &name : TypedNames) {
+        typeText(name);
+        if (name == TypedNames.last()) {
+            // The typed name, shaped and right to left, before it goes in.
+            waitFor([&] { return shareOfColour(grabScreen(), entryBox, White) < 0.97; }, 5000);
+            saveScreenshot(grabScreen(), QStringLiteral("names_entry"));
+        }
+        pressKey(QStringLiteral("Return"));
+        expected += windows1256Lines({name});
+        const bool written =
+            waitFor([&] { return fileBytes(path).size() >= expected.size(); }, 10000);
+        QVERIFY2(written, qPrintable(QStringLiteral("%1 was not appended").arg(name)));
+    }
+    QCOMPARE(fileBytes(path).toHex(' '), expected.toHex(' '));
+}
+
+void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
+{
+    const MainWindowSpots spots(m_window);
+    clickAt(spots.drawButton());
+
+#ifdef DRAW_NAMES_DRAW_WINDOW
+    // The draw window covers the screen in light green for about four
+    // seconds; the main window then comes back.
+    QElapsedTimer clock;
+    QVERIFY2(
+        waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), LightGreen) > 0.9; },
+                10000),
+        "no green draw window");
+    clock.start();
+    QVERIFY(waitFor([&] { return clock.elapsed() > 1500; }, 5000));
+    saveScreenshot(grabScreen(), QStringLiteral("names_draw"));
+    QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
+                     15000),
+             "the main window did not come back after the draw");
+    const qint64 shown = clock.elapsed();
+    qInfo("the draw window was up for about %lld ms", shown);
+    QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
+#endif
+
+    QVERIFY2(
+        waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 10000),
+        "no winner shown");
+
+    // The congratulation line blinks every 200 ms: on and off within a
+    // second, while the winner stays.
+    int on = 0;
+    int off = 0;
+    QImage onShot;
+    QElapsedTimer blinking;
+    blinking.start();
+    while (blinking.elapsed() < 3000 && (on < 2 || off < 2)) {
+        const QImage shot = grabScreen();
+        QVERIFY(shareOfColour(shot, spots.winner(), White) > 0.3);
+        const double green = shareOfColour(shot, spots.congratulation(), BrightGreen);
+        if (green > 0.5) {
+            ++on;
+            onShot = shot;
+        } else if (shareOfColour(shot, spots.congratulation(), DarkBlue) > 0.9) {
+            ++off;
+        }
+        QTest::qWait(60);
+    }
+    QVERIFY2(on >= 2 && off >= 2, qPrintable(QStringLiteral("on %1, off %2").arg(on).arg(off)));
+    saveScreenshot(onShot, QStringLiteral("names_winner"));
+
+    // The winner is one of the names: the width of its letters matches the
+    // width of one name, and of no other, in the label's type.
+    const int ink = inkWidth(onShot, spots.winner());
+    QStringList closest;
+    for (const QString &name : FileNames + TypedNames) {
+        if (std::abs(winnerWidth(name) - ink) < WidthTolerance) {
+            closest.append(name);
+        }
+    }
+    QVERIFY2(
+        closest.size() == 1,
+        qPrintable(QStringLiteral("letters %1 px wide match %2").arg(ink).arg(closest.join(", "))));
+    m_winner = closest.first();
+    qInfo("the winner looks like %s", qPrintable(m_winner));
+}
+
+void TestEndToEndNames::theExitPictureEndsTheProgram()
+{
+    const MainWindowSpots spots(m_window);
+    clickAt(spots.exitPicture());
+    QVERIFY2(m_run->waitForExit(10000), "the program did not end");
+    QCOMPARE(m_run->process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_run->process().exitCode(), 0);
+}
+
+END_TO_END_MAIN(TestEndToEndNames)
+
+#include "tst_e2e_names.moc"
