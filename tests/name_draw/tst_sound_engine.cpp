@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +38,8 @@ private slots:
     void fileThatCannotBeHadPlaysNothing();
     void wholePathWithBlanksAndArabicIsOpened();
     void shortPathOfAMissingFileIsEmpty();
+    void withoutASoundServerNothingWaitsOrCrashes_data();
+    void withoutASoundServerNothingWaitsOrCrashes();
 };
 
 void TestSoundEngine::firstCallOfARunOpensAndPlaysDespiteTheFailingStops()
@@ -144,6 +148,38 @@ void TestSoundEngine::shortPathOfAMissingFileIsEmpty()
     QCOMPARE(engine.ShortPath(ChooseWav), ChooseWav);
     QCOMPARE(engine.ShortPath(ChooseWav + ".gone").size(), 0);
     QVERIFY(media.commands.isEmpty());
+}
+
+void TestSoundEngine::withoutASoundServerNothingWaitsOrCrashes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("choose.wav") << ChooseWav << true;
+    QTest::newRow("missing choose.wav") << ChooseWav + ".gone" << false;
+}
+
+void TestSoundEngine::withoutASoundServerNothingWaitsOrCrashes()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, plays);
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PULSE_SERVER", "unix:" + runtime.filePath("no-server"));
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QCoreApplication::applicationDirPath() + "/play_wave_probe", {path});
+    QVERIFY(probe.waitForFinished(20000));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression("result (\\d+) call (\\d+) ms windows (\\d+)").match(out);
+    QVERIFY2(m.hasMatch(), qPrintable(out));
+    QCOMPARE(m.captured(1) == "0", plays);
+    QVERIFY2(m.captured(2).toInt() < 100, qPrintable(out));
+    QCOMPARE(m.captured(3), QString("0"));
 }
 
 QTEST_MAIN(TestSoundEngine)
