@@ -268,7 +268,11 @@ bool Form::event(QEvent *event)
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    growDrawing();
+    // The drawing surface is made with the first dot: a window that never
+    // draws dots does not pay for a screen-sized picture at start.
+    if (!m_drawing.isNull()) {
+        growDrawing();
+    }
     if (m_loaded) {
         formResize();
     }

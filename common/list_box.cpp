@@ -14,6 +14,8 @@ ListBox::ListBox(QWidget *form) : Control(new QListView(form))
     v->setModel(m_model);
     // All rows share one height, which keeps a million rows quick to show.
     v->setUniformItemSizes(true);
+    v->setLayoutMode(QListView::Batched);
+    v->setBatchSize(1000);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->setTextElideMode(Qt::ElideRight);

@@ -47,7 +47,12 @@ void ListModel::append(const QStringList &items)
     }
     const int first = viewRows(m_items.size());
     beginInsertRows({}, first, viewRows(m_items.size() + items.size()) - 1);
-    m_items.append(items);
+    if (m_items.isEmpty()) {
+        // Shared, not copied: a million names are not copied one by one.
+        m_items = items;
+    } else {
+        m_items.append(items);
+    }
     endInsertRows();
 }
 

@@ -1,0 +1,335 @@
+#include "name_draw/form1.h"
+
+#include "common/colours.h"
+#include "common/fonts.h"
+#include "common/program.h"
+#include "common/values.h"
+#include "name_draw/caption_fit.h"
+#include "name_draw/main_layout.h"
+#include "name_draw/names_file.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <limits>
+
+namespace name_draw {
+
+namespace {
+
+const QString EnterTheNames = QStringLiteral("إدخال الأسماء");
+const QString EndTheEntry = QStringLiteral("إنهاء الإدخال");
+const QString HideTheList = QStringLiteral("إخفاء القائمة");
+const QString ShowTheList = QStringLiteral("إظهار القائمة");
+
+const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
+const QString CannotEncode = QStringLiteral(
+    "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
+    "السحب.");
+
+constexpr quint32 DarkBlue = 0x00C00000;
+constexpr quint32 PaleYellow = 0x00C0FFFF;
+constexpr quint32 Blue = 0x00FF0000;
+constexpr quint32 BrightGreen = 0x0000FF00;
+constexpr quint32 White = 0x00FFFFFF;
+constexpr quint32 Green = 0x0000C000;
+constexpr quint32 LightOrange = 0x0080C0FF;
+
+void place(common::Control &control, const Box &box)
+{
+    control.setGeometry(box.left, box.top, box.width, box.height);
+}
+
+Box boxOf(const common::Control &control)
+{
+    return {control.left(), control.top(), control.width(), control.height()};
+}
+
+void fitCaptions(common::Button &button, const QStringList &captions)
+{
+    QPushButton *b = button.button();
+    const QStyle *style = b->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                             style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+    button.setFont(fontToFit(b->font(), captions, b->width() - margins));
+}
+
+double labelRoom(const common::Label &label)
+{
+    const QLabel *l = label.label();
+    return l->contentsRect().width() - 2;
+}
+
+// The Arabic faces here have a far taller line than the classic ones: drawn
+// from the top, a line of large type would lose its lower part in a label
+// as high as the window defines it. Centred, the letters fit.
+void centreLabelText(common::Label &label)
+{
+    label.label()->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignAbsolute);
+}
+
+// A label's own default text colour, not the window's fore colour, which
+// only the window's own drawing uses.
+void useLabelForeColour(common::Label &label)
+{
+    QLabel *l = label.label();
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    l->setPalette(palette);
+}
+
+void movePlace(common::Control &control, const Box &box)
+{
+    control.setLeft(box.left);
+    control.setTop(box.top);
+}
+
+} // namespace
+
+Form1::Form1(Form1Services services)
+    : m_folder(services.folder.isNull() ? common::programFolder() : services.folder),
+      m_random(services.random ? *services.random : m_ownRandom),
+      m_launcher(services.launcher ? *services.launcher : m_ownLauncher),
+      m_messages(services.messages ? *services.messages : m_ownMessages)
+{
+    defineWindow();
+    defineControls();
+    connectHandlers();
+}
+
+QString Form1::namesFile() const
+{
+    return namesFilePath(m_folder);
+}
+
+void Form1::defineWindow()
+{
+    setCaption({});
+    setControlBox(false);
+    setBorderStyle(common::BorderStyle::Sizable);
+    setStartMaximized(true);
+    setStartPosition(common::StartPosition::SystemDefault);
+    setInnerSize(11265, 11430);
+    setBackColour(DarkBlue);
+    setForeColour(common::SystemActiveBorder);
+    QWidget::setFont(common::makeFont("MS Sans Serif", 8.25, true));
+    setRightToLeft(true);
+}
+
+void Form1::defineControls()
+{
+    const MainControls design = mainControlsAtDesign();
+    const QFont big = common::makeFont("MS Sans Serif", 24, true);
+
+    place(Command4, design.Command4);
+    Command4.setCaption(QStringLiteral("مسح الأسماء"));
+
+    Timer1 = new common::Timer(this, 200, true);
+
+    place(Command3, design.Command3);
+    Command3.setCaption(EnterTheNames);
+    Command3.setFont(big);
+    fitCaptions(Command3, {EnterTheNames, EndTheEntry});
+
+    place(Command2, design.Command2);
+    Command2.setCaption(HideTheList);
+    Command2.setFont(big);
+    fitCaptions(Command2, {HideTheList, ShowTheList});
+
+    place(List1, design.List1);
+    List1.setBackColour(PaleYellow);
+    List1.setForeColour(Blue);
+    List1.setFont(common::makeFont("Arial", 12, true));
+
+    place(Command1, design.Command1);
+    Command1.setCaption(QStringLiteral("خلط الأسماء"));
+    Command1.setFont(big);
+    fitCaptions(Command1, {Command1.caption()});
+
+    place(Text1, design.Text1);
+    Text1.setForeColour(Blue);
+    Text1.setFont(common::makeFont("MS Sans Serif", 13.5, true));
+    Text1.setAlignment(common::Alignment::Right);
+    Text1.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    Text1.setVisible(false);
+
+    place(Label3, design.Label3);
+    Label3.setCaption(QStringLiteral("مبروك للفائز ..."));
+    Label3.setBackColour(BrightGreen);
+    Label3.setFont(common::makeFont("Arabic Transparent", 24, true));
+    Label3.setAlignment(common::Alignment::Centre);
+    centreLabelText(Label3);
+    useLabelForeColour(Label3);
+    Label3.setFont(fontToFit(Label3.label()->font(), {Label3.caption()}, labelRoom(Label3)));
+    Label3.setVisible(false);
+
+    place(Image1, design.Image1);
+    Image1.setPicture(QImage(QStringLiteral(":/name_draw/exit.png")));
+
+    place(Label2, design.Label2);
+    Label2.setBackColour(White);
+    Label2.setForeColour(Green);
+    Label2.setFont(m_winnerFont);
+    Label2.setAlignment(common::Alignment::Centre);
+    centreLabelText(Label2);
+    Label2.setVisible(false);
+
+    place(Label1, design.Label1);
+    Label1.setCaption(QStringLiteral("اكتب الاسم ثم إنتر:"));
+    Label1.setBackColour(LightOrange);
+    Label1.setFont(big);
+    Label1.setAlignment(common::Alignment::Centre);
+    Label1.setBorderSingle(true);
+    centreLabelText(Label1);
+    useLabelForeColour(Label1);
+    Label1.setFont(fontToFit(Label1.label()->font(), {Label1.caption()}, labelRoom(Label1)));
+    Label1.setVisible(false);
+
+    for (common::Control *c :
+         std::initializer_list<common::Control *>{&Command4, &Command3, &Command2, &List1,
+                                                  &Command1, &Text1, &Label3, &Label2, &Label1}) {
+        c->setRightToLeft(true);
+    }
+
+    // The tab order of the definition; labels take no focus. With the entry
+    // box hidden at start, the first control to take the focus is Command1.
+    QWidget::setTabOrder(Text1.widget(), Command1.widget());
+    QWidget::setTabOrder(Command1.widget(), List1.widget());
+    QWidget::setTabOrder(List1.widget(), Command2.widget());
+    QWidget::setTabOrder(Command2.widget(), Command3.widget());
+    QWidget::setTabOrder(Command3.widget(), Command4.widget());
+}
+
+void Form1::connectHandlers()
+{
+    Command1.onClick([this] { Command1Click(); });
+    Command2.onClick([this] { Command2Click(); });
+    Command3.onClick([this] { Command3Click(); });
+    Command4.onClick([this] { Command4Click(); });
+    Text1.onKeyPress([this](int keyAscii) { Text1KeyPress(keyAscii); });
+    Timer1->onTimer([this] { Timer1Timer(); });
+    Image1.onClick([this] { Image1Click(); });
+}
+
+void Form1::formLoad()
+{
+    List1.addItems(loadNames(namesFile()));
+    m_random.seedFromClock();
+    Command1.setFocus();
+    showForm();
+}
+
+void Form1::formResize()
+{
+    MainControls c;
+    c.Command1 = boxOf(Command1);
+    c.Command2 = boxOf(Command2);
+    c.Command3 = boxOf(Command3);
+    c.Command4 = boxOf(Command4);
+    c.List1 = boxOf(List1);
+    c.Label1 = boxOf(Label1);
+    c.Label2 = boxOf(Label2);
+    c.Label3 = boxOf(Label3);
+    c.Text1 = boxOf(Text1);
+    c.Image1 = boxOf(Image1);
+
+    layOutMainWindow({outerLeft(), outerWidth(), outerHeight()}, c);
+
+    movePlace(Image1, c.Image1);
+    movePlace(Command1, c.Command1);
+    movePlace(Command3, c.Command3);
+    movePlace(Command2, c.Command2);
+    movePlace(List1, c.List1);
+    List1.setHeight(c.List1.height);
+    movePlace(Label2, c.Label2);
+    movePlace(Label1, c.Label1);
+    movePlace(Text1, c.Text1);
+    movePlace(Label3, c.Label3);
+    movePlace(Command4, c.Command4);
+}
+
+void Form1::Command3Click()
+{
+    if (Command3.caption() == EnterTheNames) {
+        Label1.setVisible(true);
+        Text1.setVisible(true);
+        Command3.setCaption(EndTheEntry);
+    } else {
+        Label1.setVisible(false);
+        Text1.setVisible(false);
+        Command3.setCaption(EnterTheNames);
+    }
+}
+
+void Form1::Command2Click()
+{
+    if (Command2.caption() == HideTheList) {
+        List1.setVisible(false);
+        Command2.setCaption(ShowTheList);
+    } else {
+        List1.setVisible(true);
+        Command2.setCaption(HideTheList);
+    }
+}
+
+void Form1::Command4Click()
+{
+    editNames(namesFile(), m_launcher);
+}
+
+void Form1::Text1KeyPress(int keyAscii)
+{
+    if (Text1.text().isEmpty() || keyAscii != 13) {
+        return;
+    }
+    const QString name = Text1.text();
+    const AppendResult result = appendName(namesFile(), name);
+    // The name joins this run's draw even when the file would not take it;
+    // the operator is told that it was not saved.
+    List1.addItem(name);
+    if (result == AppendResult::CannotEncode) {
+        m_messages.showMessage(this, CannotEncode);
+    } else if (result == AppendResult::WriteFailed) {
+        m_messages.showMessage(this, NotSaved);
+    }
+    Text1.setText({});
+    Text1.setFocus();
+}
+
+void Form1::Command1Click()
+{
+    showme = true;
+    Label1.setVisible(false);
+    Text1.setVisible(false);
+    showDrawWindow();
+    const double r = m_random.next();
+    const qsizetype n = List1.count();
+    // A 64-bit index and all 53 bits of r, so that every name of a list of
+    // any length can win; an empty list reads as the empty text.
+    const auto k = static_cast<qsizetype>(common::pickFromCount(double(n), r));
+    const qsizetype i = k - 1;
+    const QString winner = List1.item(i);
+    Label2.setFont(fontToFit(m_winnerFont, {winner}, labelRoom(Label2)));
+    Label2.setCaption(winner);
+    Label2.setVisible(true);
+    Label3.setVisible(true);
+}
+
+void Form1::Timer1Timer()
+{
+    if (showme) {
+        Label3.setVisible(!Label3.isVisible());
+    }
+    common::doEvents();
+}
+
+void Form1::Image1Click()
+{
+    common::endProgram();
+}
+
+} // namespace name_draw

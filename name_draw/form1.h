@@ -1,0 +1,93 @@
+#ifndef NAME_DRAW_FORM1_H
+#define NAME_DRAW_FORM1_H
+
+#include "common/button.h"
+#include "common/fonts.h"
+#include "common/form.h"
+#include "common/image.h"
+#include "common/label.h"
+#include "common/list_box.h"
+#include "common/message_box.h"
+#include "common/random_source.h"
+#include "common/text_box.h"
+#include "common/timer.h"
+#include "name_draw/program_launcher.h"
+
+#include <QString>
+
+namespace name_draw {
+
+// What the main window reaches outside itself. Each one left empty is the
+// real thing: the program's folder, a random source of its own, the desktop's
+// editor and a modal message box.
+struct Form1Services
+{
+    QString folder;
+    common::RandomSource *random = nullptr;
+    ProgramLauncher *launcher = nullptr;
+    common::MessageBox *messages = nullptr;
+};
+
+// The main window: the list of names, the entry of new ones, the draw button
+// and the winner under a blinking congratulation line.
+class Form1 : public common::Form
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(Form1Services services = {});
+
+    // Public as on the classic forms: the draw window reads the list and the
+    // tests drive the controls.
+    common::Button Command4{this};
+    common::Timer *Timer1 = nullptr;
+    common::Button Command3{this};
+    common::Button Command2{this};
+    common::ListBox List1{this};
+    common::Button Command1{this};
+    common::TextBox Text1{this};
+    common::Label Label3{this};
+    common::Image Image1{this};
+    common::Label Label2{this};
+    common::Label Label1{this};
+
+    bool showme = false;
+
+    void Command1Click();
+    void Command2Click();
+    void Command3Click();
+    void Command4Click();
+    void Text1KeyPress(int keyAscii);
+    void Timer1Timer();
+    void Image1Click();
+
+    QString namesFile() const;
+
+protected:
+    void formLoad() override;
+    void formResize() override;
+
+    // The step of a draw that brings up the draw window; it returns as soon as
+    // that window is shown. Until the draw window exists the winner is shown
+    // straight away.
+    virtual void showDrawWindow() {}
+
+private:
+    void defineWindow();
+    void defineControls();
+    void connectHandlers();
+
+    common::StdRandomSource m_ownRandom;
+    DesktopLauncher m_ownLauncher;
+    common::ModalMessageBox m_ownMessages;
+
+    const QFont m_winnerFont = common::makeFont("Arabic Transparent", 36, false);
+    QString m_folder;
+    common::RandomSource &m_random;
+    ProgramLauncher &m_launcher;
+    common::MessageBox &m_messages;
+};
+
+} // namespace name_draw
+
+#endif

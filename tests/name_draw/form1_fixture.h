@@ -1,0 +1,62 @@
+#ifndef TESTS_NAME_DRAW_FORM1_FIXTURE_H
+#define TESTS_NAME_DRAW_FORM1_FIXTURE_H
+
+#include "common/message_box.h"
+#include "name_draw/form1.h"
+#include "name_draw/program_launcher.h"
+#include "tests/support/sequence_random.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testsupport {
+
+class RecordingMessages final : public common::MessageBox
+{
+public:
+    void showMessage(QWidget *, const QString &prompt) override { shown.append(prompt); }
+    QStringList shown;
+};
+
+class RecordingLauncher final : public name_draw::ProgramLauncher
+{
+public:
+    bool openInEditor(const QString &path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    QStringList opened;
+};
+
+// The names as the program writes them: Windows-1256, CR LF after each.
+QByteArray windows1256Lines(const QStringList &names);
+
+// A main window in a folder of its own, loaded (and so shown), with a fixed
+// random sequence and recorded messages and editor calls. Its blink timer is
+// stopped: the tests tick it on demand.
+class MainWindowFixture
+{
+public:
+    // No names file at all when fileBytes is null.
+    explicit MainWindowFixture(const QByteArray &fileBytes, QList<double> randoms = {0.0});
+
+    name_draw::Form1 &form() { return *m_form; }
+    QString namesFile() const;
+    QByteArray fileBytes() const;
+
+    QTemporaryDir dir;
+    SequenceRandom random;
+    RecordingLauncher launcher;
+    RecordingMessages messages;
+
+private:
+    std::unique_ptr<name_draw::Form1> m_form;
+};
+
+} // namespace testsupport
+
+#endif
