@@ -262,6 +262,14 @@ bool Form::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && m_loaded) {
         formActivate();
     }
+    if (event->type() == QEvent::Move && m_loaded && isVisible() && isMaximized()) {
+        // A maximized window shown again after a hide is sized while it still stands where
+        // it stood before maximizing; the window manager moves it into place only after
+        // that. Resize runs again there, so that what it places by Left lands where it is.
+        const bool handled = QWidget::event(event);
+        formResize();
+        return handled;
+    }
     return QWidget::event(event);
 }
 

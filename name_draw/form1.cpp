@@ -94,11 +94,20 @@ Form1::Form1(Form1Services services)
     : m_folder(services.folder.isNull() ? common::programFolder() : services.folder),
       m_random(services.random ? *services.random : m_ownRandom),
       m_launcher(services.launcher ? *services.launcher : m_ownLauncher),
-      m_messages(services.messages ? *services.messages : m_ownMessages)
+      m_messages(services.messages ? *services.messages : m_ownMessages),
+      m_sound(services.sound ? *services.sound : m_ownSound),
+      m_form2([this] { return new Form2(*this, List1, m_random, m_folder, m_sound); })
 {
     defineWindow();
     defineControls();
     connectHandlers();
+}
+
+Form1::~Form1()
+{
+    // A draw window still up holds on to this window; it must not outlive it. (The program
+    // itself never gets here: it ends without tearing its windows down.)
+    delete m_form2.loaded();
 }
 
 QString Form1::namesFile() const
@@ -298,6 +307,11 @@ void Form1::Text1KeyPress(int keyAscii)
     }
     Text1.setText({});
     Text1.setFocus();
+}
+
+void Form1::showDrawWindow()
+{
+    m_form2.get().showForm();
 }
 
 void Form1::Command1Click()

@@ -4,6 +4,7 @@
 #include "common/button.h"
 #include "common/fonts.h"
 #include "common/form.h"
+#include "common/form_ref.h"
 #include "common/image.h"
 #include "common/label.h"
 #include "common/list_box.h"
@@ -11,7 +12,9 @@
 #include "common/random_source.h"
 #include "common/text_box.h"
 #include "common/timer.h"
+#include "name_draw/form2.h"
 #include "name_draw/program_launcher.h"
+#include "name_draw/sound_engine.h"
 
 #include <QString>
 
@@ -26,6 +29,7 @@ struct Form1Services
     common::RandomSource *random = nullptr;
     ProgramLauncher *launcher = nullptr;
     common::MessageBox *messages = nullptr;
+    SoundEngine *sound = nullptr;
 };
 
 // The main window: the list of names, the entry of new ones, the draw button
@@ -36,6 +40,7 @@ class Form1 : public common::Form
 
 public:
     explicit Form1(Form1Services services = {});
+    ~Form1() override;
 
     // Public as on the classic forms: the draw window reads the list and the
     // tests drive the controls.
@@ -62,15 +67,16 @@ public:
     void Image1Click();
 
     QString namesFile() const;
+    // The draw window while a draw is on, otherwise null.
+    Form2 *drawWindow() const { return m_form2.loaded(); }
 
 protected:
     void formLoad() override;
     void formResize() override;
 
     // The step of a draw that brings up the draw window; it returns as soon as
-    // that window is shown. Until the draw window exists the winner is shown
-    // straight away.
-    virtual void showDrawWindow() {}
+    // that window is shown, and the draw runs on the draw window's own timers.
+    virtual void showDrawWindow();
 
 private:
     void defineWindow();
@@ -80,12 +86,16 @@ private:
     common::StdRandomSource m_ownRandom;
     DesktopLauncher m_ownLauncher;
     common::ModalMessageBox m_ownMessages;
+    SoundEngine m_ownSound;
 
     const QFont m_winnerFont = common::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
     common::RandomSource &m_random;
     ProgramLauncher &m_launcher;
     common::MessageBox &m_messages;
+    SoundEngine &m_sound;
+    // Lasting, so that each draw loads a fresh draw window.
+    common::FormRef<Form2> m_form2;
 };
 
 } // namespace name_draw

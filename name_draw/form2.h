@@ -1,0 +1,74 @@
+#ifndef NAME_DRAW_FORM2_H
+#define NAME_DRAW_FORM2_H
+
+#include "common/form.h"
+#include "common/label.h"
+#include "common/timer.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace common {
+class ListBox;
+class RandomSource;
+} // namespace common
+
+namespace name_draw {
+
+class SoundEngine;
+
+// The draw window: for about four seconds it covers the screen, turns a spinner and flickers
+// random names from the main window's list, then closes, brings the main window back and plays
+// choose.wav. The winner is drawn by the main window, not here. Every draw loads a fresh one.
+class Form2 : public common::Form
+{
+    Q_OBJECT
+
+public:
+    // The main window (hidden during the draw), its list of names, the program's random
+    // source, the folder that holds choose.wav and the sound player.
+    Form2(common::Form &mainWindow, const common::ListBox &names, common::RandomSource &random,
+          QString programFolder, SoundEngine &sound, QWidget *parent = nullptr);
+    ~Form2() override;
+
+    // Arms the close timer.
+    void ScanPlug();
+
+    common::Label &label1() { return m_label1; }
+    common::Label &label2() { return m_label2; }
+    common::Timer &timer1() { return m_timer1; }
+    common::Timer &timer2() { return m_timer2; }
+    common::Timer &timer3() { return m_timer3; }
+    qint16 spinstate() const { return m_spinstate; }
+    // Only for tests that start the spinner from a state of their choice.
+    void setSpinstate(qint16 state) { m_spinstate = state; }
+
+protected:
+    void formLoad() override;
+    void formResize() override;
+    void formUnload() override;
+
+private:
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+
+    common::Form &m_mainWindow;
+    const common::ListBox &m_names;
+    common::RandomSource &m_random;
+    QString m_programFolder;
+    SoundEngine &m_sound;
+
+    // In the order of the window's definition; timers enabled there count from the load.
+    common::Timer m_timer3{this, 2000, false};
+    common::Timer m_timer2{this, 2000, true};
+    common::Timer m_timer1{this, 100, true};
+    common::Label m_label2{this};
+    common::Label m_label1{this};
+
+    qint16 m_spinstate = 0;
+};
+
+} // namespace name_draw
+
+#endif

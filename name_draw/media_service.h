@@ -1,0 +1,70 @@
+#ifndef NAME_DRAW_MEDIA_SERVICE_H
+#define NAME_DRAW_MEDIA_SERVICE_H
+
+#include <QString>
+#include <QtGlobal>
+
+#include <map>
+#include <memory>
+
+class QSoundEffect;
+
+namespace name_draw {
+
+// Takes media command texts ("open waveaudio!<path> alias <name>", "play <name>", ...) and
+// answers with a result code, 0 for success. Every command returns as soon as it is carried
+// out or started; none waits for a sound. An interface, so that tests can record what is sent.
+class MediaCommandService
+{
+public:
+    virtual ~MediaCommandService() = default;
+    // `reply` is a buffer of `replySize` characters that the service may write an answer into.
+    virtual quint32 sendString(const QString &command, QString &reply, int replySize) = 0;
+};
+
+// Result codes of SoundService, after the classic media-control error numbers.
+namespace media_error {
+inline constexpr quint32 UnrecognizedKeyword = 259; // a known command with words it cannot use
+inline constexpr quint32 UnrecognizedCommand = 261; // not a command the service knows
+inline constexpr quint32 InvalidDeviceName = 263;   // no open device under that alias, or a
+                                                    // device type other than waveaudio
+inline constexpr quint32 FileNotFound = 275;        // no file at the path, or an empty path
+inline constexpr quint32 DuplicateAlias = 289;      // the alias is already open
+inline constexpr quint32 InvalidFile = 296;         // unreadable, or not a RIFF/WAVE file
+} // namespace media_error
+
+// Our media command service: wave files played through the platform's sound server by Qt
+// Multimedia. It understands
+//   open waveaudio!<path> alias <name>   everything between "!" and the last " alias " is the
+//                                        path, blanks and all; the file must exist, be readable
+//                                        and start with a RIFF/WAVE header
+//   play <name>                          plays from the beginning
+//   stop <name>                          stops; the device stays open
+//   close <name>                         stops and releases the device
+// Keywords and aliases are matched without regard to case. It writes no reply. With no sound
+// server or audio device the commands still succeed and nothing is heard.
+class SoundService final : public MediaCommandService
+{
+public:
+    SoundService();
+    ~SoundService() override;
+    Q_DISABLE_COPY_MOVE(SoundService)
+
+    quint32 sendString(const QString &command, QString &reply, int replySize) override;
+
+    bool isOpen(const QString &alias) const;
+
+private:
+    quint32 open(const QString &arguments);
+    QSoundEffect *device(const QString &alias) const;
+
+    // By alias, in lower case.
+    std::map<QString, std::unique_ptr<QSoundEffect>> m_devices;
+};
+
+// Whether the file starts with a RIFF header of form type WAVE.
+bool isWaveFile(const QString &path);
+
+} // namespace name_draw
+
+#endif

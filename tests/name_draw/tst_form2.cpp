@@ -1,0 +1,320 @@
+#include "common/form.h"
+#include "common/form_ref.h"
+#include "common/list_box.h"
+#include "common/program.h"
+#include "name_draw/form2.h"
+#include "name_draw/sound_engine.h"
+#include "tests/name_draw/recording_media.h"
+#include "tests/support/sequence_random.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using name_draw::Form2;
+using testsupport::SequenceRandom;
+
+namespace {
+
+const QString Folder = QStringLiteral(DRAW_PROGRAM_DIR);
+
+// The main window's side of a draw: the window, its list and the sound player.
+struct MainSide
+{
+    explicit MainSide(const QStringList &names, QList<double> randoms = {0.5})
+        : random(std::move(randoms))
+    {
+        list.addItems(names);
+        window.load();
+        window.showForm();
+    }
+
+    std::unique_ptr<Form2> makeDraw()
+    {
+        return std::make_unique<Form2>(window, list, random, Folder, sound);
+    }
+
+    common::Form window;
+    common::ListBox list{&window};
+    SequenceRandom random;
+    testsupport::RecordingMedia media;
+    testsupport::RecordingShortPaths paths;
+    name_draw::SoundEngine sound{media, paths};
+};
+
+// Shows a draw window as the main window's draw handler does; it is deleted with the test
+// unless it unloads itself first.
+struct ShownDraw
+{
+    explicit ShownDraw(MainSide &main) : form(main.makeDraw().release()) { form->showForm(); }
+    ~ShownDraw() { delete form.data(); }
+    Form2 *operator->() const { return form.data(); }
+
+    QPointer<Form2> form;
+};
+
+} // namespace
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void loadHidesTheMainWindowAndStartsAtTheBar();
+    void firstSixTicksTurnTheSpinner();
+    void eachStateShowsItsGlyphAndMovesOn_data();
+    void eachStateShowsItsGlyphAndMovesOn();
+    void eachTickShowsANameFromTheList_data();
+    void eachTickShowsANameFromTheList();
+    void failingStepIsDroppedAndTheTickGoesOn_data();
+    void failingStepIsDroppedAndTheTickGoesOn();
+    void timer2ArmsTheCloseTimerOnce();
+    void timer3UnloadsShowsTheMainWindowAndPlaysChooseWav();
+    void resizeCentresTheSpinnerAndTheNameBox();
+    void windowCoversTheScreenInGreen();
+    void everyDrawLoadsAFreshWindow();
+
+private:
+    int m_ends = 0;
+};
+
+void TestForm2::init()
+{
+    m_ends = 0;
+    common::setProgramEndHook([this] { ++m_ends; });
+}
+
+void TestForm2::loadHidesTheMainWindowAndStartsAtTheBar()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QVERIFY(!main.window.isVisible());
+    QCOMPARE(draw->spinstate(), qint16(1));
+    QCOMPARE(draw->label1().caption(), QString("|"));
+    QCOMPARE(draw->label2().caption(), QString("Label2"));
+    QVERIFY(draw->timer1().isEnabled());
+    QVERIFY(draw->timer2().isEnabled());
+    QVERIFY(!draw->timer3().isEnabled());
+    QCOMPARE(main.random.taken(), 0);
+}
+
+void TestForm2::firstSixTicksTurnTheSpinner()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QStringList glyphs;
+    for (int i = 0; i < 6; ++i) {
+        draw->timer1().fire();
+        glyphs.append(draw->label1().caption());
+    }
+    QCOMPARE(glyphs, (QStringList{"|", "/", "-", "\\", "-", "|"}));
+    QCOMPARE(draw->spinstate(), qint16(2));
+    QCOMPARE(main.random.taken(), 6);
+}
+
+void TestForm2::eachStateShowsItsGlyphAndMovesOn_data()
+{
+    QTest::addColumn<qint16>("state");
+    QTest::addColumn<QString>("glyph");
+    QTest::addColumn<qint16>("next");
+    QTest::newRow("1") << qint16(1) << "|" << qint16(2);
+    QTest::newRow("2") << qint16(2) << "/" << qint16(3);
+    QTest::newRow("3") << qint16(3) << "-" << qint16(4);
+    QTest::newRow("4") << qint16(4) << "\\" << qint16(5);
+    QTest::newRow("5 repeats the glyph of 3") << qint16(5) << "-" << qint16(1);
+    // Outside the five states a tick changes nothing at all.
+    QTest::newRow("0") << qint16(0) << "x" << qint16(0);
+    QTest::newRow("6") << qint16(6) << "x" << qint16(6);
+    QTest::newRow("-1") << qint16(-1) << "x" << qint16(-1);
+    QTest::newRow("32767") << qint16(32767) << "x" << qint16(32767);
+}
+
+void TestForm2::eachStateShowsItsGlyphAndMovesOn()
+{
+    QFETCH(qint16, state);
+    QFETCH(QString, glyph);
+    QFETCH(qint16, next);
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    draw->label1().setCaption("x");
+    draw->setSpinstate(state);
+    draw->timer1().fire();
+    QCOMPARE(draw->label1().caption(), glyph);
+    QCOMPARE(draw->spinstate(), next);
+    const bool stepped = glyph != "x";
+    QCOMPARE(main.random.taken(), stepped ? 1 : 0);
+    QCOMPARE(draw->label2().caption(), stepped ? QString("أحمد") : QString("Label2"));
+}
+
+void TestForm2::eachTickShowsANameFromTheList_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<double>>("randoms");
+    QTest::addColumn<QStringList>("shown");
+    const double top = 1.0 - 1e-12;
+    QTest::newRow("one name") << QStringList{"سارة"} << QList<double>{0.0, 0.5, top}
+                              << QStringList{"سارة", "سارة", "سارة"};
+    QTest::newRow("empty list") << QStringList{} << QList<double>{0.0, top}
+                                << QStringList{"", ""};
+    QTest::newRow("by the random value")
+        << QStringList{"أحمد", "سارة", "علي"} << QList<double>{0.0, 0.34, top, 0.5}
+        << QStringList{"أحمد", "سارة", "علي", "سارة"};
+    QTest::newRow("an empty entry counts") << QStringList{"", "علي"} << QList<double>{0.2, 0.7}
+                                           << QStringList{"", "علي"};
+}
+
+void TestForm2::eachTickShowsANameFromTheList()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<double>, randoms);
+    QFETCH(QStringList, shown);
+    MainSide main(names, randoms);
+    ShownDraw draw(main);
+    QStringList seen;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        draw->timer1().fire();
+        seen.append(draw->label2().caption());
+    }
+    QCOMPARE(seen, shown);
+    QCOMPARE(main.random.taken(), shown.size());
+}
+
+void TestForm2::failingStepIsDroppedAndTheTickGoesOn_data()
+{
+    QTest::addColumn<bool>("spinnerGone");
+    QTest::addColumn<bool>("nameBoxGone");
+    QTest::newRow("spinner gone") << true << false;
+    QTest::newRow("name box gone") << false << true;
+    QTest::newRow("both gone") << true << true;
+}
+
+void TestForm2::failingStepIsDroppedAndTheTickGoesOn()
+{
+    QFETCH(bool, spinnerGone);
+    QFETCH(bool, nameBoxGone);
+    MainSide main({"أحمد", "سارة"}, {0.9});
+    ShownDraw draw(main);
+    if (spinnerGone) {
+        delete draw->label1().widget();
+    }
+    if (nameBoxGone) {
+        delete draw->label2().widget();
+    }
+    draw->timer1().fire();
+    draw->timer1().fire();
+    QCOMPARE(draw->spinstate(), qint16(3));
+    QCOMPARE(main.random.taken(), 2);
+    if (!spinnerGone) {
+        QCOMPARE(draw->label1().caption(), QString("/"));
+    }
+    if (!nameBoxGone) {
+        QCOMPARE(draw->label2().caption(), QString("سارة"));
+    }
+}
+
+void TestForm2::timer2ArmsTheCloseTimerOnce()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    draw->timer2().fire();
+    QVERIFY(draw->timer3().isEnabled());
+    QVERIFY(!draw->timer2().isEnabled());
+    QVERIFY(draw->isLoaded());
+}
+
+void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QVERIFY(!main.window.isVisible());
+    draw->ScanPlug();
+    draw->timer3().fire();
+
+    QVERIFY(!draw->isLoaded());
+    QVERIFY(main.window.isVisible());
+    QCOMPARE(m_ends, 0);
+    const QString wav = Folder + "/choose.wav";
+    QCOMPARE(main.paths.asked, QStringList{wav});
+    QCOMPARE(main.media.texts().value(4), "open waveaudio!" + wav + " alias wav");
+    QCOMPARE(main.media.commands.value(5).result, 0u);
+    // Nothing of the window ticks any more.
+    for (common::Timer *t : {&draw->timer1(), &draw->timer2(), &draw->timer3()}) {
+        QVERIFY(!t->isEnabled());
+        t->fire();
+    }
+    QCOMPARE(main.random.taken(), 0);
+    QCOMPARE(main.media.commands.size(), 6);
+    QTRY_VERIFY(draw.form.isNull());
+}
+
+void TestForm2::resizeCentresTheSpinnerAndTheNameBox()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QTRY_COMPARE(draw->outerWidth(), 1920.0f * 15);
+    QCOMPARE(draw->outerHeight(), 1080.0f * 15);
+    const float w = draw->outerWidth();
+    const float h = draw->outerHeight();
+    common::Label &name = draw->label2();
+    common::Label &spinner = draw->label1();
+    QCOMPARE(name.top(), h - name.height() - 200);
+    QCOMPARE(name.left(), w / 2 - name.width() / 2);
+    QCOMPARE(spinner.top(), h / 2 - spinner.height() / 2);
+    QCOMPARE(spinner.left(), w / 2 - spinner.width() / 2);
+    QCOMPARE(name.width(), 6975.0f);
+
+    // A wider glyph grows the spinner to the right from the same left edge.
+    const float left = spinner.left();
+    const float width = spinner.width();
+    draw->timer1().fire();
+    draw->timer1().fire();
+    QCOMPARE(spinner.caption(), QString("/"));
+    QCOMPARE(spinner.left(), left);
+    QVERIFY(spinner.width() > width);
+}
+
+void TestForm2::windowCoversTheScreenInGreen()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QTRY_COMPARE(draw->outerWidth(), 1920.0f * 15);
+    QVERIFY(draw->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const QImage shown = draw->grab().toImage();
+    QCOMPARE(shown.pixelColor(5, 5), QColor(0xC0, 0xFF, 0xC0));
+    // The spinner is transparent: the green shows beside its glyph.
+    const QRect spinner = draw->label1().widget()->geometry();
+    QCOMPARE(shown.pixelColor(spinner.left() + 1, spinner.top() + 1), QColor(0xC0, 0xFF, 0xC0));
+    const QRect box = draw->label2().widget()->geometry();
+    QCOMPARE(shown.pixelColor(box.left() + 2, box.top() + 2), QColor(0xFF, 0xFF, 0x80));
+    QVERIFY(draw->windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+void TestForm2::everyDrawLoadsAFreshWindow()
+{
+    MainSide main({"أحمد"});
+    common::FormRef<Form2> ref([&main] { return main.makeDraw().release(); });
+    Form2 *first = &ref.get();
+    first->showForm();
+    first->timer1().fire();
+    first->timer2().fire();
+    first->timer3().fire();
+    QVERIFY(!ref.isLoaded());
+
+    Form2 &second = ref.get();
+    second.showForm();
+    QVERIFY(&second != first || !first->isLoaded());
+    QCOMPARE(second.spinstate(), qint16(1));
+    QCOMPARE(second.label1().caption(), QString("|"));
+    QCOMPARE(second.label2().caption(), QString("Label2"));
+    QVERIFY(second.timer2().isEnabled());
+    QVERIFY(!second.timer3().isEnabled());
+    QVERIFY(!main.window.isVisible());
+    second.unload();
+    QVERIFY(main.window.isVisible());
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
