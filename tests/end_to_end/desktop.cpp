@@ -54,9 +54,11 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 
 void clickAt(QPoint point)
 {
+    // No --sync: it waits for the pointer to move, forever when it is
+    // there already. The server takes the move before the click anyway.
     runCommand(QStringLiteral("xdotool"),
-               {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
-                QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
+               {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void typeText(const QString &text)
@@ -87,17 +89,18 @@ ArabicKeyboard::~ArabicKeyboard()
 
 QRect windowGeometry(const QString &id)
 {
-    const QString shell =
-        runCommand(QStringLiteral("xdotool"),
-                   {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    auto value = [&shell](const char *key) {
+    // xwininfo gives the inner area where the window manager has put it;
+    // xdotool's geometry is off by the title bar under a reparenting one.
+    const QString info = runCommand(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    auto value = [&info](const char *key) {
         const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^%1=(-?\\d+)").arg(QLatin1String(key)),
+            QRegularExpression(QStringLiteral("^\\s*%1:\\s*(-?\\d+)").arg(QLatin1String(key)),
                                QRegularExpression::MultilineOption)
-                .match(shell);
+                .match(info);
         return m.hasMatch() ? m.captured(1).toInt() : 0;
     };
-    return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+            value("Height")};
 }
 
 QList<WindowInfo> windowsOf(qint64 pid)
