@@ -9,8 +9,7 @@ namespace common {
 
 // A lasting reference to a window that may be unloaded: reaching it while it
 // is not loaded loads a fresh one from its definition.
-template <typename T>
-class FormRef
+template <typename T> class FormRef
 {
 public:
     explicit FormRef(std::function<T *()> factory = [] { return new T; })

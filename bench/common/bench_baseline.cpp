@@ -15,8 +15,8 @@ int main(int argc, char *argv[])
     const auto second = benchsupport::measureBareWindow(runs);
     std::printf("bare Qt window: start to first paint %.1f ms, peak memory %.1f MB (%d runs)\n",
                 first.medianMs, first.peakRssMb, runs);
-    const bool ok = benchsupport::reportRatio("bare window again (run-to-run spread)",
-                                              second.medianMs, "first measurement",
-                                              first.medianMs, "ms", 1.3);
+    const bool ok =
+        benchsupport::reportRatio("bare window again (run-to-run spread)", second.medianMs,
+                                  "first measurement", first.medianMs, "ms", 1.3);
     return ok && first.failedRuns == 0 ? 0 : 1;
 }

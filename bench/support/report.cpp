@@ -7,20 +7,20 @@
 
 namespace benchsupport {
 
-bool reportRatio(const QString &figure, double value, const QString &baselineName,
-                 double baseline, const QString &unit, double limit)
+bool reportRatio(const QString &figure, double value, const QString &baselineName, double baseline,
+                 const QString &unit, double limit)
 {
     const double ratio = baseline > 0 ? value / baseline : 0;
     const bool ok = baseline > 0 && ratio <= limit;
-    std::printf("%-58s %10.3f %-3s = %6.3f x %s (%.3f %s); limit %.2f x: %s\n",
-                qPrintable(figure), value, qPrintable(unit), ratio, qPrintable(baselineName),
-                baseline, qPrintable(unit), limit, ok ? "ok" : "OVER");
+    std::printf("%-58s %10.3f %-3s = %6.3f x %s (%.3f %s); limit %.2f x: %s\n", qPrintable(figure),
+                value, qPrintable(unit), ratio, qPrintable(baselineName), baseline,
+                qPrintable(unit), limit, ok ? "ok" : "OVER");
     std::fflush(stdout);
     return ok;
 }
 
-bool reportAbove(const QString &figure, double value, const QString &baselineName,
-                 double baseline, const QString &unit, double limitAbove)
+bool reportAbove(const QString &figure, double value, const QString &baselineName, double baseline,
+                 const QString &unit, double limitAbove)
 {
     const double above = value - baseline;
     const bool ok = above <= limitAbove;

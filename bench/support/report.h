@@ -7,12 +7,12 @@ namespace benchsupport {
 
 // Prints one figure as a ratio against its baseline and says whether the
 // ratio keeps to its limit; returns false when it does not.
-bool reportRatio(const QString &figure, double value, const QString &baselineName,
-                 double baseline, const QString &unit, double limit);
+bool reportRatio(const QString &figure, double value, const QString &baselineName, double baseline,
+                 const QString &unit, double limit);
 
 // For limits that are an amount above the baseline (peak memory, say).
-bool reportAbove(const QString &figure, double value, const QString &baselineName,
-                 double baseline, const QString &unit, double limitAbove);
+bool reportAbove(const QString &figure, double value, const QString &baselineName, double baseline,
+                 const QString &unit, double limitAbove);
 
 double median(QList<double> values);
 

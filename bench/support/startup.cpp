@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

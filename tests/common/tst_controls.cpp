@@ -9,12 +9,15 @@
 #include "common/twips.h"
 #include "tests/support/gui_input.h"
 
+#include <QDir>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace common;
 
@@ -32,6 +35,9 @@ private slots:
     void colours();
     void everyFaceHasArabicLetters_data();
     void everyFaceHasArabicLetters();
+    void arabicIsShapedRightToLeft_data();
+    void arabicIsShapedRightToLeft();
+    void showcaseScreenshot();
     void autoSizedLabelFitsItsCaption();
     void labelShowsNamesAsPlainText();
     void listBoxAppendsAndReadsByIndex();
@@ -110,10 +116,10 @@ void TestControls::colours_data()
     QTest::newRow("active border") << SystemActiveBorder << QColor(0xB4, 0xB4, 0xB4);
     QTest::newRow("window background")
         << SystemWindowBackground << QGuiApplication::palette().color(QPalette::Base);
-    QTest::newRow("highlight")
-        << SystemHighlight << QGuiApplication::palette().color(QPalette::Highlight);
-    QTest::newRow("tooltip")
-        << SystemTooltipBackground << QGuiApplication::palette().color(QPalette::ToolTipBase);
+    QTest::newRow("highlight") << SystemHighlight
+                               << QGuiApplication::palette().color(QPalette::Highlight);
+    QTest::newRow("tooltip") << SystemTooltipBackground
+                             << QGuiApplication::palette().color(QPalette::ToolTipBase);
 }
 
 void TestControls::colours()
@@ -126,8 +132,8 @@ void TestControls::colours()
 void TestControls::everyFaceHasArabicLetters_data()
 {
     QTest::addColumn<QString>("face");
-    for (const char *face :
-         {"MS Sans Serif", "Arabic Transparent", "Traditional Arabic", "Times New Roman", "Arial"}) {
+    for (const char *face : {"MS Sans Serif", "Arabic Transparent", "Traditional Arabic",
+                             "Times New Roman", "Arial"}) {
         QTest::newRow(face) << QString::fromLatin1(face);
     }
 }
@@ -151,6 +157,95 @@ void TestControls::everyFaceHasArabicLetters()
     const QFont font = makeFont(face, 24, true);
     QCOMPARE(font.pointSizeF(), 24.0);
     QVERIFY(font.bold());
+}
+
+void TestControls::arabicIsShapedRightToLeft_data()
+{
+    everyFaceHasArabicLetters_data();
+}
+
+namespace {
+
+QList<quint32> shapedGlyphs(const QString &text, const QFont &font, QStringList *faces = nullptr)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        glyphs += run.glyphIndexes();
+        if (faces) {
+            faces->append(run.rawFont().familyName());
+        }
+    }
+    return glyphs;
+}
+
+} // namespace
+
+void TestControls::arabicIsShapedRightToLeft()
+{
+    QFETCH(QString, face);
+    const QFont font = makeFont(face, 24, true);
+    // Two joined beh letters take their initial and final forms; unshaped
+    // text would show the isolated form twice.
+    const QList<quint32> isolated = shapedGlyphs(QString::fromUtf8("ب"), font);
+    QStringList faces;
+    const QList<quint32> joined = shapedGlyphs(QString::fromUtf8("بب"), font, &faces);
+    QCOMPARE(isolated.size(), 1);
+    QCOMPARE(joined.size(), 2);
+    QVERIFY(!joined.contains(isolated.first()));
+    QVERIFY2(familiesFor(face).contains(faces.first()), qPrintable(faces.join(',')));
+    QVERIFY(QString::fromUtf8("مبروك للفائز").isRightToLeft());
+}
+
+void TestControls::showcaseScreenshot()
+{
+    // A window of every kind of control with Arabic captions, saved for a
+    // person to look at.
+    Form form;
+    form.setRightToLeft(true);
+    form.setCaption("عرض");
+    form.setBackColour(0x00C00000);
+    form.setInnerSize(9000, 6000);
+    Label label(&form);
+    label.setRightToLeft(true);
+    label.setGeometry(300, 300, 8400, 900);
+    label.setFont(makeFont("Arabic Transparent", 24, true));
+    label.setBackColour(0x0000FF00);
+    label.setAlignment(Alignment::Centre);
+    label.setCaption("مبروك للفائز ...");
+    Button button(&form);
+    button.setRightToLeft(true);
+    button.setGeometry(5400, 1500, 3225, 650);
+    button.setFont(makeFont("MS Sans Serif", 24, true));
+    button.setCaption("خلط الأسماء");
+    ListBox list(&form);
+    list.setRightToLeft(true);
+    list.setGeometry(5400, 2400, 3225, 3000);
+    list.setFont(makeFont("Arial", 12, true));
+    list.setBackColour(0x00C0FFFF);
+    list.setForeColour(0x00FF0000);
+    list.addItems({"محمد عبد الله", "فاطمة الزهراء", "عبد الرحمن", "Sarah"});
+    TextBox text(&form);
+    text.setRightToLeft(true);
+    text.setGeometry(300, 1500, 3825, 650);
+    text.setFont(makeFont("MS Sans Serif", 13.5, true));
+    text.setForeColour(0x00FF0000);
+    text.setAlignment(Alignment::Right);
+    text.setText("اكتب الاسم");
+    Label naskh(&form);
+    naskh.setRightToLeft(true);
+    naskh.setTransparent(true);
+    naskh.setGeometry(300, 2400, 4800, 1200);
+    naskh.setFont(makeFont("Traditional Arabic", 28, true));
+    naskh.setForeColour(0x00FFFFFF);
+    naskh.setCaption("أدخل الحد الأقصى");
+    form.showForm();
+    const QString folder = QStringLiteral(DRAW_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    QVERIFY(form.grab().save(folder + "/toolkit_showcase.png"));
 }
 
 void TestControls::autoSizedLabelFitsItsCaption()
