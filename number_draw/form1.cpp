@@ -6,8 +6,10 @@
 #include "common/values.h"
 #include "number_draw/pixel_noise.h"
 
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <limits>
@@ -15,6 +17,29 @@
 namespace number_draw {
 
 using common::Alignment;
+
+namespace {
+
+// The caption's face is not installed, and the faces that stand in for it are
+// wider at the same size: step the size down until the caption fits its box
+// again, rather than wrapping it out of sight.
+void fitCaptionToBox(common::Label &label)
+{
+    QLabel *l = label.label();
+    QFont font = l->font();
+    const QRectF box = l->contentsRect();
+    while (font.pointSizeF() > 6) {
+        const QFontMetricsF metrics(font, l);
+        if (metrics.horizontalAdvance(l->text()) <= box.width() &&
+            metrics.height() <= box.height()) {
+            break;
+        }
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    label.setFont(font);
+}
+
+} // namespace
 
 Form1::Form1() : Form1(m_ownRandom, m_ownMessages) {}
 
@@ -77,6 +102,12 @@ Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPu
     Label1.setTransparent(true);
     Label1.setAlignment(Alignment::Right);
     Label1.setRightToLeft(true);
+    fitCaptionToBox(Label1);
+
+    // Labels lie on the window's own surface, beneath the buttons and the
+    // text box: a long number runs under "اختر" and never takes its clicks.
+    Label2.widget()->lower();
+    Label1.widget()->lower();
 
     // The labels take no focus, so the chain is the buttons and the text box.
     setTabOrder(Command1.widget(), Text1.widget());
