@@ -1,6 +1,7 @@
 #ifndef NAME_DRAW_NAMES_FILE_H
 #define NAME_DRAW_NAMES_FILE_H
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,14 @@ QString namesFilePath(const QString &folder);
 // The entries of the names file in file order. A missing or unreadable file
 // gives what could be read (nothing when missing) and creates no file.
 QStringList loadNames(const QString &path);
+
+// The entries that the bytes of a names file hold: a pure function, so that it
+// can be fed any bytes at all.
+QStringList parseNames(QByteArrayView bytes);
+
+// Splits text into entries. CR LF, a lone LF and a lone CR each end one; a line
+// end at the very end adds no entry.
+QStringList splitEntries(QString text);
 
 enum class AppendResult {
     Saved,
