@@ -77,19 +77,28 @@ struct DrawFigures
     double ticksMs = 0; // from the click to the 31st tick of Timer1
 };
 
-DrawFigures realDraw(number_draw::Form1 &form, qint64 &dots, qint64 &endedNs, QElapsedTimer &clock)
+struct DrawWatch
 {
-    dots = 0;
-    endedNs = -1;
+    QElapsedTimer clock;
+    qint64 dots = 0;
+    qint64 firstDotNs = -1;
+    qint64 endedNs = -1;
+    int paintsAtFirstDot = 0;
+};
+
+DrawFigures realDraw(number_draw::Form1 &form, DrawWatch &watch)
+{
+    watch = {};
     form.Text1.setText(QStringLiteral("7"));
-    const int paintsBefore = form.paintCount();
-    clock.start();
+    watch.clock.start();
     form.Command1.click();
-    while (endedNs < 0 || form.Timer2.isRunningHandler()) {
+    while (watch.endedNs < 0 || form.Timer2.isRunningHandler()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    const double seconds = endedNs / 1e9;
-    return {dots / seconds, (form.paintCount() - paintsBefore) / seconds, endedNs / 1e6};
+    // The loop starts with Timer2's first tick, 50 ms after the click.
+    const double seconds = (watch.endedNs - watch.firstDotNs) / 1e9;
+    return {watch.dots / seconds, (form.paintCount() - watch.paintsAtFirstDot) / seconds,
+            watch.endedNs / 1e6};
 }
 
 } // namespace
@@ -101,15 +110,16 @@ int main(int argc, char *argv[])
 
     common::StdRandomSource random;
     common::ModalMessageBox messages;
-    qint64 dots = 0;
-    qint64 endedNs = -1;
-    QElapsedTimer clock;
+    DrawWatch watch;
     // The program's own pump after every dot, counted on the way.
     number_draw::Form1 form(random, messages, [&] {
-        ++dots;
+        if (watch.dots++ == 0) {
+            watch.firstDotNs = watch.clock.nsecsElapsed();
+            watch.paintsAtFirstDot = form.paintCount();
+        }
         common::doEvents();
-        if (endedNs < 0 && !form.Timer1.isEnabled()) {
-            endedNs = clock.nsecsElapsed();
+        if (watch.endedNs < 0 && !form.Timer1.isEnabled()) {
+            watch.endedNs = watch.clock.nsecsElapsed();
         }
     });
     form.load();
@@ -129,7 +139,7 @@ int main(int argc, char *argv[])
         const LoopFigures b = bareLoop(bare, 1550);
         bareDots.append(b.dotsPerSecond);
         barePaints.append(b.paintsPerSecond);
-        const DrawFigures d = realDraw(form, dots, endedNs, clock);
+        const DrawFigures d = realDraw(form, watch);
         drawDots.append(d.dotsPerSecond);
         drawPaints.append(d.paintsPerSecond);
         drawTicks.append(d.ticksMs);
