@@ -117,6 +117,15 @@ Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPu
 
 Form1::~Form1() = default;
 
+void Form1::showNumber(const QString &caption)
+{
+    // The label fits itself to the number; it grows out from the middle of
+    // the place it was given, so that numbers of up to four digits stay clear
+    // of both buttons beside it.
+    Label2.setCaption(caption);
+    Label2.setLeft(NumberCentre - Label2.width() / 2);
+}
+
 void Form1::formLoad()
 {
     Command2.setEnabled(false);
@@ -142,7 +151,7 @@ void Form1::Command1Click()
 void Form1::Command2Click()
 {
     Text1.setText(QString());
-    Label2.setCaption(QString());
+    showNumber(QString());
     clearDrawing();
     Text1.setFocus();
 }
@@ -159,7 +168,7 @@ void Form1::Timer1Timer()
         const double m = common::leadingNumber(Text1.text());
         const double r = m_random.next();
         const double n = common::truncValue(m * r + 1);
-        Label2.setCaption(common::numberText(n));
+        showNumber(common::numberText(n));
         Command2.setEnabled(true);
     } else {
         Timer1.setEnabled(false);

@@ -57,6 +57,10 @@ private:
     void Command3Click();
     void Timer1Timer();
     void Timer2Timer();
+    void showNumber(const QString &caption);
+
+    // The middle of Label2 as placed in the window's definition, in twips.
+    static constexpr float NumberCentre = 3240 + 435 / 2.0f;
 
     common::RandomSource &m_random;
     common::MessageBox &m_messages;

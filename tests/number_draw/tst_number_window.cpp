@@ -85,6 +85,8 @@ private slots:
     void startsCentredWithTheFocusInTheTextBox();
     void tabGoesFromChooseToTheTextBoxThenNewThenExit();
     void captionsFitTheirControls();
+    void numbersGrowFromTheMiddleClearOfTheButtons_data();
+    void numbersGrowFromTheMiddleClearOfTheButtons();
 };
 
 void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast_data()
@@ -320,6 +322,34 @@ void TestNumberWindow::captionsFitTheirControls()
     for (common::Button *b : {&w.form.Command1, &w.form.Command2, &w.form.Command3}) {
         QVERIFY2(fits(b->button(), b->caption()), qPrintable(b->caption()));
     }
+}
+
+void TestNumberWindow::numbersGrowFromTheMiddleClearOfTheButtons_data()
+{
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one digit") << "7" << " 7";
+    QTest::newRow("three digits") << "250" << " 250";
+    QTest::newRow("four digits") << "9999" << " 9999";
+}
+
+void TestNumberWindow::numbersGrowFromTheMiddleClearOfTheButtons()
+{
+    QFETCH(QString, maximum);
+    QFETCH(QString, shown);
+    Window w({0.99999});
+    w.form.showForm();
+    w.start(maximum);
+    QCOMPARE(w.tick(1), QStringList{shown});
+    const QWidget *number = w.form.Label2.widget();
+    // The middle of the place the window's definition gives the label.
+    QVERIFY(std::abs(number->geometry().center().x() - (3240 + 435 / 2) / 15) <= 1);
+    QVERIFY(number->width() > 0);
+    QVERIFY(!number->geometry().intersects(w.form.Command1.widget()->geometry()));
+    QVERIFY(!number->geometry().intersects(w.form.Command2.widget()->geometry()));
+    // and the number is drawn beneath the buttons, never over them.
+    const QObjectList &stack = w.form.children();
+    QVERIFY(stack.indexOf(w.form.Label2.widget()) < stack.indexOf(w.form.Command1.widget()));
 }
 
 QTEST_MAIN(TestNumberWindow)
