@@ -225,9 +225,16 @@ void Form::setPixel(float xTwips, float yTwips, quint32 colour)
 {
     const double px = std::floor(xTwips / m_twipsPerPixel);
     const double py = std::floor(yTwips / m_twipsPerPixel);
-    growDrawing();
-    if (px < 0 || py < 0 || px >= m_drawing.width() || py >= m_drawing.height()) {
+    if (px < 0 || py < 0) {
         return;
+    }
+    // The surface is grown only when a dot falls beyond it, not looked at
+    // against the window's size for every dot.
+    if (px >= m_drawing.width() || py >= m_drawing.height()) {
+        growDrawing();
+        if (px >= m_drawing.width() || py >= m_drawing.height()) {
+            return;
+        }
     }
     const int x = int(px);
     const int y = int(py);
