@@ -5,6 +5,8 @@
 # (one such test at a time). SERIAL runs a test alone, for tests whose point
 # is real time; LOCKS names shared resources (the sound sink, say).
 set(DRAW_SCREENS_JSON "${CMAKE_SOURCE_DIR}/tests/support/screens.json")
+# Leaks of the platform's own libraries on a real display, not ours.
+set(DRAW_LSAN_SUPPRESSIONS "${CMAKE_SOURCE_DIR}/tests/support/lsan_display.supp")
 
 function(draw_add_test name)
   cmake_parse_arguments(T "DISPLAY;SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
@@ -23,7 +25,7 @@ function(draw_add_test name)
     set(T_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};QT_LOGGING_RULES=qt.qpa.*=false"
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};QT_LOGGING_RULES=qt.qpa.*=false;LSAN_OPTIONS=suppressions=${DRAW_LSAN_SUPPRESSIONS}"
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}")
   if(T_LOCKS)

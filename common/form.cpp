@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
@@ -22,6 +23,7 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     m_repaintTimer.setInterval(16);
     connect(&m_repaintTimer, &QTimer::timeout, this, &Form::repaintDots);
     applyWindowFlags();
+    m_twipsPerPixel = twipsPerPixel(this);
 }
 
 Form::~Form() = default;
@@ -197,12 +199,12 @@ float Form::outerHeight() const
 
 float Form::innerWidth() const
 {
-    return float(pixelsToTwips(width(), this));
+    return float(width() * m_twipsPerPixel);
 }
 
 float Form::innerHeight() const
 {
-    return float(pixelsToTwips(height(), this));
+    return float(height() * m_twipsPerPixel);
 }
 
 void Form::clearDrawing()
@@ -210,24 +212,37 @@ void Form::clearDrawing()
     if (!m_drawing.isNull()) {
         m_drawing.fill(Qt::transparent);
     }
-    m_dirty = {};
-    m_repaintTimer.stop();
-    update();
+    // Shown at the display's pace, like the dots: the pixel noise clears the
+    // window some forty times a second, and a repaint for each would be one
+    // more full paint between two frames.
+    m_dirty = rect();
+    if (!m_repaintTimer.isActive()) {
+        m_repaintTimer.start();
+    }
 }
 
 void Form::setPixel(float xTwips, float yTwips, quint32 colour)
 {
-    const double perPixel = twipsPerPixel(this);
-    const double px = std::floor(xTwips / perPixel);
-    const double py = std::floor(yTwips / perPixel);
-    growDrawing();
-    if (px < 0 || py < 0 || px >= m_drawing.width() || py >= m_drawing.height()) {
+    const double px = std::floor(xTwips / m_twipsPerPixel);
+    const double py = std::floor(yTwips / m_twipsPerPixel);
+    if (px < 0 || py < 0) {
         return;
+    }
+    // The surface is grown only when a dot falls beyond it, not looked at
+    // against the window's size for every dot.
+    if (px >= m_drawing.width() || py >= m_drawing.height()) {
+        growDrawing();
+        if (px >= m_drawing.width() || py >= m_drawing.height()) {
+            return;
+        }
     }
     const int x = int(px);
     const int y = int(py);
-    const QColor c = vbColour(colour);
-    reinterpret_cast<QRgb *>(m_drawing.scanLine(y))[x] = qRgb(c.red(), c.green(), c.blue());
+    const QRgb rgb = (colour & SystemColourFlag)
+                         ? vbColour(colour).rgb()
+                         : qRgb(int(colour & 0xFFu), int((colour >> 8) & 0xFFu),
+                                int((colour >> 16) & 0xFFu));
+    reinterpret_cast<QRgb *>(m_drawing.scanLine(y))[x] = rgb;
     m_dirty |= QRect(x, y, 1, 1);
     if (!m_repaintTimer.isActive()) {
         m_repaintTimer.start();
@@ -237,7 +252,18 @@ void Form::setPixel(float xTwips, float yTwips, quint32 colour)
 void Form::repaintDots()
 {
     if (!m_dirty.isNull()) {
-        update(m_dirty);
+        // Only where the dots can be seen: beneath a button or a text box
+        // they stay hidden, and repainting those controls for every frame of
+        // the noise would cost more than the dots. Transparent labels let the
+        // dots show through, so they are repainted with them.
+        QRegion region(m_dirty);
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const bool seeThrough = qobject_cast<QLabel *>(child) && !child->autoFillBackground();
+            if (child->isVisible() && !seeThrough) {
+                region -= child->geometry();
+            }
+        }
+        update(region);
         m_dirty = {};
     }
 }
@@ -259,6 +285,9 @@ void Form::growDrawing()
 
 bool Form::event(QEvent *event)
 {
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+        m_twipsPerPixel = twipsPerPixel(this);
+    }
     if (event->type() == QEvent::WindowActivate && m_loaded) {
         formActivate();
     }

@@ -87,6 +87,9 @@ private:
     // a repaint per dot would be painted at once and slow the noise tenfold.
     QTimer m_repaintTimer;
     int m_paintCount = 0;
+    // The screen's scale, read once per screen: the noise asks for it three
+    // times a dot, and asking the screen each time costs a tenth of its pace.
+    double m_twipsPerPixel = 15;
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_shownOnce = false;

@@ -26,8 +26,10 @@ ProgramEnd &programEnd()
 
 void setUpApplication(QApplication &app, const QString &name)
 {
+    // The name only, no display name: the toolkit appends a display name to
+    // every window's caption, and the captions must read exactly as given.
+    // The default title of a message box falls back to this name.
     QApplication::setApplicationName(name);
-    QApplication::setApplicationDisplayName(name);
     // Message boxes and anything the toolkit lays out itself read right to left.
     QApplication::setLayoutDirection(Qt::RightToLeft);
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {

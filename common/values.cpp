@@ -68,9 +68,11 @@ qint16 toInt16(double x)
     // process happens to be in.
     const double lower = std::floor(x);
     const double fraction = x - lower;
-    const bool lowerIsOdd = std::fmod(lower, 2.0) != 0.0;
+    // The parity only matters at an exact half; fmod is slow enough to show in
+    // the pixel noise, which rounds once for every dot.
     const double rounded =
-        (fraction > 0.5 || (fraction == 0.5 && lowerIsOdd)) ? lower + 1.0 : lower;
+        (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0)) ? lower + 1.0
+                                                                              : lower;
     // Checked on the double: casting an out-of-range value would be undefined behaviour.
     if (rounded < -32768.0 || rounded > 32767.0)
         throw OverflowError("Overflow");

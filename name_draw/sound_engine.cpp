@@ -80,7 +80,19 @@ quint32 SoundEngine::StopMidi()
 QString SoundEngine::ShortPath(const QString &path)
 {
     QString buffer(ShortPathChars, QChar(0));
-    const quint32 length = m_paths.shortPathName(path, buffer, ShortPathSize);
+    quint32 length = m_paths.shortPathName(path, buffer, ShortPathSize);
+    if (length >= ShortPathSize) {
+        // The short form did not fit. Here paths have no short forms, so it is
+        // the whole path, and a program folder deep in a home folder easily
+        // passes 163 characters: ask again with room for it rather than draw
+        // in silence.
+        const quint32 needed = length;
+        buffer = QString(qsizetype(needed) + 1, QChar(0));
+        length = m_paths.shortPathName(path, buffer, needed + 1);
+        if (length >= needed + 1) {
+            return {};
+        }
+    }
     return buffer.left(qsizetype(length));
 }
 

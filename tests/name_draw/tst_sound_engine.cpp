@@ -36,6 +36,7 @@ private slots:
     void secondCallStopsAndClosesTheFirstSound();
     void fileThatCannotBeHadPlaysNothing_data();
     void fileThatCannotBeHadPlaysNothing();
+    void wholePathWithBlanksAndArabicIsOpened_data();
     void wholePathWithBlanksAndArabicIsOpened();
     void shortPathOfAMissingFileIsEmpty();
     void withoutASoundServerNothingWaitsOrCrashes_data();
@@ -91,10 +92,6 @@ void TestSoundEngine::fileThatCannotBeHadPlaysNothing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exists");
     QTest::newRow("missing file") << QStringLiteral("no such sound.wav") << false;
-    // Longer than the 163 characters that the short-path buffer holds.
-    const QString folder(60, QLatin1Char('d'));
-    QTest::newRow("path too long for the short form")
-        << folder + "/" + folder + "/" + folder + "/choose.wav" << true;
 }
 
 void TestSoundEngine::fileThatCannotBeHadPlaysNothing()
@@ -122,11 +119,22 @@ void TestSoundEngine::fileThatCannotBeHadPlaysNothing()
     }
 }
 
+void TestSoundEngine::wholePathWithBlanksAndArabicIsOpened_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks and Arabic") << QStringLiteral("سحب الجوائز/صوت الفائز alias x.wav");
+    // Longer than the 163 characters of the short-path buffer: still opened.
+    const QString folder(60, QLatin1Char('d'));
+    QTest::newRow("longer than the short-path buffer")
+        << folder + "/" + folder + "/" + folder + "/choose.wav";
+}
+
 void TestSoundEngine::wholePathWithBlanksAndArabicIsOpened()
 {
+    QFETCH(QString, name);
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("سحب الجوائز")));
-    const QString path = dir.filePath(QStringLiteral("سحب الجوائز/صوت الفائز alias x.wav"));
+    const QString path = dir.filePath(name);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     QVERIFY(QFile::copy(ChooseWav, path));
     RecordingMedia media;
     RecordingShortPaths paths;
@@ -134,7 +142,7 @@ void TestSoundEngine::wholePathWithBlanksAndArabicIsOpened()
 
     QCOMPARE(engine.PlayWave(path), 0u);
 
-    QCOMPARE(paths.asked, QStringList{path});
+    QCOMPARE(paths.asked.first(), path);
     QCOMPARE(media.commands[4].command, "open waveaudio!" + path + " alias wav");
     QCOMPARE(media.commands[4].result, 0u);
     QVERIFY(media.service.isOpen("wav"));

@@ -1,0 +1,212 @@
+#include "number_draw/form1.h"
+
+#include "common/colours.h"
+#include "common/fonts.h"
+#include "common/program.h"
+#include "common/values.h"
+#include "number_draw/pixel_noise.h"
+
+#include <QFontMetricsF>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <limits>
+
+namespace number_draw {
+
+using common::Alignment;
+
+namespace {
+
+// The caption's face is not installed, and the faces that stand in for it are
+// wider at the same size: step the size down until the caption fits its box
+// again, rather than wrapping it out of sight.
+void fitCaptionToBox(common::Label &label)
+{
+    QLabel *l = label.label();
+    QFont font = l->font();
+    const QRectF box = l->contentsRect();
+    while (font.pointSizeF() > 6) {
+        const QFontMetricsF metrics(font, l);
+        if (metrics.horizontalAdvance(l->text()) <= box.width() &&
+            metrics.height() <= box.height()) {
+            break;
+        }
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    label.setFont(font);
+}
+
+} // namespace
+
+Form1::Form1() : Form1(m_ownRandom, m_ownMessages) {}
+
+Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPump pump)
+    : m_random(random), m_messages(messages), m_pump(std::move(pump))
+{
+    setCaption(QStringLiteral("برنامج سحب رقم"));
+    setInnerSize(6690, 5160);
+    setStartPosition(common::StartPosition::CentreScreen);
+    setBorderStyle(common::BorderStyle::Sizable);
+    setControlBox(true);
+    setMinMaxButtons(true, true);
+    setBackColour(0x00C0E0FF);
+    setForeColour(common::SystemHighlight);
+    setFont(common::makeFont(QStringLiteral("Traditional Arabic"), 24, true));
+    setRightToLeft(true);
+    setPicture(QImage(QStringLiteral(":/number_draw/background.jpg")));
+    setWindowIcon(QIcon(QStringLiteral(":/number_draw/icon.png")));
+
+    Command3.setCaption(QStringLiteral("خروج"));
+    Command3.setGeometry(3120, 4680, 615, 375);
+    Command3.setFont(common::makeFont(QStringLiteral("MS Sans Serif"), 8.25, false));
+    Command3.setRightToLeft(true);
+    Command3.onClick([this] { Command3Click(); });
+
+    Timer2.onTimer([this] { Timer2Timer(); });
+    Timer1.onTimer([this] { Timer1Timer(); });
+
+    Command2.setCaption(QStringLiteral("جديد"));
+    Command2.setGeometry(240, 3120, 975, 495);
+    Command2.setFont(common::makeFont(QStringLiteral("Arial"), 14.25, true));
+    Command2.setRightToLeft(true);
+    Command2.onClick([this] { Command2Click(); });
+
+    Text1.setGeometry(2760, 1560, 1215, 495);
+    Text1.setFont(common::makeFont(QStringLiteral("MS Sans Serif"), 13.5, false));
+    Text1.setAlignment(Alignment::Centre);
+    Text1.setRightToLeft(true);
+    Text1.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+
+    Command1.setCaption(QStringLiteral("اختر"));
+    Command1.setGeometry(5280, 3120, 1095, 495);
+    Command1.setFont(common::makeFont(QStringLiteral("Arial"), 14.25, true));
+    Command1.setRightToLeft(true);
+    Command1.onClick([this] { Command1Click(); });
+
+    Label2.setGeometry(3240, 2520, 435, 1665);
+    Label2.setFont(common::makeFont(QStringLiteral("Arial"), 72, true));
+    Label2.setForeColour(common::SystemTooltipBackground);
+    Label2.setAlignment(Alignment::Centre);
+    Label2.setTransparent(true);
+    Label2.setRightToLeft(true);
+    Label2.setAutoSize(true);
+
+    Label1.setCaption(QStringLiteral("أدخل الحد الأقصى"));
+    Label1.setGeometry(4440, 1560, 1815, 495);
+    Label1.setFont(common::makeFont(QStringLiteral("Traditional Arabic"), 15.75, true));
+    Label1.setForeColour(common::SystemHighlight);
+    Label1.setBackColour(common::SystemWindowBackground);
+    Label1.setTransparent(true);
+    Label1.setAlignment(Alignment::Right);
+    Label1.setRightToLeft(true);
+    fitCaptionToBox(Label1);
+
+    // Labels lie on the window's own surface, beneath the buttons and the
+    // text box: a long number runs under "اختر" and never takes its clicks.
+    Label2.widget()->lower();
+    Label1.widget()->lower();
+
+    // The labels take no focus, so the chain is the buttons and the text box.
+    setTabOrder(Command1.widget(), Text1.widget());
+    setTabOrder(Text1.widget(), Command2.widget());
+    setTabOrder(Command2.widget(), Command3.widget());
+}
+
+Form1::~Form1() = default;
+
+void Form1::showNumber(const QString &caption)
+{
+    // The label fits itself to the number; it grows out from the middle of
+    // the place it was given, so that numbers of up to four digits stay clear
+    // of both buttons beside it.
+    Label2.setCaption(caption);
+    Label2.setLeft(NumberCentre - Label2.width() / 2);
+}
+
+void Form1::formLoad()
+{
+    Command2.setEnabled(false);
+    m_random.seedFromClock();
+}
+
+void Form1::formActivate()
+{
+    Text1.setFocus();
+}
+
+void Form1::Command1Click()
+{
+    if (Text1.text().isEmpty()) {
+        m_messages.showMessage(this, QStringLiteral("من فضلك أدخل الرقم"));
+        return;
+    }
+    Timer1.setEnabled(true);
+    Timer2.setEnabled(true);
+    ticks = 0;
+}
+
+void Form1::Command2Click()
+{
+    Text1.setText(QString());
+    showNumber(QString());
+    clearDrawing();
+    Text1.setFocus();
+}
+
+void Form1::Command3Click()
+{
+    common::endProgram();
+}
+
+void Form1::Timer1Timer()
+{
+    if (ticks != 30) {
+        ticks = qint16(ticks + 1);
+        const double m = common::leadingNumber(Text1.text());
+        const double r = m_random.next();
+        const double n = common::truncValue(m * r + 1);
+        showNumber(common::numberText(n));
+        Command2.setEnabled(true);
+    } else {
+        Timer1.setEnabled(false);
+        Timer2.setEnabled(false);
+        running = 0;
+    }
+}
+
+void Form1::Timer2Timer()
+{
+    // A tick that falls due inside this loop's own event pump does nothing:
+    // there is only ever one loop, and running belongs to it.
+    if (m_noiseLoopRunning) {
+        return;
+    }
+    m_noiseLoopRunning = true;
+    // The pump may end the program and take this window with it; the loop
+    // then leaves without touching anything of the window again.
+    const EventPump pump = m_pump;
+    running = 1;
+    int counter = 1;
+    clearDrawing();
+    while (counter < 100000) {
+        drawDot(*this, m_random);
+        ++counter;
+        if (counter == NoiseCounterReset) {
+            counter = 1;
+            clearDrawing();
+        }
+        if (running == 0) {
+            break;
+        }
+        pump();
+        if (common::isProgramEnding()) {
+            return;
+        }
+    }
+    m_noiseLoopRunning = false;
+}
+
+} // namespace number_draw

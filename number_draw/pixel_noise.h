@@ -1,0 +1,28 @@
+#ifndef NUMBER_DRAW_PIXEL_NOISE_H
+#define NUMBER_DRAW_PIXEL_NOISE_H
+
+#include <QtGlobal>
+
+namespace common {
+class Form;
+class RandomSource;
+} // namespace common
+
+namespace number_draw {
+
+// The counter of the noise loop goes back to 1 when it reaches this value, and
+// the window is cleared: a clear after every 9998 dots.
+inline constexpr int NoiseCounterReset = 9999;
+
+// The nearest whole number to r x 15, a half to the even neighbour: black (0)
+// and white (15) come up half as often as each of the other fourteen colours.
+qint16 dotColourIndex(double r);
+
+// One dot of the noise at a random place in the window's inner area as it is
+// at this moment (the operator may be resizing it), in a random palette
+// colour. Takes exactly three random values: x, then y, then the colour.
+void drawDot(common::Form &form, common::RandomSource &random);
+
+} // namespace number_draw
+
+#endif
