@@ -203,7 +203,6 @@ void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
     const MainWindowSpots spots(m_window);
     clickAt(spots.drawButton());
 
-#ifdef DRAW_NAMES_DRAW_WINDOW
     // The draw window covers the screen in light green for about four
     // seconds; the main window then comes back.
     QElapsedTimer clock;
@@ -220,7 +219,6 @@ void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
     const qint64 shown = clock.elapsed();
     qInfo("the draw window was up for about %lld ms", shown);
     QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
-#endif
 
     QVERIFY2(
         waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 10000),
