@@ -180,10 +180,17 @@ double shareOfColour(const QImage &image, const QRect &box, QColor colour, int t
     return double(close) / double(qint64(area.width()) * area.height());
 }
 
+QString buildProgramFolder()
+{
+    return QStringLiteral(DRAW_PROGRAM_DIR);
+}
+
 ProgramRun::ProgramRun(const QString &program)
 {
-    const QDir build(QStringLiteral(DRAW_PROGRAM_DIR));
-    for (const QString &name : {program, QStringLiteral("choose.wav")}) {
+    const QDir build(buildProgramFolder());
+    const QStringList files =
+        program.isEmpty() ? QStringList() : QStringList{program, QStringLiteral("choose.wav")};
+    for (const QString &name : files) {
         const QString from = build.filePath(name);
         if (QFileInfo::exists(from)) {
             QFile::copy(from, m_dir.filePath(name));

@@ -65,13 +65,17 @@ QString saveScreenshot(const QImage &image, const QString &name);
 // The share of the pixels in the box that are close to the colour.
 double shareOfColour(const QImage &image, const QRect &box, QColor colour, int tolerance = 24);
 
+// The build's program folder, where the programs and the sound are built.
+QString buildProgramFolder();
+
 // A program copied from the build's program folder into a scratch folder of
 // its own, with the sound beside it when the build has one, and started from
-// there as the desktop would start it.
+// there as the desktop would start it. Without a name, only the scratch
+// folder, for a program that is started from elsewhere.
 class ProgramRun
 {
 public:
-    explicit ProgramRun(const QString &program);
+    explicit ProgramRun(const QString &program = {});
     ~ProgramRun();
     ProgramRun(const ProgramRun &) = delete;
     ProgramRun &operator=(const ProgramRun &) = delete;

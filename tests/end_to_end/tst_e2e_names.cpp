@@ -2,6 +2,7 @@
 // own, on the real display, driven by mouse clicks and keystrokes.
 #include "common/fonts.h"
 #include "tests/end_to_end/desktop.h"
+#include "tests/end_to_end/main_window_spots.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,6 @@ const QStringList FileNames = {QStringLiteral("علي"), QStringLiteral("فاط�
 const QStringList TypedNames = {QStringLiteral("سارة علي"), QStringLiteral("محمد الأمين"),
                                 QStringLiteral("نور الهدى عادل")};
 
-const QColor DarkBlue(0x00, 0x00, 0xC0);
 const QColor LightGreen(0xC0, 0xFF, 0xC0);
 const QColor BrightGreen(0x00, 0xFF, 0x00);
 const QColor White(0xFF, 0xFF, 0xFF);
@@ -40,51 +40,6 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Where a person finds the controls of the main window, which places them
-// from its outer size in twips: the three big buttons stacked at the bottom
-// right, the entry box left of the middle one, the winner in the middle and
-// the exit picture at the bottom left.
-class MainWindowSpots
-{
-public:
-    explicit MainWindowSpots(const QRect &window)
-        : m_window(window), m_tpp(twipsPerPixel()), m_w(window.width() * m_tpp),
-          m_h(window.height() * m_tpp)
-    {
-    }
-
-    QPoint drawButton() const { return at(m_w - 200 - 3225 / 2.0, m_h - 300 - 325); }
-    QPoint entryButton() const { return at(m_w - 200 - 3225 / 2.0, m_h - 300 - 650 - 325); }
-    QPoint entryBox() const
-    {
-        return at(m_w - 200 - 3225 - 25 - 3855 - 10 - 3825 / 2.0, m_h - 300 - 650 - 325);
-    }
-    QPoint exitPicture() const { return at(10 + 1050 / 2.0, m_h - 200 - 2010 / 2.0); }
-    QRect winner() const { return box(m_w / 2 - 6405 / 2.0, m_h / 2 - 1185 / 2.0, 6405, 1185); }
-    QRect congratulation() const
-    {
-        return box(m_w / 2 - 6405 / 2.0, m_h / 2 - 1185 / 2.0 - 765, 6405, 765);
-    }
-    // A patch of the window's own back, clear of every control.
-    QRect openPatch() const { return box(m_w * 0.1, m_h * 0.2, m_w * 0.15, m_h * 0.1); }
-
-private:
-    QPoint at(double x, double y) const
-    {
-        return m_window.topLeft() + QPoint(int(x / m_tpp), int(y / m_tpp));
-    }
-    // Inset by a few pixels, so that borders and rounding stay outside.
-    QRect box(double x, double y, double w, double h) const
-    {
-        return QRect(at(x, y), QSize(int(w / m_tpp), int(h / m_tpp))).adjusted(4, 4, -4, -4);
-    }
-
-    QRect m_window;
-    double m_tpp;
-    double m_w;
-    double m_h;
-};
 
 // The letters' width in the picture differs from the type's advance by the
 // outer bearings, a few pixels; the names of the fixture lie further apart.
