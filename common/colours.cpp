@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace common {
 
@@ -33,6 +34,13 @@ QColor vbColour(quint32 value)
         return systemColour(value & 0xFFu);
     }
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
+}
+
+void setWidgetColour(QWidget *widget, QPalette::ColorRole role, quint32 value)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, vbColour(value));
+    widget->setPalette(palette);
 }
 
 } // namespace common

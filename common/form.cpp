@@ -136,9 +136,9 @@ void Form::setBackColour(quint32 colour)
 
 void Form::setForeColour(quint32 colour)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, vbColour(colour));
-    setPalette(p);
+    // Kept for what the window itself would write; set on the palette it
+    // would spread to every label that has no colour of its own.
+    m_foreColour = vbColour(colour);
 }
 
 void Form::setPicture(const QImage &picture)

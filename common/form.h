@@ -39,6 +39,7 @@ public:
     void setInnerSize(float widthTwips, float heightTwips);
     void setBackColour(quint32 colour);
     void setForeColour(quint32 colour);
+    QColor foreColour() const { return m_foreColour; }
     void setPicture(const QImage &picture);
     void setRightToLeft(bool rightToLeft);
 
@@ -80,6 +81,7 @@ private:
     bool m_startMaximized = false;
     StartPosition m_startPosition = StartPosition::SystemDefault;
     QColor m_backColour;
+    QColor m_foreColour;
     QImage m_picture;
     QImage m_drawing;
     QRect m_dirty;

@@ -35,18 +35,12 @@ void Label::setCaption(const QString &caption)
 
 void Label::setBackColour(quint32 colour)
 {
-    QLabel *l = label();
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::Window, vbColour(colour));
-    l->setPalette(palette);
+    setWidgetColour(label(), QPalette::Window, colour);
 }
 
 void Label::setForeColour(quint32 colour)
 {
-    QLabel *l = label();
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, vbColour(colour));
-    l->setPalette(palette);
+    setWidgetColour(label(), QPalette::WindowText, colour);
 }
 
 void Label::setTransparent(bool transparent)
@@ -62,16 +56,22 @@ void Label::setBorderSingle(bool single)
     fitToCaption();
 }
 
+Qt::Alignment horizontalAlignment(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case Alignment::Centre:
+        return Qt::AlignHCenter;
+    case Alignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
 void Label::setAlignment(Alignment alignment)
 {
-    // Absolute, so that a right-to-left label aligns where it is told to.
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if (alignment == Alignment::Right) {
-        horizontal = Qt::AlignRight;
-    } else if (alignment == Alignment::Centre) {
-        horizontal = Qt::AlignHCenter;
-    }
-    label()->setAlignment(horizontal | Qt::AlignAbsolute | Qt::AlignTop);
+    label()->setAlignment(horizontalAlignment(alignment) | Qt::AlignTop);
 }
 
 void Label::setAutoSize(bool autoSize)

@@ -11,6 +11,9 @@ namespace common {
 
 enum class Alignment { Left = 0, Right = 1, Centre = 2 };
 
+// Absolute, so that a right-to-left control aligns where it is told to.
+Qt::Alignment horizontalAlignment(Alignment alignment);
+
 class Label : public Control
 {
 public:

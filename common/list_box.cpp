@@ -55,18 +55,12 @@ void ListBox::addItems(const QStringList &items)
 
 void ListBox::setBackColour(quint32 colour)
 {
-    QListView *v = view();
-    QPalette palette = v->palette();
-    palette.setColor(QPalette::Base, vbColour(colour));
-    v->setPalette(palette);
+    setWidgetColour(view(), QPalette::Base, colour);
 }
 
 void ListBox::setForeColour(quint32 colour)
 {
-    QListView *v = view();
-    QPalette palette = v->palette();
-    palette.setColor(QPalette::Text, vbColour(colour));
-    v->setPalette(palette);
+    setWidgetColour(view(), QPalette::Text, colour);
 }
 
 } // namespace common

@@ -1,7 +1,9 @@
 #include "common/program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,12 @@ void setUpApplication(QApplication &app, const QString &name)
     QApplication::setLayoutDirection(Qt::RightToLeft);
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         app.setStyle(style);
+    }
+    // The toolkit's own words (the OK of a message box) in Arabic too.
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ar"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
     }
 }
 

@@ -68,21 +68,12 @@ void TextBox::setText(const QString &text)
 
 void TextBox::setForeColour(quint32 colour)
 {
-    QLineEdit *e = lineEdit();
-    QPalette palette = e->palette();
-    palette.setColor(QPalette::Text, vbColour(colour));
-    e->setPalette(palette);
+    setWidgetColour(lineEdit(), QPalette::Text, colour);
 }
 
 void TextBox::setAlignment(Alignment alignment)
 {
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if (alignment == Alignment::Right) {
-        horizontal = Qt::AlignRight;
-    } else if (alignment == Alignment::Centre) {
-        horizontal = Qt::AlignHCenter;
-    }
-    lineEdit()->setAlignment(horizontal | Qt::AlignAbsolute | Qt::AlignVCenter);
+    lineEdit()->setAlignment(horizontalAlignment(alignment) | Qt::AlignVCenter);
 }
 
 void TextBox::onKeyPress(std::function<void(int)> handler)

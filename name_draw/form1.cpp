@@ -4,7 +4,7 @@
 #include "common/fonts.h"
 #include "common/program.h"
 #include "common/values.h"
-#include "name_draw/caption_fit.h"
+#include "common/caption_fit.h"
 #include "name_draw/main_layout.h"
 #include "name_draw/names_file.h"
 
@@ -55,7 +55,7 @@ void fitCaptions(common::Button &button, const QStringList &captions)
     const QStyle *style = b->style();
     const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
                              style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
-    button.setFont(fontToFit(b->font(), captions, b->width() - margins));
+    button.setFont(common::fontToFit(b->font(), captions, b->width() - margins));
 }
 
 double labelRoom(const common::Label &label)
@@ -173,7 +173,7 @@ void Form1::defineControls()
     Label3.setAlignment(common::Alignment::Centre);
     centreLabelText(Label3);
     useLabelForeColour(Label3);
-    Label3.setFont(fontToFit(Label3.label()->font(), {Label3.caption()}, labelRoom(Label3)));
+    Label3.setFont(common::fontToFit(Label3.label()->font(), {Label3.caption()}, labelRoom(Label3)));
     Label3.setVisible(false);
 
     place(Image1, design.Image1);
@@ -195,7 +195,7 @@ void Form1::defineControls()
     Label1.setBorderSingle(true);
     centreLabelText(Label1);
     useLabelForeColour(Label1);
-    Label1.setFont(fontToFit(Label1.label()->font(), {Label1.caption()}, labelRoom(Label1)));
+    Label1.setFont(common::fontToFit(Label1.label()->font(), {Label1.caption()}, labelRoom(Label1)));
     Label1.setVisible(false);
 
     for (common::Control *c :
@@ -327,7 +327,7 @@ void Form1::Command1Click()
     const auto k = static_cast<qsizetype>(common::pickFromCount(double(n), r));
     const qsizetype i = k - 1;
     const QString winner = List1.item(i);
-    Label2.setFont(fontToFit(m_winnerFont, {winner}, labelRoom(Label2)));
+    Label2.setFont(common::fontToFit(m_winnerFont, {winner}, labelRoom(Label2)));
     Label2.setCaption(winner);
     Label2.setVisible(true);
     Label3.setVisible(true);

@@ -1,5 +1,6 @@
 #include "number_draw/form1.h"
 
+#include "common/caption_fit.h"
 #include "common/colours.h"
 #include "common/fonts.h"
 #include "common/program.h"
@@ -21,22 +22,13 @@ using common::Alignment;
 namespace {
 
 // The caption's face is not installed, and the faces that stand in for it are
-// wider at the same size: step the size down until the caption fits its box
-// again, rather than wrapping it out of sight.
+// wider at the same size: a smaller size keeps the caption in its box rather
+// than wrapping it out of sight.
 void fitCaptionToBox(common::Label &label)
 {
     QLabel *l = label.label();
-    QFont font = l->font();
     const QRectF box = l->contentsRect();
-    while (font.pointSizeF() > 6) {
-        const QFontMetricsF metrics(font, l);
-        if (metrics.horizontalAdvance(l->text()) <= box.width() &&
-            metrics.height() <= box.height()) {
-            break;
-        }
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    }
-    label.setFont(font);
+    label.setFont(common::fontToFit(l->font(), {l->text()}, box.width(), box.height()));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "name_draw/caption_fit.h"
+#include "common/caption_fit.h"
 
 #include <QFontMetricsF>
 
 #include <algorithm>
 
-namespace name_draw {
+namespace common {
 
 namespace {
 
@@ -20,15 +20,20 @@ double widest(const QFont &font, const QStringList &texts)
 
 } // namespace
 
-QFont fontToFit(const QFont &font, const QStringList &texts, double widthPixels)
+QFont fontToFit(const QFont &font, const QStringList &texts, double widthPixels,
+                double heightPixels)
 {
     QFont fitted = font;
     double points = font.pointSizeF();
-    while (widest(fitted, texts) > widthPixels && points - 0.5 >= SmallestFittedPoints) {
+    const auto fits = [&] {
+        return widest(fitted, texts) <= widthPixels &&
+               QFontMetricsF(fitted).height() <= heightPixels;
+    };
+    while (!fits() && points - 0.5 >= SmallestFittedPoints) {
         points -= 0.5;
         fitted.setPointSizeF(points);
     }
     return fitted;
 }
 
-} // namespace name_draw
+} // namespace common
