@@ -103,6 +103,21 @@ QRect windowGeometry(const QString &id)
             value("Height")};
 }
 
+QRect frameGeometry(const QString &id)
+{
+    const QString extents = runCommand(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"))
+            .match(extents);
+    const QRect inner = windowGeometry(id);
+    if (!m.hasMatch()) {
+        return inner;
+    }
+    return inner.adjusted(-m.captured(1).toInt(), -m.captured(3).toInt(), m.captured(2).toInt(),
+                          m.captured(4).toInt());
+}
+
 QList<WindowInfo> windowsOf(qint64 pid)
 {
     int exitCode = 0;

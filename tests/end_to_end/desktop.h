@@ -57,6 +57,8 @@ struct WindowInfo
 // The visible top-level windows of a process, by their _NET_WM_PID.
 QList<WindowInfo> windowsOf(qint64 pid);
 QRect windowGeometry(const QString &id);
+// The inner area with the window manager's frame around it.
+QRect frameGeometry(const QString &id);
 
 QImage grabScreen(const QRect &area = {});
 // Leaves the picture under the build's screenshot folder as e2e_<name>.png.

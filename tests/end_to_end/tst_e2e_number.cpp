@@ -198,6 +198,7 @@ private:
     std::optional<ProgramRun> m_run;
     QString m_window;
     QRect m_inner;
+    QRect m_frame;
     QImage m_beforeDraw;
 };
 
@@ -226,9 +227,16 @@ void TestEndToEndNumber::startsCentred()
             return off.manhattanLength() < 40;
         },
         10000));
-    const QImage shot = grabScreen();
-    saveScreenshot(shot, QStringLiteral("number_start"));
-    m_beforeDraw = shot.copy(NumberWindowSpots(m_inner).number());
+    QVERIFY2(waitFor(
+                 [&] {
+                     const QImage shot = grabScreen(m_inner);
+                     return shareOfColour(shot, shot.rect(), Qt::black, 10) < 0.1;
+                 },
+                 20000),
+             "the window was not drawn");
+    m_frame = frameGeometry(m_window);
+    saveScreenshot(grabScreen(m_frame), QStringLiteral("number_start"));
+    m_beforeDraw = grabScreen(NumberWindowSpots(m_inner).number());
 }
 
 void TestEndToEndNumber::anEmptyMaximumBringsUpTheMessage()
@@ -250,7 +258,7 @@ void TestEndToEndNumber::anEmptyMaximumBringsUpTheMessage()
              "no message came up");
     // Its text and OK button drawn before the picture is taken.
     QTest::qWait(300);
-    saveScreenshot(grabScreen(), QStringLiteral("number_message"));
+    saveScreenshot(grabScreen(m_frame), QStringLiteral("number_message"));
 
     pressKey(QStringLiteral("Return"));
     QVERIFY2(waitFor([&] { return windowsOf(m_run->pid()).size() == 1; }, 10000),
@@ -271,7 +279,7 @@ void TestEndToEndNumber::aDrawOfSevenLeavesOneNumber()
     // everything stands still.
     QVERIFY(waitFor([&] { return grabScreen(spots.number()) != m_beforeDraw; }, 5000));
     QVERIFY(waitFor([&] { return clock.elapsed() > 700; }, 5000));
-    saveScreenshot(grabScreen(), QStringLiteral("number_draw"));
+    saveScreenshot(grabScreen(m_frame), QStringLiteral("number_draw"));
     QImage last = grabScreen(spots.number());
     QVERIFY2(waitFor(
                  [&] {
@@ -286,7 +294,7 @@ void TestEndToEndNumber::aDrawOfSevenLeavesOneNumber()
     const qint64 elapsed = clock.elapsed();
     qInfo("the draw came to rest about %lld ms after the click", elapsed);
     QVERIFY2(elapsed > 1300, qPrintable(QString::number(elapsed)));
-    saveScreenshot(grabScreen(), QStringLiteral("number_result"));
+    saveScreenshot(grabScreen(m_frame), QStringLiteral("number_result"));
 
     const int number = readDigit(last, m_beforeDraw);
     QVERIFY2(number >= 1 && number <= 7, qPrintable(QString::number(number)));

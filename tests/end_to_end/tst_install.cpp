@@ -212,7 +212,7 @@ void TestInstall::startsNumberFromItsMenuEntry()
             return shareOfColour(grabScreen(), window.geometry, QColor(0xFF, 0xE0, 0xC0), 40) > 0.2;
         },
         20000));
-    saveScreenshot(grabScreen(), QStringLiteral("install_number"));
+    saveScreenshot(grabScreen(frameGeometry(window.id)), QStringLiteral("install_number"));
 
     runCommand(QStringLiteral("xdotool"),
                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id});
