@@ -69,6 +69,29 @@ int inkWidth(const QImage &shot, const QRect &label)
     return right >= left ? right - left + 1 : 0;
 }
 
+// The draw window covers the screen in light green for about four seconds;
+// the main window then comes back. Gives how long the green was seen, or -1.
+qint64 watchTheDrawWindow(const MainWindowSpots &spots, const QString &screenshot)
+{
+    QElapsedTimer clock;
+    if (!waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), LightGreen) > 0.9; },
+                 10000)) {
+        qWarning("no green draw window");
+        return -1;
+    }
+    clock.start();
+    waitFor([&] { return clock.elapsed() > 1500; }, 5000);
+    saveScreenshot(grabScreen(), screenshot);
+    if (!waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
+                 15000)) {
+        qWarning("the main window did not come back after the draw");
+        return -1;
+    }
+    const qint64 shown = clock.elapsed();
+    qInfo("the draw window was up for about %lld ms", shown);
+    return shown;
+}
+
 } // namespace
 
 class TestEndToEndNames : public QObject
@@ -82,12 +105,12 @@ private slots:
     void typedNamesAreAppendedToTheFile();
     void aDrawShowsTheWinnerUnderTheBlinkingLine();
     void theExitPictureEndsTheProgram();
+    void aDrawWithoutSoundGoesOn();
 
 private:
     std::optional<ArabicKeyboard> m_keyboard;
     std::optional<ProgramRun> m_run;
     QRect m_window;
-    QString m_winner;
 };
 
 void TestEndToEndNames::initTestCase()
@@ -158,21 +181,7 @@ void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
     const MainWindowSpots spots(m_window);
     clickAt(spots.drawButton());
 
-    // The draw window covers the screen in light green for about four
-    // seconds; the main window then comes back.
-    QElapsedTimer clock;
-    QVERIFY2(
-        waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), LightGreen) > 0.9; },
-                10000),
-        "no green draw window");
-    clock.start();
-    QVERIFY(waitFor([&] { return clock.elapsed() > 1500; }, 5000));
-    saveScreenshot(grabScreen(), QStringLiteral("names_draw"));
-    QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
-                     15000),
-             "the main window did not come back after the draw");
-    const qint64 shown = clock.elapsed();
-    qInfo("the draw window was up for about %lld ms", shown);
+    const qint64 shown = watchTheDrawWindow(spots, QStringLiteral("names_draw"));
     QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
 
     QVERIFY2(
@@ -213,8 +222,7 @@ void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
     QVERIFY2(
         closest.size() == 1,
         qPrintable(QStringLiteral("letters %1 px wide match %2").arg(ink).arg(closest.join(", "))));
-    m_winner = closest.first();
-    qInfo("the winner looks like %s", qPrintable(m_winner));
+    qInfo("the winner looks like %s", qPrintable(closest.first()));
 }
 
 void TestEndToEndNames::theExitPictureEndsTheProgram()
@@ -224,6 +232,37 @@ void TestEndToEndNames::theExitPictureEndsTheProgram()
     QVERIFY2(m_run->waitForExit(10000), "the program did not end");
     QCOMPARE(m_run->process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_run->process().exitCode(), 0);
+}
+
+void TestEndToEndNames::aDrawWithoutSoundGoesOn()
+{
+    // No sound file beside the program, and no sound server to play it on.
+    ProgramRun run(QStringLiteral("names"));
+    QFile::remove(run.filePath(QStringLiteral("choose.wav")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), run.filePath(QStringLiteral("no-server")));
+    run.process().setProcessEnvironment(environment);
+    QFile file(run.filePath(QStringLiteral("names.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(windows1256Lines(FileNames));
+    file.close();
+
+    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    const MainWindowSpots spots(window.geometry);
+    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
+                    20000));
+    clickAt(spots.drawButton());
+    const qint64 shown = watchTheDrawWindow(spots, QStringLiteral("names_draw_silent"));
+    QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
+    QVERIFY2(
+        waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 10000),
+        "no winner shown");
+    clickAt(spots.exitPicture());
+    QVERIFY2(run.waitForExit(10000), "the program did not end");
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), 0);
 }
 
 END_TO_END_MAIN(TestEndToEndNames)
