@@ -253,9 +253,16 @@ bool ProgramRun::waitForExit(int timeoutMs)
     return waitFor([this] { return m_process.state() == QProcess::NotRunning; }, timeoutMs);
 }
 
-QString ProgramRun::output()
+bool ProgramRun::endedWithStatusZero()
 {
-    return QString::fromLocal8Bit(m_process.readAll());
+    if (m_process.state() == QProcess::NotRunning &&
+        m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0) {
+        return true;
+    }
+    qWarning("the program %s with %d; it printed:\n%s",
+             m_process.exitStatus() == QProcess::NormalExit ? "exited" : "crashed",
+             m_process.exitCode(), m_process.readAll().constData());
+    return false;
 }
 
 } // namespace end_to_end

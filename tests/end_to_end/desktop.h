@@ -94,7 +94,9 @@ public:
     // window to have taken it (a maximized window is resized after mapping).
     WindowInfo waitForWindow(int timeoutMs, QSize size = {});
     bool waitForExit(int timeoutMs);
-    QString output();
+    // Whether the program ended of itself with status 0; if not, says how it
+    // ended and what it printed.
+    bool endedWithStatusZero();
 
 private:
     QTemporaryDir m_dir;

@@ -230,8 +230,7 @@ void TestEndToEndNames::theExitPictureEndsTheProgram()
     const MainWindowSpots spots(m_window);
     clickAt(spots.exitPicture());
     QVERIFY2(m_run->waitForExit(10000), "the program did not end");
-    QCOMPARE(m_run->process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_run->process().exitCode(), 0);
+    QVERIFY(m_run->endedWithStatusZero());
 }
 
 void TestEndToEndNames::aDrawWithoutSoundGoesOn()
@@ -261,8 +260,7 @@ void TestEndToEndNames::aDrawWithoutSoundGoesOn()
         "no winner shown");
     clickAt(spots.exitPicture());
     QVERIFY2(run.waitForExit(10000), "the program did not end");
-    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.process().exitCode(), 0);
+    QVERIFY(run.endedWithStatusZero());
 }
 
 END_TO_END_MAIN(TestEndToEndNames)

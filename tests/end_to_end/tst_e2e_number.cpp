@@ -314,8 +314,7 @@ void TestEndToEndNumber::closingDuringTheNoiseEndsTheProgram()
     pressKey(QStringLiteral("alt+F4"));
     QVERIFY2(m_run->waitForExit(5000), "the program did not end when its window was closed");
     qInfo("the program ended %lld ms after the close", clock.elapsed());
-    QCOMPARE(m_run->process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_run->process().exitCode(), 0);
+    QVERIFY(m_run->endedWithStatusZero());
 }
 
 END_TO_END_MAIN(TestEndToEndNumber)

@@ -10,8 +10,6 @@
 #include <QImage>
 #include <QTest>
 
-#include <optional>
-
 using namespace end_to_end;
 
 namespace {
@@ -192,8 +190,7 @@ void TestInstall::startsNamesFromItsMenuEntry()
     saveScreenshot(grabScreen(), QStringLiteral("install_names"));
     clickAt(spots.exitPicture());
     QVERIFY2(run.waitForExit(10000), "the exit picture did not end the program");
-    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.process().exitCode(), 0);
+    QVERIFY(run.endedWithStatusZero());
     QVERIFY(QFileInfo::exists(QDir(m_prefix).filePath(QStringLiteral("names.txt"))));
 }
 
@@ -218,8 +215,7 @@ void TestInstall::startsNumberFromItsMenuEntry()
                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id});
     pressKey(QStringLiteral("alt+F4"));
     QVERIFY2(run.waitForExit(10000), "closing the window did not end the program");
-    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.process().exitCode(), 0);
+    QVERIFY(run.endedWithStatusZero());
 }
 
 END_TO_END_MAIN(TestInstall)
