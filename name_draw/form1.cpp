@@ -217,7 +217,7 @@ void Form1::connectHandlers()
 
 void Form1::formLoad()
 {
-    List1.addItems(loadNames(namesFile()));
+    List1.addItems(loadPackedNames(namesFile()));
     m_random.seedFromClock();
     Command1.setFocus();
     showForm();

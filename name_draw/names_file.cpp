@@ -83,51 +83,52 @@ QString namesFilePath(const QString &folder)
     return folder + QStringLiteral("/names.txt");
 }
 
+common::PackedTexts packEntries(QString text)
+{
+    // The line ends are squeezed out in place, so that the entries lie end to
+    // end in the text itself: no second buffer and no string per entry.
+    const qsizetype size = text.size();
+    if (size == 0) {
+        return {};
+    }
+    char16_t *chars = reinterpret_cast<char16_t *>(text.data());
+    QList<qsizetype> ends;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c == u'\r' || c == u'\n') {
+            ends.append(kept);
+            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') {
+                ++i;
+            }
+        } else {
+            chars[kept++] = c;
+        }
+    }
+    // The last line without a line end.
+    if (kept > (ends.isEmpty() ? 0 : ends.last())) {
+        ends.append(kept);
+    }
+    text.truncate(kept);
+    return {std::move(text), std::move(ends)};
+}
+
 QStringList splitEntries(QString text)
 {
-    const QChar *chars = text.constData();
-    const qsizetype size = text.size();
-    const auto isLineEnd = [chars](qsizetype i) { return chars[i] == u'\r' || chars[i] == u'\n'; };
-    // Where the line end that starts at i stops.
-    const auto pastLineEnd = [chars, size](qsizetype i) {
-        return chars[i] == u'\r' && i + 1 < size && chars[i + 1] == u'\n' ? i + 2 : i + 1;
-    };
+    return packEntries(std::move(text)).toStringList();
+}
 
-    qsizetype firstEnd = 0;
-    while (firstEnd < size && !isLineEnd(firstEnd)) {
-        ++firstEnd;
-    }
-    if (firstEnd == size || pastLineEnd(firstEnd) == size) {
-        // One line in all: keep its text instead of copying it, which matters
-        // for a single line of many megabytes.
-        if (size == 0) {
-            return {};
-        }
-        text.truncate(firstEnd);
-        return {std::move(text)};
-    }
-
-    QStringList entries;
-    qsizetype start = 0;
-    for (qsizetype i = firstEnd; i < size; ++i) {
-        if (isLineEnd(i)) {
-            entries.append(QString(chars + start, i - start));
-            start = pastLineEnd(i);
-            i = start - 1;
-        }
-    }
-    if (start < size) {
-        entries.append(QString(chars + start, size - start));
-    }
-    return entries;
+common::PackedTexts parsePackedNames(QByteArrayView bytes)
+{
+    return packEntries(decodeFileText(bytes));
 }
 
 QStringList parseNames(QByteArrayView bytes)
 {
-    return splitEntries(decodeFileText(bytes));
+    return parsePackedNames(bytes).toStringList();
 }
 
-QStringList loadNames(const QString &path)
+common::PackedTexts loadPackedNames(const QString &path)
 {
     // Only a plain file is read: a device such as /dev/zero never ends, and a
     // folder holds no names.
@@ -141,7 +142,12 @@ QStringList loadNames(const QString &path)
     // Whatever could be read before a fault still counts.
     const QByteArray bytes = file.readAll();
     file.close();
-    return parseNames(bytes);
+    return parsePackedNames(bytes);
+}
+
+QStringList loadNames(const QString &path)
+{
+    return loadPackedNames(path).toStringList();
 }
 
 AppendResult appendName(const QString &path, const QString &name)
