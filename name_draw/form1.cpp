@@ -92,7 +92,7 @@ void movePlace(common::Control &control, const Box &box)
 
 Form1::Form1(Form1Services services)
     : m_folder(services.folder.isNull() ? common::programFolder() : services.folder),
-      m_random(services.random ? *services.random : m_ownRandom),
+      m_namesLoad(services.namesLoad), m_random(services.random ? *services.random : m_ownRandom),
       m_launcher(services.launcher ? *services.launcher : m_ownLauncher),
       m_messages(services.messages ? *services.messages : m_ownMessages)
 {
@@ -217,7 +217,8 @@ void Form1::connectHandlers()
 
 void Form1::formLoad()
 {
-    List1.addItems(loadPackedNames(namesFile()));
+    const bool begun = m_namesLoad && m_namesLoad->path() == namesFile();
+    List1.addItems(begun ? m_namesLoad->take() : loadPackedNames(namesFile()));
     m_random.seedFromClock();
     Command1.setFocus();
     showForm();

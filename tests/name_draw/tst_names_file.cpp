@@ -1,4 +1,5 @@
 #include "name_draw/names_file.h"
+#include "name_draw/names_load.h"
 #include "tests/name_draw/file_fixtures.h"
 
 #include <QDir>
@@ -129,6 +130,8 @@ void TestNamesFile::readsEntries()
     const QString path = name_draw::namesFilePath(dir.path());
     writeBytes(path, file);
     QCOMPARE(name_draw::loadNames(path), entries);
+    name_draw::NamesLoad begun(path);
+    QCOMPARE(begun.take().toStringList(), entries);
 }
 
 void TestNamesFile::startsWithoutAFile_data()
