@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,15 @@ void useLabelForeColour(common::Label &label)
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
     l->setPalette(palette);
+}
+
+// Our own picture is known to be a PNG: read so, the picture readers of every
+// plugin are not loaded and asked first.
+QImage readPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 void movePlace(common::Control &control, const Box &box)
@@ -168,7 +178,7 @@ void Form1::defineControls()
     Label3.setVisible(false);
 
     place(Image1, design.Image1);
-    Image1.setPicture(QImage(QStringLiteral(":/name_draw/exit.png")));
+    Image1.setPicture(readPng(QStringLiteral(":/name_draw/exit.png")));
 
     place(Label2, design.Label2);
     Label2.setBackColour(White);
