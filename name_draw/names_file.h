@@ -18,8 +18,9 @@ common::PackedTexts loadPackedNames(const QString &path);
 QStringList loadNames(const QString &path);
 
 // The entries that the bytes of a names file hold: a pure function, so that it
-// can be fed any bytes at all.
-common::PackedTexts parsePackedNames(QByteArrayView bytes);
+// can be fed any bytes at all. A large file is read in pieces at once, split at
+// line ends; pieceCount 0 takes as many as are worth it.
+common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount = 0);
 QStringList parseNames(QByteArrayView bytes);
 
 // Splits text into entries. CR LF, a lone LF and a lone CR each end one; a line
