@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThread>
 
 #include <fontconfig/fontconfig.h>
 
@@ -28,6 +29,10 @@ QString programFolderBeforeStart()
 
 int runProgram(int argc, char **argv, const StartOptions &options)
 {
+    // The toolkit takes the first thread that reaches it for the main thread:
+    // that must be this one, not the names file's reader.
+    QThread::currentThread();
+
     // The toolkit's own start takes a good share of the time to the first
     // paint without touching the names file or the fonts, so both begin on
     // threads of their own first: the read of the names file, and the loading
