@@ -53,6 +53,12 @@ void ListBox::addItems(const QStringList &items)
     m_model->append(items);
 }
 
+void ListBox::addItems(const PackedTexts &items)
+{
+    widget();
+    m_model->append(items);
+}
+
 void ListBox::setBackColour(quint32 colour)
 {
     setWidgetColour(view(), QPalette::Base, colour);

@@ -11,6 +11,7 @@ class QListView;
 namespace common {
 
 class ListModel;
+class PackedTexts;
 
 class ListBox : public Control
 {
@@ -22,6 +23,7 @@ public:
     QString item(qsizetype index) const;
     void addItem(const QString &item);
     void addItems(const QStringList &items);
+    void addItems(const PackedTexts &items);
     void setBackColour(quint32 colour);
     void setForeColour(quint32 colour);
 

@@ -18,23 +18,23 @@ ListModel::ListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int ListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : viewRows(m_items.size());
+    return parent.isValid() ? 0 : viewRows(m_items.count());
 }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size()) {
+    if (!index.isValid() || index.row() >= m_items.count()) {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return m_items.at(index.row());
+        return at(index.row());
     }
     return {};
 }
 
 void ListModel::append(const QString &item)
 {
-    const int row = viewRows(m_items.size());
+    const int row = viewRows(m_items.count());
     beginInsertRows({}, row, row);
     m_items.append(item);
     endInsertRows();
@@ -42,17 +42,21 @@ void ListModel::append(const QString &item)
 
 void ListModel::append(const QStringList &items)
 {
+    PackedTexts packed;
+    for (const QString &item : items) {
+        packed.append(item);
+    }
+    append(packed);
+}
+
+void ListModel::append(const PackedTexts &items)
+{
     if (items.isEmpty()) {
         return;
     }
-    const int first = viewRows(m_items.size());
-    beginInsertRows({}, first, viewRows(m_items.size() + items.size()) - 1);
-    if (m_items.isEmpty()) {
-        // Shared, not copied: a million names are not copied one by one.
-        m_items = items;
-    } else {
-        m_items.append(items);
-    }
+    const int first = viewRows(m_items.count());
+    beginInsertRows({}, first, viewRows(m_items.count() + items.count()) - 1);
+    m_items.append(items);
     endInsertRows();
 }
 

@@ -1,13 +1,16 @@
 #ifndef COMMON_LIST_MODEL_H
 #define COMMON_LIST_MODEL_H
 
+#include "common/packed_texts.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
 namespace common {
 
 // The items of a list box: texts in the order added, appended only. A model
-// rather than widget items, so that a list of a million names stays fast.
+// rather than widget items, and packed texts rather than one string each, so
+// that a list of a million names stays fast to fill and small.
 class ListModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -18,13 +21,14 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    qsizetype count() const { return m_items.size(); }
-    const QString &at(qsizetype index) const { return m_items.at(index); }
+    qsizetype count() const { return m_items.count(); }
+    QString at(qsizetype index) const { return m_items.at(index).toString(); }
     void append(const QString &item);
     void append(const QStringList &items);
+    void append(const PackedTexts &items);
 
 private:
-    QStringList m_items;
+    PackedTexts m_items;
 };
 
 } // namespace common

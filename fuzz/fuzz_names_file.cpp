@@ -1,6 +1,7 @@
 // Feeds any bytes to the names-file reader, whatever their encoding and line
 // ends: it must never crash, never hand out an entry holding a line end, and
-// read a file the same way after the program appends a name to it.
+// read a file the same way in pieces and after the program appends a name to
+// it.
 #include "name_draw/names_file.h"
 #include "name_draw/text_encoding.h"
 
@@ -26,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (entry.contains(u'\r') || entry.contains(u'\n')) {
             std::abort();
         }
+    }
+
+    // Read in pieces, as a large file is, the bytes hold the same entries.
+    if (name_draw::parsePackedNames(bytes, 4).toStringList() != entries) {
+        std::abort();
     }
 
     // An append writes a line end first when the last line has none, then

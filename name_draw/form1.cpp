@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +83,15 @@ void useLabelForeColour(common::Label &label)
     l->setPalette(palette);
 }
 
+// Our own picture is known to be a PNG: read so, the picture readers of every
+// plugin are not loaded and asked first.
+QImage readPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 void movePlace(common::Control &control, const Box &box)
 {
     control.setLeft(box.left);
@@ -92,7 +102,7 @@ void movePlace(common::Control &control, const Box &box)
 
 Form1::Form1(Form1Services services)
     : m_folder(services.folder.isNull() ? common::programFolder() : services.folder),
-      m_random(services.random ? *services.random : m_ownRandom),
+      m_namesLoad(services.namesLoad), m_random(services.random ? *services.random : m_ownRandom),
       m_launcher(services.launcher ? *services.launcher : m_ownLauncher),
       m_messages(services.messages ? *services.messages : m_ownMessages),
       m_sound(services.sound ? *services.sound : m_ownSound),
@@ -177,7 +187,7 @@ void Form1::defineControls()
     Label3.setVisible(false);
 
     place(Image1, design.Image1);
-    Image1.setPicture(QImage(QStringLiteral(":/name_draw/exit.png")));
+    Image1.setPicture(readPng(QStringLiteral(":/name_draw/exit.png")));
 
     place(Label2, design.Label2);
     Label2.setBackColour(White);
@@ -226,7 +236,8 @@ void Form1::connectHandlers()
 
 void Form1::formLoad()
 {
-    List1.addItems(loadNames(namesFile()));
+    const bool begun = m_namesLoad && m_namesLoad->path() == namesFile();
+    List1.addItems(begun ? m_namesLoad->take() : loadPackedNames(namesFile()));
     m_random.seedFromClock();
     Command1.setFocus();
     showForm();

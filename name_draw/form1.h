@@ -13,6 +13,7 @@
 #include "common/text_box.h"
 #include "common/timer.h"
 #include "name_draw/form2.h"
+#include "name_draw/names_load.h"
 #include "name_draw/program_launcher.h"
 #include "name_draw/sound_engine.h"
 
@@ -22,7 +23,7 @@ namespace name_draw {
 
 // What the main window reaches outside itself. Each one left empty is the
 // real thing: the program's folder, a random source of its own, the desktop's
-// editor and a modal message box.
+// editor, a modal message box and the names file read by Load itself.
 struct Form1Services
 {
     QString folder;
@@ -30,6 +31,9 @@ struct Form1Services
     ProgramLauncher *launcher = nullptr;
     common::MessageBox *messages = nullptr;
     SoundEngine *sound = nullptr;
+    // A read of the names file begun before the window; Load takes it when it
+    // is of this window's names file.
+    NamesLoad *namesLoad = nullptr;
 };
 
 // The main window: the list of names, the entry of new ones, the draw button
@@ -90,6 +94,7 @@ private:
 
     const QFont m_winnerFont = common::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
+    NamesLoad *m_namesLoad = nullptr;
     common::RandomSource &m_random;
     ProgramLauncher &m_launcher;
     common::MessageBox &m_messages;

@@ -4,6 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace name_draw {
 namespace {
@@ -76,6 +83,67 @@ FileEnd lookAtEnd(const QString &path)
     return end;
 }
 
+// The line ends of a text that starts at the start of a line, squeezed out in
+// place so that the entries lie end to end: no second buffer and no string
+// per entry.
+struct Squeezed
+{
+    qsizetype kept = 0;    // the characters left at the front
+    QList<qsizetype> ends; // where each entry ends among them
+};
+
+Squeezed squeezeEntries(char16_t *chars, qsizetype size)
+{
+    Squeezed squeezed;
+    qsizetype &kept = squeezed.kept;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c == u'\r' || c == u'\n') {
+            squeezed.ends.append(kept);
+            if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') {
+                ++i;
+            }
+        } else {
+            chars[kept++] = c;
+        }
+    }
+    // The last line without a line end.
+    if (kept > (squeezed.ends.isEmpty() ? 0 : squeezed.ends.last())) {
+        squeezed.ends.append(kept);
+    }
+    return squeezed;
+}
+
+// Pieces of a file's bytes that can be read apart: all but the last end just
+// after a LF. In either encoding that byte is only ever a line end, never part
+// of a character, and no CR LF is cut.
+QList<QByteArrayView> piecesAtLineEnds(QByteArrayView bytes, qsizetype count)
+{
+    QList<QByteArrayView> pieces;
+    qsizetype start = 0;
+    for (qsizetype left = count; left > 1 && start < bytes.size(); --left) {
+        const qsizetype lf = bytes.indexOf('\n', start + (bytes.size() - start) / left);
+        if (lf < 0) {
+            break;
+        }
+        pieces.append(bytes.sliced(start, lf + 1 - start));
+        start = lf + 1;
+    }
+    if (start < bytes.size() || pieces.isEmpty()) {
+        pieces.append(bytes.sliced(start));
+    }
+    return pieces;
+}
+
+// A million names read in one piece keep the start waiting; a piece takes a
+// few milliseconds per mebibyte, far more than starting a thread for it.
+qsizetype worthwhilePieces(qsizetype size)
+{
+    constexpr qsizetype pieceBytes = 1024 * 1024;
+    const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<qsizetype>(size / pieceBytes, 1, threads);
+}
+
 } // namespace
 
 QString namesFilePath(const QString &folder)
@@ -83,51 +151,82 @@ QString namesFilePath(const QString &folder)
     return folder + QStringLiteral("/names.txt");
 }
 
+common::PackedTexts packEntries(QString text)
+{
+    if (text.isEmpty()) {
+        return {};
+    }
+    const Squeezed squeezed =
+        squeezeEntries(reinterpret_cast<char16_t *>(text.data()), text.size());
+    text.truncate(squeezed.kept);
+    return {std::move(text), squeezed.ends};
+}
+
 QStringList splitEntries(QString text)
 {
-    const QChar *chars = text.constData();
-    const qsizetype size = text.size();
-    const auto isLineEnd = [chars](qsizetype i) { return chars[i] == u'\r' || chars[i] == u'\n'; };
-    // Where the line end that starts at i stops.
-    const auto pastLineEnd = [chars, size](qsizetype i) {
-        return chars[i] == u'\r' && i + 1 < size && chars[i + 1] == u'\n' ? i + 2 : i + 1;
+    return packEntries(std::move(text)).toStringList();
+}
+
+common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount)
+{
+    const TextEncoding encoding = fileTextEncoding(bytes);
+    const QList<QByteArrayView> pieces =
+        piecesAtLineEnds(bytes, pieceCount > 0 ? pieceCount : worthwhilePieces(bytes.size()));
+
+    // Each piece is decoded into room of its own in one buffer and its line
+    // ends squeezed out there, all pieces at once; then they are moved
+    // together in file order.
+    std::vector<QStringDecoder> decoders;
+    QList<qsizetype> starts;
+    qsizetype room = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        decoders.push_back(pieceDecoder(encoding, i == 0));
+        starts.append(room);
+        room += decoders.back().requiredSpace(pieces.at(i).size());
+    }
+    QString text(room, Qt::Uninitialized);
+    char16_t *const chars = reinterpret_cast<char16_t *>(text.data());
+    const auto decodePiece = [&](qsizetype i) {
+        QChar *const begin = reinterpret_cast<QChar *>(chars + starts.at(i));
+        QChar *const end = decoders.at(std::size_t(i)).appendToBuffer(begin, pieces.at(i));
+        return squeezeEntries(chars + starts.at(i), end - begin);
     };
-
-    qsizetype firstEnd = 0;
-    while (firstEnd < size && !isLineEnd(firstEnd)) {
-        ++firstEnd;
+    std::vector<std::future<Squeezed>> others;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        others.push_back(std::async(std::launch::async, decodePiece, i));
     }
-    if (firstEnd == size || pastLineEnd(firstEnd) == size) {
-        // One line in all: keep its text instead of copying it, which matters
-        // for a single line of many megabytes.
-        if (size == 0) {
-            return {};
-        }
-        text.truncate(firstEnd);
-        return {std::move(text)};
+    std::vector<Squeezed> squeezed{decodePiece(0)};
+    for (std::future<Squeezed> &piece : others) {
+        squeezed.push_back(piece.get());
     }
 
-    QStringList entries;
-    qsizetype start = 0;
-    for (qsizetype i = firstEnd; i < size; ++i) {
-        if (isLineEnd(i)) {
-            entries.append(QString(chars + start, i - start));
-            start = pastLineEnd(i);
-            i = start - 1;
+    qsizetype entries = 0;
+    for (const Squeezed &piece : squeezed) {
+        entries += piece.ends.size();
+    }
+    QList<qsizetype> ends;
+    ends.reserve(entries);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Squeezed &piece = squeezed.at(std::size_t(i));
+        if (starts.at(i) != kept) {
+            std::memmove(chars + kept, chars + starts.at(i), piece.kept * sizeof(char16_t));
         }
+        for (const qsizetype end : piece.ends) {
+            ends.append(kept + end);
+        }
+        kept += piece.kept;
     }
-    if (start < size) {
-        entries.append(QString(chars + start, size - start));
-    }
-    return entries;
+    text.truncate(kept);
+    return {std::move(text), std::move(ends)};
 }
 
 QStringList parseNames(QByteArrayView bytes)
 {
-    return splitEntries(decodeFileText(bytes));
+    return parsePackedNames(bytes).toStringList();
 }
 
-QStringList loadNames(const QString &path)
+common::PackedTexts loadPackedNames(const QString &path)
 {
     // Only a plain file is read: a device such as /dev/zero never ends, and a
     // folder holds no names.
@@ -141,7 +240,12 @@ QStringList loadNames(const QString &path)
     // Whatever could be read before a fault still counts.
     const QByteArray bytes = file.readAll();
     file.close();
-    return parseNames(bytes);
+    return parsePackedNames(bytes);
+}
+
+QStringList loadNames(const QString &path)
+{
+    return loadPackedNames(path).toStringList();
 }
 
 AppendResult appendName(const QString &path, const QString &name)

@@ -1,6 +1,8 @@
 #ifndef NAME_DRAW_NAMES_FILE_H
 #define NAME_DRAW_NAMES_FILE_H
 
+#include "common/packed_texts.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -12,14 +14,18 @@ QString namesFilePath(const QString &folder);
 
 // The entries of the names file in file order. A missing or unreadable file
 // gives what could be read (nothing when missing) and creates no file.
+common::PackedTexts loadPackedNames(const QString &path);
 QStringList loadNames(const QString &path);
 
 // The entries that the bytes of a names file hold: a pure function, so that it
-// can be fed any bytes at all.
+// can be fed any bytes at all. A large file is read in pieces at once, split at
+// line ends; pieceCount 0 takes as many as are worth it.
+common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount = 0);
 QStringList parseNames(QByteArrayView bytes);
 
 // Splits text into entries. CR LF, a lone LF and a lone CR each end one; a line
-// end at the very end adds no entry.
+// end at the very end adds no entry. The entries keep the text's own buffer.
+common::PackedTexts packEntries(QString text);
 QStringList splitEntries(QString text);
 
 enum class AppendResult {

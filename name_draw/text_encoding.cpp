@@ -1,6 +1,5 @@
 #include "name_draw/text_encoding.h"
 
-#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -80,19 +79,29 @@ QByteArrayView withoutCutAtStart(QByteArrayView bytes)
     return bytes.sliced(skip);
 }
 
+TextEncoding fileTextEncoding(QByteArrayView bytes)
+{
+    return bytes.isValidUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1256;
+}
+
+QStringDecoder pieceDecoder(TextEncoding encoding, bool atFileStart)
+{
+    if (encoding == TextEncoding::Windows1256) {
+        QStringDecoder decoder(windows1256);
+        if (decoder.isValid()) {
+            return decoder;
+        }
+        // Without the code page, keep what is readable rather than nothing.
+    }
+    // The default decoder drops a byte order mark at the start.
+    return atFileStart
+               ? QStringDecoder(QStringDecoder::Utf8)
+               : QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+}
+
 QString decodeFileText(QByteArrayView bytes)
 {
-    if (bytes.isValidUtf8()) {
-        // The default decoder drops a byte order mark at the start.
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        return utf8.decode(bytes);
-    }
-    QStringDecoder decoder(windows1256);
-    if (!decoder.isValid()) {
-        // Without the code page, keep what is readable rather than nothing.
-        return QString::fromUtf8(bytes);
-    }
-    return decoder.decode(bytes);
+    return pieceDecoder(fileTextEncoding(bytes), true).decode(bytes);
 }
 
 std::optional<QByteArray> encodeText(QStringView text, TextEncoding encoding)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <optional>
@@ -35,8 +36,16 @@ TextEncoding encodingOf(const Utf8Look &look);
 QByteArrayView withoutCutAtEnd(QByteArrayView bytes);
 QByteArrayView withoutCutAtStart(QByteArrayView bytes);
 
-// The whole text of a file: UTF-8 (without its byte order mark) when it is
-// valid UTF-8, else Windows-1256.
+// How the whole text of a file reads: UTF-8 when it is valid UTF-8, else
+// Windows-1256.
+TextEncoding fileTextEncoding(QByteArrayView bytes);
+
+// A decoder for a piece of a file's text that starts at a character. Only at
+// the start of the file is a UTF-8 byte order mark dropped; further in it is a
+// character of the text.
+QStringDecoder pieceDecoder(TextEncoding encoding, bool atFileStart);
+
+// The whole text of a file, read as fileTextEncoding() tells.
 QString decodeFileText(QByteArrayView bytes);
 
 // Nothing when the encoding cannot hold every character of the text.

@@ -5,6 +5,7 @@
 #include "common/image.h"
 #include "common/label.h"
 #include "common/list_box.h"
+#include "common/packed_texts.h"
 #include "common/text_box.h"
 #include "common/twips.h"
 #include "tests/support/gui_input.h"
@@ -42,6 +43,7 @@ private slots:
     void labelShowsNamesAsPlainText();
     void listBoxAppendsAndReadsByIndex();
     void listBoxHoldsAMillionItems();
+    void listBoxTakesPackedItemsAmongSingleOnes();
     void textBoxReportsCharacterCodes_data();
     void textBoxReportsCharacterCodes();
     void imageIsClicked();
@@ -301,6 +303,28 @@ void TestControls::listBoxHoldsAMillionItems()
     QCOMPARE(list.count(), 1'000'001);
     QCOMPARE(list.item(999'999), QString("999999"));
     QCOMPARE(list.item(1'000'000), QString("آخر"));
+}
+
+void TestControls::listBoxTakesPackedItemsAmongSingleOnes()
+{
+    Form form;
+    ListBox list(&form);
+    // "أحمد", "", "سارة" end to end, with a spare letter after the last end.
+    const PackedTexts packed(QString("أحمدسارةx"), {4, 4, 8});
+    list.addItems(packed);
+    list.addItem("ليلى");
+    list.addItems(packed);
+    list.addItems(PackedTexts{});
+    const QStringList expected{"أحمد", "", "سارة", "ليلى", "أحمد", "", "سارة"};
+    QCOMPARE(list.count(), expected.size());
+    QAbstractItemModel *model = list.view()->model();
+    QCOMPARE(model->rowCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(list.item(i), expected.at(i));
+        QCOMPARE(model->data(model->index(i, 0)).toString(), expected.at(i));
+    }
+    QCOMPARE(list.item(expected.size()), QString());
+    QCOMPARE(packed.toStringList(), expected.first(3));
 }
 
 void TestControls::textBoxReportsCharacterCodes_data()

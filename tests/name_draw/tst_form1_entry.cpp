@@ -1,9 +1,11 @@
+#include "name_draw/names_file.h"
 #include "tests/name_draw/form1_fixture.h"
 #include "tests/support/gui_input.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -64,6 +66,8 @@ class TestForm1Entry : public QObject
 
 private slots:
     void startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton();
+    void loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow_data();
+    void loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow();
     void entryToggle_data();
     void entryToggle();
     void listToggle_data();
@@ -97,6 +101,42 @@ void TestForm1Entry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton(
     QCOMPARE(form.Command3.caption(), EnterTheNames);
     QCOMPARE(form.Command2.caption(), HideTheList);
     QVERIFY(w.messages.shown.isEmpty());
+}
+
+void TestForm1Entry::loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow_data()
+{
+    QTest::addColumn<bool>("ofItsFile");
+    QTest::newRow("a read of its names file") << true;
+    QTest::newRow("a read of another file") << false;
+}
+
+void TestForm1Entry::loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow()
+{
+    QFETCH(bool, ofItsFile);
+    QTemporaryDir dir;
+    QTemporaryDir otherDir;
+    const QStringList names = TwentyNames.mid(0, 3);
+    for (const QString &folder : {dir.path(), otherDir.path()}) {
+        QFile file(name_draw::namesFilePath(folder));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(windows1256Lines(folder == dir.path() ? names : QStringList{"غريب"}));
+    }
+    name_draw::NamesLoad begun(name_draw::namesFilePath(ofItsFile ? dir.path() : otherDir.path()));
+    SequenceRandom random({0.0});
+    RecordingMessages messages;
+    name_draw::Form1Services services;
+    services.folder = dir.path();
+    services.random = &random;
+    services.messages = &messages;
+    services.namesLoad = &begun;
+    name_draw::Form1 form(services);
+    form.Timer1->setEnabled(false);
+    form.load();
+
+    QCOMPARE(listItems(form), names);
+    QCOMPARE(begun.isTaken(), ofItsFile);
+    QCOMPARE(random.seeds(), 1);
+    QVERIFY(form.isVisible());
 }
 
 void TestForm1Entry::entryToggle_data()

@@ -1,4 +1,5 @@
 #include "name_draw/names_file.h"
+#include "name_draw/names_load.h"
 #include "tests/name_draw/file_fixtures.h"
 
 #include <QDir>
@@ -88,6 +89,8 @@ void TestNamesFile::readsEntries_data()
     QTest::newRow("utf-8 with byte order mark")
         << bom + ahmadUtf8 + "\n" + saraUtf8 << QStringList{ahmad, sara};
     QTest::newRow("byte order mark alone") << bom << QStringList{};
+    QTest::newRow("utf-8 U+FEFF at the start of a later line")
+        << ahmadUtf8 + "\n" + bom + saraUtf8 + "\n" << QStringList{ahmad, QChar(0xFEFF) + sara};
     QTest::newRow("ascii") << QByteArray("Sara\r\nAhmad\r\n") << QStringList{"Sara", "Ahmad"};
     QTest::newRow("lone LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
     QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
@@ -124,11 +127,17 @@ void TestNamesFile::readsEntries()
     QFETCH(QStringList, entries);
 
     QCOMPARE(name_draw::parseNames(file), entries);
+    // Read in pieces, as a large file is, down to a piece per line.
+    for (const qsizetype pieces : {2, 3, 7, 1000}) {
+        QCOMPARE(name_draw::parsePackedNames(file, pieces).toStringList(), entries);
+    }
 
     QTemporaryDir dir;
     const QString path = name_draw::namesFilePath(dir.path());
     writeBytes(path, file);
     QCOMPARE(name_draw::loadNames(path), entries);
+    name_draw::NamesLoad begun(path);
+    QCOMPARE(begun.take().toStringList(), entries);
 }
 
 void TestNamesFile::startsWithoutAFile_data()

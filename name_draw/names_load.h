@@ -1,0 +1,34 @@
+#ifndef NAME_DRAW_NAMES_LOAD_H
+#define NAME_DRAW_NAMES_LOAD_H
+
+#include "common/packed_texts.h"
+
+#include <QString>
+
+#include <future>
+
+namespace name_draw {
+
+// The names file read on a thread of its own from the moment this is made, so
+// that the read overlaps the rest of the program's start. Going away, it waits
+// for the read to end.
+class NamesLoad
+{
+public:
+    explicit NamesLoad(const QString &path);
+    NamesLoad(const NamesLoad &) = delete;
+    NamesLoad &operator=(const NamesLoad &) = delete;
+
+    const QString &path() const { return m_path; }
+    // Waits for the read and hands its entries over; once only.
+    common::PackedTexts take();
+    bool isTaken() const { return !m_entries.valid(); }
+
+private:
+    QString m_path;
+    std::future<common::PackedTexts> m_entries;
+};
+
+} // namespace name_draw
+
+#endif

@@ -1,0 +1,63 @@
+#include "name_draw/program_start.h"
+
+#include "common/program.h"
+#include "name_draw/form1.h"
+#include "name_draw/names_file.h"
+#include "name_draw/names_load.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+#include <optional>
+
+namespace name_draw {
+namespace {
+
+// The folder of the running program while there is no application object to
+// ask yet, found the way the toolkit finds it; empty when it cannot be told.
+QString programFolderBeforeStart()
+{
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QString() : QFileInfo(program).path();
+}
+
+} // namespace
+
+int runProgram(int argc, char **argv, const StartOptions &options)
+{
+    // The toolkit takes the first thread that reaches it for the main thread:
+    // that must be this one, not the names file's reader.
+    QThread::currentThread();
+
+    // The toolkit's own start takes a good share of the time to the first
+    // paint without touching the names file or the fonts, so both begin on
+    // threads of their own first: the read of the names file, and the loading
+    // of the font configuration, which the first text would otherwise wait for.
+    auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+    const QString folder = options.folder.isNull() ? programFolderBeforeStart() : options.folder;
+    std::optional<NamesLoad> names;
+    if (!folder.isEmpty()) {
+        names.emplace(namesFilePath(folder));
+    }
+
+    QApplication app(argc, argv);
+    common::setUpApplication(app, QStringLiteral("names"));
+    // Loaded once: the toolkit would load it a second time rather than wait.
+    fontConfiguration.wait();
+
+    Form1Services services;
+    services.folder = options.folder;
+    services.namesLoad = names ? &*names : nullptr;
+    Form1 form(services);
+    if (options.beforeLoad) {
+        options.beforeLoad(form);
+    }
+    form.load();
+    return app.exec();
+}
+
+} // namespace name_draw
