@@ -1,14 +1,6 @@
-#include "common/program.h"
-#include "number_draw/form1.h"
-
-#include <QApplication>
+#include "number_draw/program_start.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    common::setUpApplication(app, QStringLiteral("number"));
-    number_draw::Form1 form;
-    form.load();
-    form.showForm();
-    return app.exec();
+    return number_draw::runProgram(argc, argv);
 }

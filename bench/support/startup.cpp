@@ -43,11 +43,7 @@ protected:
             m_seen = true;
             // Queued, so that the paint itself and its flush to the screen
             // are done before the moment is taken.
-            QTimer::singleShot(0, [] {
-                std::printf("first-paint %lld\n", static_cast<long long>(monotonicNs()));
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
+            QTimer::singleShot(0, [] { reportMomentAndExit(); });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -133,6 +129,13 @@ Run runOnce(const QString &program, const QStringList &arguments,
 }
 
 } // namespace
+
+void reportMomentAndExit()
+{
+    std::printf("first-paint %lld\n", static_cast<long long>(monotonicNs()));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
 
 void exitAtFirstPaint(QWidget *window)
 {

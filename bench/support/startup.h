@@ -13,6 +13,10 @@ namespace benchsupport {
 // the moment (CLOCK_MONOTONIC) to standard output and exit at once.
 void exitAtFirstPaint(QWidget *window);
 
+// Prints the moment now in the same form, for probes that end at another
+// point (after a whole draw, say), and exits at once.
+void reportMomentAndExit();
+
 struct StartupFigures
 {
     double medianMs = 0;  // process start to first paint
