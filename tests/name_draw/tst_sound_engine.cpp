@@ -20,9 +20,12 @@ const QString ChooseWav = QStringLiteral(DRAW_PROGRAM_DIR "/choose.wav");
 
 QStringList sixCommands(const QString &shortPath)
 {
-    return {"stop wav",   "close wav",
-            "stop midi",  "close midi",
-            "open waveaudio!" + shortPath + " alias wav", "play wav"};
+    return {"stop wav",
+            "close wav",
+            "stop midi",
+            "close midi",
+            "open waveaudio!" + shortPath + " alias wav",
+            "play wav"};
 }
 
 } // namespace
@@ -34,8 +37,7 @@ class TestSoundEngine : public QObject
 private slots:
     void firstCallOfARunOpensAndPlaysDespiteTheFailingStops();
     void secondCallStopsAndClosesTheFirstSound();
-    void fileThatCannotBeHadPlaysNothing_data();
-    void fileThatCannotBeHadPlaysNothing();
+    void missingFilePlaysNothing();
     void wholePathWithBlanksAndArabicIsOpened_data();
     void wholePathWithBlanksAndArabicIsOpened();
     void shortPathOfAMissingFileIsEmpty();
@@ -87,23 +89,10 @@ void TestSoundEngine::secondCallStopsAndClosesTheFirstSound()
     QVERIFY(media.service.isOpen("wav"));
 }
 
-void TestSoundEngine::fileThatCannotBeHadPlaysNothing_data()
+void TestSoundEngine::missingFilePlaysNothing()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("exists");
-    QTest::newRow("missing file") << QStringLiteral("no such sound.wav") << false;
-}
-
-void TestSoundEngine::fileThatCannotBeHadPlaysNothing()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, exists);
     QTemporaryDir dir;
-    const QString path = dir.filePath(name);
-    if (exists) {
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QVERIFY(QFile::copy(ChooseWav, path));
-    }
+    const QString path = dir.filePath(QStringLiteral("no such sound.wav"));
     RecordingMedia media;
     RecordingShortPaths paths;
     SoundEngine engine(media, paths);
@@ -114,9 +103,7 @@ void TestSoundEngine::fileThatCannotBeHadPlaysNothing()
     QVERIFY(media.commands[4].result != 0);
     QVERIFY(media.commands[5].result != 0);
     QVERIFY(!media.service.isOpen("wav"));
-    if (!exists) {
-        QCOMPARE(media.commands[4].command, QString("open waveaudio! alias wav"));
-    }
+    QCOMPARE(media.commands[4].command, QString("open waveaudio! alias wav"));
 }
 
 void TestSoundEngine::wholePathWithBlanksAndArabicIsOpened_data()
