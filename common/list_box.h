@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class QListView;
+class QTableView;
 
 namespace common {
 
@@ -27,7 +27,7 @@ public:
     void setBackColour(quint32 colour);
     void setForeColour(quint32 colour);
 
-    QListView *view() const;
+    QTableView *view() const;
     ListModel *model() const { return m_model; }
 
 private:

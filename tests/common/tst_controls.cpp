@@ -15,8 +15,8 @@
 #include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QRawFont>
+#include <QTableView>
 #include <QTest>
 #include <QTextLayout>
 
@@ -44,6 +44,7 @@ private slots:
     void listBoxAppendsAndReadsByIndex();
     void listBoxHoldsAMillionItems();
     void listBoxTakesPackedItemsAmongSingleOnes();
+    void listBoxShowsItsRowsInItsFirstFrame();
     void textBoxReportsCharacterCodes_data();
     void textBoxReportsCharacterCodes();
     void imageIsClicked();
@@ -325,6 +326,41 @@ void TestControls::listBoxTakesPackedItemsAmongSingleOnes()
     }
     QCOMPARE(list.item(expected.size()), QString());
     QCOMPARE(packed.toStringList(), expected.first(3));
+}
+
+// The first paint after the window shows, with no event handled in between,
+// already holds the rows, at any length of list; and a row is as high as a
+// line of the list's font, so nothing of a name is cut.
+void TestControls::listBoxShowsItsRowsInItsFirstFrame()
+{
+    for (const int count : {3, 100'000}) {
+        Form form;
+        form.setInnerSize(6000, 6000);
+        ListBox list(&form);
+        list.setGeometry(0, 0, 3000, 3000);
+        list.setBackColour(0x00FFFFFF);
+        list.setFont(makeFont("Arial", 12, true));
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            names.append(QStringLiteral("سارة %1").arg(i));
+        }
+        list.addItems(names);
+        form.show();
+
+        QTableView *view = list.view();
+        const QImage frame = view->viewport()->grab().toImage();
+        const int rowHeight = view->rowHeight(0);
+        QVERIFY2(rowHeight >= QFontMetrics(view->font()).height(), qPrintable(QString::number(rowHeight)));
+        int inked = 0;
+        for (int y = 0; y < rowHeight; ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                inked += frame.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+            }
+        }
+        QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 rows: %2 inked pixels in the first row")
+                                            .arg(count)
+                                            .arg(inked)));
+    }
 }
 
 void TestControls::textBoxReportsCharacterCodes_data()
