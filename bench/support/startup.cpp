@@ -34,7 +34,10 @@ qint64 monotonicNs()
 class FirstPaintWatcher final : public QObject
 {
 public:
-    explicit FirstPaintWatcher(QObject *parent) : QObject(parent) {}
+    FirstPaintWatcher(QObject *parent, std::function<bool()> frameComplete)
+        : QObject(parent), m_frameComplete(std::move(frameComplete))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -43,12 +46,20 @@ protected:
             m_seen = true;
             // Queued, so that the paint itself and its flush to the screen
             // are done before the moment is taken.
-            QTimer::singleShot(0, [] { reportMomentAndExit(); });
+            QTimer::singleShot(0, [complete = m_frameComplete] {
+                if (complete && !complete()) {
+                    std::printf("first frame incomplete\n");
+                    std::fflush(stdout);
+                    std::_Exit(3);
+                }
+                reportMomentAndExit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    std::function<bool()> m_frameComplete;
     bool m_seen = false;
 };
 
@@ -137,9 +148,9 @@ void reportMomentAndExit()
     std::_Exit(0);
 }
 
-void exitAtFirstPaint(QWidget *window)
+void exitAtFirstPaint(QWidget *window, std::function<bool()> frameComplete)
 {
-    window->installEventFilter(new FirstPaintWatcher(window));
+    window->installEventFilter(new FirstPaintWatcher(window, std::move(frameComplete)));
 }
 
 StartupFigures measureStartup(const QString &program, const QStringList &arguments, int runs,

@@ -5,13 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace benchsupport {
 
 // In a probe program: once the window has painted for the first time, print
-// the moment (CLOCK_MONOTONIC) to standard output and exit at once.
-void exitAtFirstPaint(QWidget *window);
+// the moment (CLOCK_MONOTONIC) to standard output and exit at once. When
+// `frameComplete` is given and says the first frame lacked something that
+// the user must see in it, the probe exits with status 3 instead, and the
+// run counts as failed.
+void exitAtFirstPaint(QWidget *window, std::function<bool()> frameComplete = {});
 
 // Prints the moment now in the same form, for probes that end at another
 // point (after a whole draw, say), and exits at once.
