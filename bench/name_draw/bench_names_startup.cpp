@@ -1,7 +1,8 @@
 // Process start to the first paint of the names program's main window, with a
 // Windows-1256 names file of 32,767 and of 1,000,000 names, against a bare
 // maximized Qt window measured in the same run; and the peak memory with a
-// million names against the bare window's.
+// million names against the bare window's. For reference, the same against
+// a plain Qt window that shows what the main window shows at first.
 #include "bench/support/report.h"
 #include "bench/support/startup.h"
 
@@ -64,6 +65,15 @@ int main(int argc, char *argv[])
     if (bare.failedRuns > 0) {
         std::printf("the bare window failed to start\n");
         return 1;
+    }
+    // The least that these controls cost in the toolkit itself, for judging
+    // the figures above the bare window.
+    const auto plain = benchsupport::measureStartup(
+        benchsupport::benchExecutable("probe_plain_list_window"), {}, runs);
+    if (plain.failedRuns == 0) {
+        benchsupport::reportReference(
+            "plain Qt window, 32767-name list and 3 buttons: first paint", plain.medianMs,
+            "bare window", bare.medianMs, "ms");
     }
     bool ok = measure(32'767, bare, 1.3, false);
     ok = measure(1'000'000, bare, 3.0, true) && ok;

@@ -32,6 +32,15 @@ bool reportAbove(const QString &figure, double value, const QString &baselineNam
     return ok;
 }
 
+void reportReference(const QString &figure, double value, const QString &baselineName,
+                     double baseline, const QString &unit)
+{
+    std::printf("%-58s %10.3f %-3s = %6.3f x %s (%.3f %s); for reference\n", qPrintable(figure),
+                value, qPrintable(unit), baseline > 0 ? value / baseline : 0,
+                qPrintable(baselineName), baseline, qPrintable(unit));
+    std::fflush(stdout);
+}
+
 double median(QList<double> values)
 {
     if (values.isEmpty()) {

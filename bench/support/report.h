@@ -14,6 +14,10 @@ bool reportRatio(const QString &figure, double value, const QString &baselineNam
 bool reportAbove(const QString &figure, double value, const QString &baselineName, double baseline,
                  const QString &unit, double limitAbove);
 
+// A figure with no limit of its own, printed as a ratio for comparison.
+void reportReference(const QString &figure, double value, const QString &baselineName,
+                     double baseline, const QString &unit);
+
 double median(QList<double> values);
 
 } // namespace benchsupport
