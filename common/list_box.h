@@ -6,11 +6,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class QTableView;
-
 namespace common {
 
 class ListModel;
+class RowsView;
 class PackedTexts;
 
 class ListBox : public Control
@@ -27,10 +26,12 @@ public:
     void setBackColour(quint32 colour);
     void setForeColour(quint32 colour);
 
-    QTableView *view() const;
+    RowsView *view() const;
     ListModel *model() const { return m_model; }
 
 private:
+    ListBox(QWidget *form, ListModel *model);
+
     ListModel *m_model = nullptr;
 };
 

@@ -2,10 +2,9 @@
 // the folder given as the only argument; exits at the main window's first
 // paint, which must already show the list's first name.
 #include "bench/support/startup.h"
+#include "common/rows_view.h"
 #include "name_draw/form1.h"
 #include "name_draw/program_start.h"
-
-#include <QTableView>
 
 int main(int argc, char *argv[])
 {
@@ -16,9 +15,8 @@ int main(int argc, char *argv[])
     options.folder = QString::fromLocal8Bit(argv[1]);
     options.beforeLoad = [](name_draw::Form1 &form) {
         benchsupport::exitAtFirstPaint(&form, [&form] {
-            const QTableView *list = form.List1.view();
-            return form.List1.count() == 0 ||
-                   (list->isVisible() && list->rowAt(0) == 0 && list->rowHeight(0) > 0);
+            const common::RowsView *list = form.List1.view();
+            return form.List1.count() == 0 || (list->isVisible() && list->rowAt(0) == 0);
         });
     };
     return name_draw::runProgram(argc, argv, options);

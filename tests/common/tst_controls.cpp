@@ -5,7 +5,9 @@
 #include "common/image.h"
 #include "common/label.h"
 #include "common/list_box.h"
+#include "common/list_model.h"
 #include "common/packed_texts.h"
+#include "common/rows_view.h"
 #include "common/text_box.h"
 #include "common/twips.h"
 #include "tests/support/gui_input.h"
@@ -16,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRawFont>
-#include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
 
@@ -45,6 +47,7 @@ private slots:
     void listBoxHoldsAMillionItems();
     void listBoxTakesPackedItemsAmongSingleOnes();
     void listBoxShowsItsRowsInItsFirstFrame();
+    void listBoxMovesByWholeRows();
     void textBoxReportsCharacterCodes_data();
     void textBoxReportsCharacterCodes();
     void imageIsClicked();
@@ -287,7 +290,7 @@ void TestControls::listBoxAppendsAndReadsByIndex()
     QCOMPARE(list.item(3), QString(" أحمد "));
     QCOMPARE(list.item(4), QString());
     QCOMPARE(list.item(-1), QString());
-    QCOMPARE(list.view()->model()->rowCount(), 4);
+    QCOMPARE(list.model()->rowCount(), 4);
 }
 
 void TestControls::listBoxHoldsAMillionItems()
@@ -318,7 +321,7 @@ void TestControls::listBoxTakesPackedItemsAmongSingleOnes()
     list.addItems(PackedTexts{});
     const QStringList expected{"أحمد", "", "سارة", "ليلى", "أحمد", "", "سارة"};
     QCOMPARE(list.count(), expected.size());
-    QAbstractItemModel *model = list.view()->model();
+    const QAbstractItemModel *model = list.model();
     QCOMPARE(model->rowCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         QCOMPARE(list.item(i), expected.at(i));
@@ -347,9 +350,9 @@ void TestControls::listBoxShowsItsRowsInItsFirstFrame()
         list.addItems(names);
         form.show();
 
-        QTableView *view = list.view();
+        const RowsView *view = list.view();
         const QImage frame = view->viewport()->grab().toImage();
-        const int rowHeight = view->rowHeight(0);
+        const int rowHeight = view->rowHeight();
         QVERIFY2(rowHeight >= QFontMetrics(view->font()).height(), qPrintable(QString::number(rowHeight)));
         int inked = 0;
         for (int y = 0; y < rowHeight; ++y) {
@@ -361,6 +364,62 @@ void TestControls::listBoxShowsItsRowsInItsFirstFrame()
                                             .arg(count)
                                             .arg(inked)));
     }
+}
+
+// Keys, clicks and the scroll bar on a list of a million rows: the current
+// row moves by rows and pages and stays in sight, and the list scrolls by
+// whole rows down to a last page that ends with the last name.
+void TestControls::listBoxMovesByWholeRows()
+{
+    Form form;
+    form.setInnerSize(6000, 6000);
+    ListBox list(&form);
+    list.setGeometry(0, 0, 3000, 3000);
+    list.setFont(makeFont("Arial", 12, true));
+    const qsizetype count = 1'000'000;
+    QStringList names;
+    names.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        names.append(QString::number(i));
+    }
+    list.addItems(names);
+    form.show();
+    RowsView *view = list.view();
+    const int height = view->rowHeight();
+    const qsizetype page = view->viewport()->height() / height;
+    QVERIFY(page >= 2);
+    QCOMPARE(view->verticalScrollBar()->maximum(), count - page);
+
+    struct Step
+    {
+        int key;
+        qsizetype current;
+        qsizetype top;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, 0, 0},           {Qt::Key_Down, 1, 0},
+        {Qt::Key_PageDown, 1 + page, 2}, {Qt::Key_Up, page, 2},
+        {Qt::Key_End, count - 1, count - page}, {Qt::Key_Down, count - 1, count - page},
+        {Qt::Key_PageUp, count - 1 - page, count - 1 - page}, {Qt::Key_Home, 0, 0},
+        {Qt::Key_Up, 0, 0},
+    };
+    for (const Step &step : steps) {
+        QTest::keyClick(view, Qt::Key(step.key));
+        QCOMPARE(view->currentRow(), step.current);
+        QCOMPARE(view->topRow(), step.top);
+    }
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, 2 * height + 1));
+    QCOMPARE(view->currentRow(), 2);
+    const QImage selected = view->viewport()->grab().toImage();
+    QCOMPARE(selected.pixelColor(1, 2 * height + height / 2), view->palette().color(QPalette::Highlight));
+
+    view->verticalScrollBar()->setValue(500'000);
+    QCOMPARE(view->rowAt(0), 500'000);
+    QCOMPARE(view->rowAt(height), 500'001);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QCOMPARE(view->rowAt((page - 1) * height), count - 1);
+    QCOMPARE(view->rowAt(page * height), -1);
 }
 
 void TestControls::textBoxReportsCharacterCodes_data()
