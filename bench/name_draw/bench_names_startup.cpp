@@ -71,9 +71,8 @@ int main(int argc, char *argv[])
     const auto plain = benchsupport::measureStartup(
         benchsupport::benchExecutable("probe_plain_list_window"), {}, runs);
     if (plain.failedRuns == 0) {
-        benchsupport::reportReference(
-            "plain Qt window, 32767-name list and 3 buttons: first paint", plain.medianMs,
-            "bare window", bare.medianMs, "ms");
+        benchsupport::reportReference("plain Qt window, 32767-name list and 3 buttons: first paint",
+                                      plain.medianMs, "bare window", bare.medianMs, "ms");
     }
     bool ok = measure(32'767, bare, 1.3, false);
     ok = measure(1'000'000, bare, 3.0, true) && ok;

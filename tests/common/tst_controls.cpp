@@ -353,16 +353,18 @@ void TestControls::listBoxShowsItsRowsInItsFirstFrame()
         const RowsView *view = list.view();
         const QImage frame = view->viewport()->grab().toImage();
         const int rowHeight = view->rowHeight();
-        QVERIFY2(rowHeight >= QFontMetrics(view->font()).height(), qPrintable(QString::number(rowHeight)));
+        QVERIFY2(rowHeight >= QFontMetrics(view->font()).height(),
+                 qPrintable(QString::number(rowHeight)));
         int inked = 0;
         for (int y = 0; y < rowHeight; ++y) {
             for (int x = 0; x < frame.width(); ++x) {
                 inked += frame.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
             }
         }
-        QVERIFY2(inked > 20, qPrintable(QStringLiteral("%1 rows: %2 inked pixels in the first row")
-                                            .arg(count)
-                                            .arg(inked)));
+        QVERIFY2(
+            inked > 20,
+            qPrintable(
+                QStringLiteral("%1 rows: %2 inked pixels in the first row").arg(count).arg(inked)));
     }
 }
 
@@ -397,10 +399,14 @@ void TestControls::listBoxMovesByWholeRows()
         qsizetype top;
     };
     const Step steps[] = {
-        {Qt::Key_Down, 0, 0},           {Qt::Key_Down, 1, 0},
-        {Qt::Key_PageDown, 1 + page, 2}, {Qt::Key_Up, page, 2},
-        {Qt::Key_End, count - 1, count - page}, {Qt::Key_Down, count - 1, count - page},
-        {Qt::Key_PageUp, count - 1 - page, count - 1 - page}, {Qt::Key_Home, 0, 0},
+        {Qt::Key_Down, 0, 0},
+        {Qt::Key_Down, 1, 0},
+        {Qt::Key_PageDown, 1 + page, 2},
+        {Qt::Key_Up, page, 2},
+        {Qt::Key_End, count - 1, count - page},
+        {Qt::Key_Down, count - 1, count - page},
+        {Qt::Key_PageUp, count - 1 - page, count - 1 - page},
+        {Qt::Key_Home, 0, 0},
         {Qt::Key_Up, 0, 0},
     };
     for (const Step &step : steps) {
@@ -412,7 +418,8 @@ void TestControls::listBoxMovesByWholeRows()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, 2 * height + 1));
     QCOMPARE(view->currentRow(), 2);
     const QImage selected = view->viewport()->grab().toImage();
-    QCOMPARE(selected.pixelColor(1, 2 * height + height / 2), view->palette().color(QPalette::Highlight));
+    QCOMPARE(selected.pixelColor(1, 2 * height + height / 2),
+             view->palette().color(QPalette::Highlight));
 
     view->verticalScrollBar()->setValue(500'000);
     QCOMPARE(view->rowAt(0), 500'000);
