@@ -1,8 +1,9 @@
 // Process start to the first paint of the names program's main window, with a
 // Windows-1256 names file of 32,767 and of 1,000,000 names, against a bare
 // maximized Qt window measured in the same run; and the peak memory with a
-// million names against the bare window's. For reference, the same against
-// a plain Qt window that shows what the main window shows at first.
+// million names against the bare window's. For reference, the same for a
+// plain Qt window that shows what the main window shows at first. All four
+// start in turns.
 #include "bench/support/report.h"
 #include "bench/support/startup.h"
 
@@ -31,17 +32,12 @@ bool writeNamesFile(const QString &path, int count)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-bool measure(int count, const benchsupport::StartupFigures &bare, double timeLimit, bool withMemory)
+bool report(int count, const benchsupport::StartupFigures &names,
+            const benchsupport::StartupFigures &bare, double timeLimit, bool withMemory)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid() || !writeNamesFile(dir.filePath("names.txt"), count)) {
-        std::printf("cannot write the names file\n");
-        return false;
-    }
-    const auto names = benchsupport::measureStartup(
-        benchsupport::benchExecutable("probe_names_window"), {dir.path()}, runs);
     if (names.failedRuns > 0) {
-        std::printf("%d of %d runs of the main window failed\n", names.failedRuns, runs);
+        std::printf("%d of %d runs of the main window with %d names failed\n", names.failedRuns,
+                    runs, count);
         return false;
     }
     const QString figure = QStringLiteral("main window, %1 names: start to first paint").arg(count);
@@ -61,20 +57,32 @@ bool measure(int count, const benchsupport::StartupFigures &bare, double timeLim
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const auto bare = benchsupport::measureBareWindow(runs);
+    QTemporaryDir few;
+    QTemporaryDir many;
+    if (!few.isValid() || !many.isValid() || !writeNamesFile(few.filePath("names.txt"), 32'767) ||
+        !writeNamesFile(many.filePath("names.txt"), 1'000'000)) {
+        std::printf("cannot write the names files\n");
+        return 1;
+    }
+    const QString names = benchsupport::benchExecutable("probe_names_window");
+    // The plain window: the least that these controls cost in the toolkit
+    // itself, for judging the figures above the bare window.
+    const auto figures = benchsupport::measureStartupsInTurn(
+        {benchsupport::bareWindow(),
+         {benchsupport::benchExecutable("probe_plain_list_window"), {}},
+         {names, {few.path()}},
+         {names, {many.path()}}},
+        runs);
+    const auto &bare = figures[0];
     if (bare.failedRuns > 0) {
         std::printf("the bare window failed to start\n");
         return 1;
     }
-    // The least that these controls cost in the toolkit itself, for judging
-    // the figures above the bare window.
-    const auto plain = benchsupport::measureStartup(
-        benchsupport::benchExecutable("probe_plain_list_window"), {}, runs);
-    if (plain.failedRuns == 0) {
+    if (figures[1].failedRuns == 0) {
         benchsupport::reportReference("plain Qt window, 32767-name list and 3 buttons: first paint",
-                                      plain.medianMs, "bare window", bare.medianMs, "ms");
+                                      figures[1].medianMs, "bare window", bare.medianMs, "ms");
     }
-    bool ok = measure(32'767, bare, 1.3, false);
-    ok = measure(1'000'000, bare, 3.0, true) && ok;
+    bool ok = report(32'767, figures[2], bare, 1.3, false);
+    ok = report(1'000'000, figures[3], bare, 3.0, true) && ok;
     return ok ? 0 : 1;
 }

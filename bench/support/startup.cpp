@@ -153,27 +153,55 @@ void exitAtFirstPaint(QWidget *window, std::function<bool()> frameComplete)
     window->installEventFilter(new FirstPaintWatcher(window, std::move(frameComplete)));
 }
 
+namespace {
+
+void addRun(StartupFigures &figures, QList<double> &times, const Run &run)
+{
+    if (run.ms < 0) {
+        ++figures.failedRuns;
+        return;
+    }
+    times.append(run.ms);
+    figures.peakRssMb = std::max(figures.peakRssMb, run.peakMb);
+}
+
+} // namespace
+
 StartupFigures measureStartup(const QString &program, const QStringList &arguments, int runs,
                               const QMap<QString, QString> &environment)
 {
     StartupFigures figures;
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
-        const Run run = runOnce(program, arguments, environment);
-        if (run.ms < 0) {
-            ++figures.failedRuns;
-            continue;
-        }
-        times.append(run.ms);
-        figures.peakRssMb = std::max(figures.peakRssMb, run.peakMb);
+        addRun(figures, times, runOnce(program, arguments, environment));
     }
     figures.medianMs = median(times);
     return figures;
 }
 
+QList<StartupFigures> measureStartupsInTurn(const QList<StartupProgram> &programs, int runs)
+{
+    QList<StartupFigures> figures(programs.size());
+    QList<QList<double>> times(programs.size());
+    for (int i = 0; i < runs; ++i) {
+        for (qsizetype p = 0; p < programs.size(); ++p) {
+            addRun(figures[p], times[p], runOnce(programs[p].program, programs[p].arguments, {}));
+        }
+    }
+    for (qsizetype p = 0; p < programs.size(); ++p) {
+        figures[p].medianMs = median(times[p]);
+    }
+    return figures;
+}
+
+StartupProgram bareWindow()
+{
+    return {benchExecutable("probe_bare_window"), {}};
+}
+
 StartupFigures measureBareWindow(int runs)
 {
-    return measureStartup(benchExecutable("probe_bare_window"), {}, runs);
+    return measureStartup(bareWindow().program, bareWindow().arguments, runs);
 }
 
 QString benchExecutable(const QString &name)

@@ -1,6 +1,7 @@
 #ifndef BENCHSUPPORT_STARTUP_H
 #define BENCHSUPPORT_STARTUP_H
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -34,8 +35,20 @@ struct StartupFigures
 StartupFigures measureStartup(const QString &program, const QStringList &arguments, int runs,
                               const QMap<QString, QString> &environment = {});
 
+struct StartupProgram
+{
+    QString program;
+    QStringList arguments;
+};
+
+// Starts each program `runs` times, in turns (one run of each, then the
+// next round), so that a slow spell of the machine falls on all of them
+// alike and their ratios hold. The figures come in the programs' order.
+QList<StartupFigures> measureStartupsInTurn(const QList<StartupProgram> &programs, int runs);
+
 // The baseline: a bare, maximized Qt window of the same build.
 StartupFigures measureBareWindow(int runs);
+StartupProgram bareWindow();
 
 // The path of another executable in the build's bench folder.
 QString benchExecutable(const QString &name);
