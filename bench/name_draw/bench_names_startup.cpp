@@ -2,8 +2,8 @@
 // Windows-1256 names file of 32,767 and of 1,000,000 names, against a bare
 // maximized Qt window measured in the same run; and the peak memory with a
 // million names against the bare window's. For reference, the same for a
-// plain Qt window that shows what the main window shows at first. All four
-// start in turns.
+// plain Qt window with one Arabic label and for one that shows what the main
+// window shows at first. All of them start in turns.
 #include "bench/support/report.h"
 #include "bench/support/startup.h"
 
@@ -65,10 +65,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString names = benchsupport::benchExecutable("probe_names_window");
-    // The plain window: the least that these controls cost in the toolkit
-    // itself, for judging the figures above the bare window.
+    // The plain windows: the least that one line of Arabic and that these
+    // controls cost in the toolkit itself, for judging the figures above the
+    // bare window.
     const auto figures = benchsupport::measureStartupsInTurn(
         {benchsupport::bareWindow(),
+         {benchsupport::benchExecutable("probe_plain_label_window"), {}},
          {benchsupport::benchExecutable("probe_plain_list_window"), {}},
          {names, {few.path()}},
          {names, {many.path()}}},
@@ -79,10 +81,14 @@ int main(int argc, char *argv[])
         return 1;
     }
     if (figures[1].failedRuns == 0) {
-        benchsupport::reportReference("plain Qt window, 32767-name list and 3 buttons: first paint",
+        benchsupport::reportReference("plain Qt window, one Arabic label: first paint",
                                       figures[1].medianMs, "bare window", bare.medianMs, "ms");
     }
-    bool ok = report(32'767, figures[2], bare, 1.3, false);
-    ok = report(1'000'000, figures[3], bare, 3.0, true) && ok;
+    if (figures[2].failedRuns == 0) {
+        benchsupport::reportReference("plain Qt window, 32767-name list and 3 buttons: first paint",
+                                      figures[2].medianMs, "bare window", bare.medianMs, "ms");
+    }
+    bool ok = report(32'767, figures[3], bare, 1.3, false);
+    ok = report(1'000'000, figures[4], bare, 3.0, true) && ok;
     return ok ? 0 : 1;
 }

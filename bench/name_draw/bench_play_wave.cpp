@@ -80,8 +80,8 @@ int main(int argc, char *argv[])
                                         5.0, "ms", 1.0);
     // The stop, close and open around the play are the whole difference: the sound's samples
     // stay cached, so opening the file anew costs little beside the play itself.
-    ok = benchsupport::reportRatio("PlayWave against a bare play()", play,
-                                   "QSoundEffect::play()", base, "ms", 3.0) &&
+    ok = benchsupport::reportRatio("PlayWave against a bare play()", play, "QSoundEffect::play()",
+                                   base, "ms", 3.0) &&
          ok;
     return ok ? 0 : 1;
 }
