@@ -30,8 +30,9 @@ RowsView::RowsView(QAbstractItemModel &rows, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(1);
+    // A name added while the list is scrolled elsewhere leaves it where it is.
     const auto changed = [this] {
-        setCurrentRow(std::min(m_current, rowCount() - 1));
+        m_current = std::min(m_current, rowCount() - 1);
         updateScrollRange();
         viewport()->update();
     };

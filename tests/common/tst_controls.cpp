@@ -369,8 +369,9 @@ void TestControls::listBoxShowsItsRowsInItsFirstFrame()
 }
 
 // Keys, clicks and the scroll bar on a list of a million rows: the current
-// row moves by rows and pages and stays in sight, and the list scrolls by
-// whole rows down to a last page that ends with the last name.
+// row moves by rows and pages and stays in sight, a name added does not move
+// the list, and it scrolls by whole rows down to a last page that ends with
+// the last name.
 void TestControls::listBoxMovesByWholeRows()
 {
     Form form;
@@ -424,8 +425,11 @@ void TestControls::listBoxMovesByWholeRows()
     view->verticalScrollBar()->setValue(500'000);
     QCOMPARE(view->rowAt(0), 500'000);
     QCOMPARE(view->rowAt(height), 500'001);
+    list.addItem(QStringLiteral("آخر"));
+    QCOMPARE(view->topRow(), 500'000);
+    QCOMPARE(view->currentRow(), 2);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-    QCOMPARE(view->rowAt((page - 1) * height), count - 1);
+    QCOMPARE(view->rowAt((page - 1) * height), count);
     QCOMPARE(view->rowAt(page * height), -1);
 }
 
