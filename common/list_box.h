@@ -9,8 +9,8 @@
 namespace common {
 
 class ListModel;
-class RowsView;
 class PackedTexts;
+class RowsView;
 
 class ListBox : public Control
 {

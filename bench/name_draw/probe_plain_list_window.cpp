@@ -2,7 +2,7 @@
 // main window shows at first: a maximized window with a list of 32,767 Arabic
 // names and three buttons with Arabic captions in large bold type, built the
 // plain way (a list view over a string list, uniform rows) with no program
-// logic. The names program cannot start faster than this.
+// logic.
 #include "bench/support/startup.h"
 
 #include <QApplication>
