@@ -153,30 +153,10 @@ void exitAtFirstPaint(QWidget *window, std::function<bool()> frameComplete)
     window->installEventFilter(new FirstPaintWatcher(window, std::move(frameComplete)));
 }
 
-namespace {
-
-void addRun(StartupFigures &figures, QList<double> &times, const Run &run)
-{
-    if (run.ms < 0) {
-        ++figures.failedRuns;
-        return;
-    }
-    times.append(run.ms);
-    figures.peakRssMb = std::max(figures.peakRssMb, run.peakMb);
-}
-
-} // namespace
-
 StartupFigures measureStartup(const QString &program, const QStringList &arguments, int runs,
                               const QMap<QString, QString> &environment)
 {
-    StartupFigures figures;
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        addRun(figures, times, runOnce(program, arguments, environment));
-    }
-    figures.medianMs = median(times);
-    return figures;
+    return measureStartupsInTurn({{program, arguments, environment}}, runs).first();
 }
 
 QList<StartupFigures> measureStartupsInTurn(const QList<StartupProgram> &programs, int runs)
@@ -185,7 +165,14 @@ QList<StartupFigures> measureStartupsInTurn(const QList<StartupProgram> &program
     QList<QList<double>> times(programs.size());
     for (int i = 0; i < runs; ++i) {
         for (qsizetype p = 0; p < programs.size(); ++p) {
-            addRun(figures[p], times[p], runOnce(programs[p].program, programs[p].arguments, {}));
+            const StartupProgram &started = programs[p];
+            const Run run = runOnce(started.program, started.arguments, started.environment);
+            if (run.ms < 0) {
+                ++figures[p].failedRuns;
+                continue;
+            }
+            times[p].append(run.ms);
+            figures[p].peakRssMb = std::max(figures[p].peakRssMb, run.peakMb);
         }
     }
     for (qsizetype p = 0; p < programs.size(); ++p) {
@@ -201,7 +188,7 @@ StartupProgram bareWindow()
 
 StartupFigures measureBareWindow(int runs)
 {
-    return measureStartup(bareWindow().program, bareWindow().arguments, runs);
+    return measureStartupsInTurn({bareWindow()}, runs).first();
 }
 
 QString benchExecutable(const QString &name)

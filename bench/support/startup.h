@@ -39,6 +39,7 @@ struct StartupProgram
 {
     QString program;
     QStringList arguments;
+    QMap<QString, QString> environment = {};
 };
 
 // Starts each program `runs` times, in turns (one run of each, then the
