@@ -1,5 +1,7 @@
 #include "common/button.h"
 
+#include "common/handler_call.h"
+
 #include <QPushButton>
 
 namespace common {
@@ -28,7 +30,7 @@ void Button::setCaption(const QString &caption)
 void Button::onClick(std::function<void()> handler)
 {
     QObject::connect(button(), &QPushButton::clicked, button(),
-                     [handler = std::move(handler)] { handler(); });
+                     [handler = std::move(handler)] { callHandler("Click", handler); });
 }
 
 void Button::click()

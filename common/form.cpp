@@ -1,6 +1,7 @@
 #include "common/form.h"
 
 #include "common/colours.h"
+#include "common/handler_call.h"
 #include "common/program.h"
 #include "common/timer.h"
 #include "common/twips.h"
@@ -225,7 +226,9 @@ void Form::setPixel(float xTwips, float yTwips, quint32 colour)
 {
     const double px = std::floor(xTwips / m_twipsPerPixel);
     const double py = std::floor(yTwips / m_twipsPerPixel);
-    if (px < 0 || py < 0) {
+    // Written so that a NaN place fails too: it has no pixel, and turning it
+    // into an int is undefined.
+    if (!(px >= 0) || !(py >= 0)) {
         return;
     }
     // The surface is grown only when a dot falls beyond it, not looked at
@@ -289,14 +292,14 @@ bool Form::event(QEvent *event)
         m_twipsPerPixel = twipsPerPixel(this);
     }
     if (event->type() == QEvent::WindowActivate && m_loaded) {
-        formActivate();
+        callHandler("Activate", [this] { formActivate(); });
     }
     if (event->type() == QEvent::Move && m_loaded && isVisible() && isMaximized()) {
         // A maximized window shown again after a hide is sized while it still stands where
         // it stood before maximizing; the window manager moves it into place only after
         // that. Resize runs again there, so that what it places by Left lands where it is.
         const bool handled = QWidget::event(event);
-        formResize();
+        callHandler("Resize", [this] { formResize(); });
         return handled;
     }
     return QWidget::event(event);
@@ -311,7 +314,7 @@ void Form::resizeEvent(QResizeEvent *event)
         growDrawing();
     }
     if (m_loaded) {
-        formResize();
+        callHandler("Resize", [this] { formResize(); });
     }
 }
 
@@ -319,7 +322,7 @@ void Form::closeEvent(QCloseEvent *event)
 {
     // Closing the window unloads it; the deferred delete destroys it.
     event->ignore();
-    unload();
+    callHandler("Unload", [this] { unload(); });
 }
 
 void Form::paintEvent(QPaintEvent *event)

@@ -1,5 +1,7 @@
 #include "common/image.h"
 
+#include "common/handler_call.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -28,7 +30,7 @@ protected:
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
             clicked) {
-            clicked();
+            callHandler("Click", clicked);
         }
     }
 };
@@ -59,7 +61,7 @@ void Image::onClick(std::function<void()> handler)
 void Image::click()
 {
     if (view()->clicked) {
-        view()->clicked();
+        callHandler("Click", view()->clicked);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "common/text_box.h"
 
 #include "common/colours.h"
+#include "common/handler_call.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,7 +21,7 @@ protected:
         if (event->type() == QEvent::KeyPress && handler) {
             const int code = characterCode(static_cast<QKeyEvent *>(event));
             if (code != 0) {
-                handler(code);
+                callHandler("KeyPress", [&] { handler(code); });
             }
         }
         return QObject::eventFilter(watched, event);

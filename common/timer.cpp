@@ -1,5 +1,7 @@
 #include "common/timer.h"
 
+#include "common/handler_call.h"
+
 namespace common {
 
 Timer::Timer(QObject *parent, int intervalMs, bool enabled) : QObject(parent)
@@ -48,9 +50,11 @@ void Timer::tick()
         return;
     }
     m_inHandler = true;
-    // The handler may unload the window that owns this timer; the deletion
-    // is deferred, so this object outlives the call.
-    m_handler();
+    // The handler may unload the window that owns this timer, which clears
+    // m_handler: the call runs on its own copy, so the closure lives until it
+    // returns. The window's deletion is deferred, so this object lives too.
+    const std::function<void()> handler = m_handler;
+    callHandler("Timer", handler);
     m_inHandler = false;
 }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <array>
 #include <limits>
 
 namespace name_draw {
@@ -40,14 +41,25 @@ constexpr quint32 White = 0x00FFFFFF;
 constexpr quint32 Green = 0x0000C000;
 constexpr quint32 LightOrange = 0x0080C0FF;
 
-void place(common::Control &control, const Box &box)
+// A control that follows the window's size, with its box in the layout.
+struct LaidOut
 {
-    control.setGeometry(box.left, box.top, box.width, box.height);
-}
+    common::Control &control;
+    Box MainControls::*box;
+};
 
-Box boxOf(const common::Control &control)
+std::array<LaidOut, 10> laidOutControls(Form1 &w)
 {
-    return {control.left(), control.top(), control.width(), control.height()};
+    return {{{w.Command1, &MainControls::Command1},
+             {w.Command2, &MainControls::Command2},
+             {w.Command3, &MainControls::Command3},
+             {w.Command4, &MainControls::Command4},
+             {w.List1, &MainControls::List1},
+             {w.Label1, &MainControls::Label1},
+             {w.Label2, &MainControls::Label2},
+             {w.Label3, &MainControls::Label3},
+             {w.Text1, &MainControls::Text1},
+             {w.Image1, &MainControls::Image1}}};
 }
 
 void fitCaptions(common::Button &button, const QStringList &captions)
@@ -90,12 +102,6 @@ QImage readPng(const QString &path)
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
-}
-
-void movePlace(common::Control &control, const Box &box)
-{
-    control.setLeft(box.left);
-    control.setTop(box.top);
 }
 
 } // namespace
@@ -141,42 +147,37 @@ void Form1::defineWindow()
 
 void Form1::defineControls()
 {
-    const MainControls design = mainControlsAtDesign();
+    const MainControls design;
+    for (const LaidOut &c : laidOutControls(*this)) {
+        const Box &box = design.*c.box;
+        c.control.setGeometry(box.left, box.top, box.width, box.height);
+    }
     const QFont big = common::makeFont("MS Sans Serif", 24, true);
 
-    place(Command4, design.Command4);
     Command4.setCaption(QStringLiteral("مسح الأسماء"));
 
-    Timer1 = new common::Timer(this, 200, true);
-
-    place(Command3, design.Command3);
     Command3.setCaption(EnterTheNames);
     Command3.setFont(big);
     fitCaptions(Command3, {EnterTheNames, EndTheEntry});
 
-    place(Command2, design.Command2);
     Command2.setCaption(HideTheList);
     Command2.setFont(big);
     fitCaptions(Command2, {HideTheList, ShowTheList});
 
-    place(List1, design.List1);
     List1.setBackColour(PaleYellow);
     List1.setForeColour(Blue);
     List1.setFont(common::makeFont("Arial", 12, true));
 
-    place(Command1, design.Command1);
     Command1.setCaption(QStringLiteral("خلط الأسماء"));
     Command1.setFont(big);
     fitCaptions(Command1, {Command1.caption()});
 
-    place(Text1, design.Text1);
     Text1.setForeColour(Blue);
     Text1.setFont(common::makeFont("MS Sans Serif", 13.5, true));
     Text1.setAlignment(common::Alignment::Right);
     Text1.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     Text1.setVisible(false);
 
-    place(Label3, design.Label3);
     Label3.setCaption(QStringLiteral("مبروك للفائز ..."));
     Label3.setBackColour(BrightGreen);
     Label3.setFont(common::makeFont("Arabic Transparent", 24, true));
@@ -186,10 +187,8 @@ void Form1::defineControls()
     Label3.setFont(common::fontToFit(Label3.label()->font(), {Label3.caption()}, labelRoom(Label3)));
     Label3.setVisible(false);
 
-    place(Image1, design.Image1);
     Image1.setPicture(readPng(QStringLiteral(":/name_draw/exit.png")));
 
-    place(Label2, design.Label2);
     Label2.setBackColour(White);
     Label2.setForeColour(Green);
     Label2.setFont(m_winnerFont);
@@ -197,7 +196,6 @@ void Form1::defineControls()
     centreLabelText(Label2);
     Label2.setVisible(false);
 
-    place(Label1, design.Label1);
     Label1.setCaption(QStringLiteral("اكتب الاسم ثم إنتر:"));
     Label1.setBackColour(LightOrange);
     Label1.setFont(big);
@@ -230,7 +228,7 @@ void Form1::connectHandlers()
     Command3.onClick([this] { Command3Click(); });
     Command4.onClick([this] { Command4Click(); });
     Text1.onKeyPress([this](int keyAscii) { Text1KeyPress(keyAscii); });
-    Timer1->onTimer([this] { Timer1Timer(); });
+    Timer1.onTimer([this] { Timer1Timer(); });
     Image1.onClick([this] { Image1Click(); });
 }
 
@@ -245,31 +243,20 @@ void Form1::formLoad()
 
 void Form1::formResize()
 {
-    MainControls c;
-    c.Command1 = boxOf(Command1);
-    c.Command2 = boxOf(Command2);
-    c.Command3 = boxOf(Command3);
-    c.Command4 = boxOf(Command4);
-    c.List1 = boxOf(List1);
-    c.Label1 = boxOf(Label1);
-    c.Label2 = boxOf(Label2);
-    c.Label3 = boxOf(Label3);
-    c.Text1 = boxOf(Text1);
-    c.Image1 = boxOf(Image1);
+    const std::array<LaidOut, 10> controls = laidOutControls(*this);
+    MainControls boxes;
+    for (const LaidOut &c : controls) {
+        boxes.*c.box = {c.control.left(), c.control.top(), c.control.width(), c.control.height()};
+    }
 
-    layOutMainWindow({outerLeft(), outerWidth(), outerHeight()}, c);
+    layOutMainWindow({outerLeft(), outerWidth(), outerHeight()}, boxes);
 
-    movePlace(Image1, c.Image1);
-    movePlace(Command1, c.Command1);
-    movePlace(Command3, c.Command3);
-    movePlace(Command2, c.Command2);
-    movePlace(List1, c.List1);
-    List1.setHeight(c.List1.height);
-    movePlace(Label2, c.Label2);
-    movePlace(Label1, c.Label1);
-    movePlace(Text1, c.Text1);
-    movePlace(Label3, c.Label3);
-    movePlace(Command4, c.Command4);
+    // The layout changes places only, and the list's height.
+    for (const LaidOut &c : controls) {
+        c.control.setLeft((boxes.*c.box).left);
+        c.control.setTop((boxes.*c.box).top);
+    }
+    List1.setHeight(boxes.List1.height);
 }
 
 void Form1::Command3Click()

@@ -46,10 +46,10 @@ public:
     explicit Form1(Form1Services services = {});
     ~Form1() override;
 
-    // Public as on the classic forms: the draw window reads the list and the
-    // tests drive the controls.
+    // In the order of the window's definition. Public: the draw window reads
+    // the list, and the tests drive the controls as the operator would.
     common::Button Command4{this};
-    common::Timer *Timer1 = nullptr;
+    common::Timer Timer1{this, 200, true};
     common::Button Command3{this};
     common::Button Command2{this};
     common::ListBox List1{this};

@@ -31,26 +31,26 @@ Form2::Form2(common::Form &mainWindow, const common::ListBox &names,
     setBackColour(0x00C0FFC0);
     setWindowIcon(QIcon(QStringLiteral(":/name_draw/draw_icon.png")));
 
-    m_label2.setGeometry(750, 5460, 6975, 915);
-    m_label2.setBackColour(0x0080FFFF);
-    m_label2.setForeColour(0x00FF0000);
-    m_label2.setAlignment(common::Alignment::Centre);
-    m_label2.setFont(common::makeFont(QStringLiteral("Arabic Transparent"), 24, true));
-    m_label2.setRightToLeft(false);
-    m_label2.setCaption(QStringLiteral("Label2"));
+    Label2.setGeometry(750, 5460, 6975, 915);
+    Label2.setBackColour(0x0080FFFF);
+    Label2.setForeColour(0x00FF0000);
+    Label2.setAlignment(common::Alignment::Centre);
+    Label2.setFont(common::makeFont(QStringLiteral("Arabic Transparent"), 24, true));
+    Label2.setRightToLeft(false);
+    Label2.setCaption(QStringLiteral("Label2"));
 
-    m_label1.setGeometry(3030, 840, 525, 3105);
-    m_label1.setTransparent(true);
-    m_label1.setForeColour(0x008080FF);
-    m_label1.setAlignment(common::Alignment::Centre);
-    m_label1.setFont(common::makeFont(QStringLiteral("Times New Roman"), 128.25, false));
-    m_label1.setRightToLeft(false);
-    m_label1.setCaption(QStringLiteral("|"));
-    m_label1.setAutoSize(true);
+    Label1.setGeometry(3030, 840, 525, 3105);
+    Label1.setTransparent(true);
+    Label1.setForeColour(0x008080FF);
+    Label1.setAlignment(common::Alignment::Centre);
+    Label1.setFont(common::makeFont(QStringLiteral("Times New Roman"), 128.25, false));
+    Label1.setRightToLeft(false);
+    Label1.setCaption(QStringLiteral("|"));
+    Label1.setAutoSize(true);
 
-    m_timer1.onTimer([this] { Timer1Timer(); });
-    m_timer2.onTimer([this] { Timer2Timer(); });
-    m_timer3.onTimer([this] { Timer3Timer(); });
+    Timer1.onTimer([this] { Timer1Timer(); });
+    Timer2.onTimer([this] { Timer2Timer(); });
+    Timer3.onTimer([this] { Timer3Timer(); });
 }
 
 Form2::~Form2() = default;
@@ -67,10 +67,10 @@ void Form2::formResize()
 {
     const float w = outerWidth();
     const float h = outerHeight();
-    m_label2.setTop(h - m_label2.height() - 200);
-    m_label2.setLeft(w / 2 - m_label2.width() / 2);
-    m_label1.setTop(h / 2 - m_label1.height() / 2);
-    m_label1.setLeft(w / 2 - m_label1.width() / 2);
+    Label2.setTop(h - Label2.height() - 200);
+    Label2.setLeft(w / 2 - Label2.width() / 2);
+    Label1.setTop(h / 2 - Label1.height() / 2);
+    Label1.setLeft(w / 2 - Label1.width() / 2);
 }
 
 void Form2::formUnload()
@@ -81,7 +81,7 @@ void Form2::formUnload()
 
 void Form2::Timer1Timer()
 {
-    common::Label &spinner = m_label1;
+    common::Label &spinner = Label1;
     const std::optional<SpinnerRow> row = spinnerRow(m_spinstate);
     if (!row) {
         return;
@@ -96,7 +96,7 @@ void Form2::Timer1Timer()
             index = common::pickFromCount(count, r);
         },
         // A 64-bit position, so that a list longer than 32767 names still shows them all.
-        [&] { m_label2.setCaption(m_names.item(qint64(index) - 1)); },
+        [&] { Label2.setCaption(m_names.item(qint64(index) - 1)); },
     });
 }
 
@@ -104,13 +104,13 @@ void Form2::Timer2Timer()
 {
     runIgnoringErrors({
         [this] { ScanPlug(); },
-        [this] { m_timer2.setEnabled(false); },
+        [this] { Timer2.setEnabled(false); },
     });
 }
 
 void Form2::ScanPlug()
 {
-    runIgnoringErrors({[this] { m_timer3.setEnabled(true); }});
+    runIgnoringErrors({[this] { Timer3.setEnabled(true); }});
 }
 
 void Form2::Timer3Timer()

@@ -31,14 +31,16 @@ public:
           QString programFolder, SoundEngine &sound, QWidget *parent = nullptr);
     ~Form2() override;
 
+    // In the order of the window's definition; timers enabled there count from the load.
+    common::Timer Timer3{this, 2000, false};
+    common::Timer Timer2{this, 2000, true};
+    common::Timer Timer1{this, 100, true};
+    common::Label Label2{this};
+    common::Label Label1{this};
+
     // Arms the close timer.
     void ScanPlug();
 
-    common::Label &label1() { return m_label1; }
-    common::Label &label2() { return m_label2; }
-    common::Timer &timer1() { return m_timer1; }
-    common::Timer &timer2() { return m_timer2; }
-    common::Timer &timer3() { return m_timer3; }
     qint16 spinstate() const { return m_spinstate; }
     // Only for tests that start the spinner from a state of their choice.
     void setSpinstate(qint16 state) { m_spinstate = state; }
@@ -58,14 +60,6 @@ private:
     common::RandomSource &m_random;
     QString m_programFolder;
     SoundEngine &m_sound;
-
-    // In the order of the window's definition; timers enabled there count from the load.
-    common::Timer m_timer3{this, 2000, false};
-    common::Timer m_timer2{this, 2000, true};
-    common::Timer m_timer1{this, 100, true};
-    common::Label m_label2{this};
-    common::Label m_label1{this};
-
     qint16 m_spinstate = 0;
 };
 

@@ -18,22 +18,6 @@ double d(float value)
 
 } // namespace
 
-MainControls mainControlsAtDesign()
-{
-    MainControls c;
-    c.Command1 = {7590, 9420, 3225, 650};
-    c.Command2 = {7650, 7380, 3225, 650};
-    c.Command3 = {7590, 8340, 3225, 650};
-    c.Command4 = {1590, 10140, 2235, 525};
-    c.List1 = {7770, 450, 3225, 2340};
-    c.Label1 = {630, 90, 3855, 645};
-    c.Label2 = {1140, 5580, 6405, 1185};
-    c.Label3 = {1140, 4800, 6405, 765};
-    c.Text1 = {210, 690, 3825, 650};
-    c.Image1 = {-150, 8610, 1050, 2010};
-    return c;
-}
-
 void layOutMainWindow(const OuterFrame &frame, MainControls &c)
 {
     const double L = d(frame.left);

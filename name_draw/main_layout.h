@@ -13,23 +13,21 @@ struct Box
     float height = 0;
 };
 
-// The controls of the main window that follow its size.
+// The controls of the main window that follow its size, at the places and
+// sizes the window is defined with, before its first layout.
 struct MainControls
 {
-    Box Command1;
-    Box Command2;
-    Box Command3;
-    Box Command4;
-    Box List1;
-    Box Label1;
-    Box Label2;
-    Box Label3;
-    Box Text1;
-    Box Image1;
+    Box Command1{7590, 9420, 3225, 650};
+    Box Command2{7650, 7380, 3225, 650};
+    Box Command3{7590, 8340, 3225, 650};
+    Box Command4{1590, 10140, 2235, 525};
+    Box List1{7770, 450, 3225, 2340};
+    Box Label1{630, 90, 3855, 645};
+    Box Label2{1140, 5580, 6405, 1185};
+    Box Label3{1140, 4800, 6405, 765};
+    Box Text1{210, 690, 3825, 650};
+    Box Image1{-150, 8610, 1050, 2010};
 };
-
-// The places and sizes the window is defined with, before its first layout.
-MainControls mainControlsAtDesign();
 
 // The window's outer frame in twips: the left edge on the screen and the
 // outer size, frame included.

@@ -171,12 +171,8 @@ void Form1::Timer1Timer()
 
 void Form1::Timer2Timer()
 {
-    // A tick that falls due inside this loop's own event pump does nothing:
-    // there is only ever one loop, and running belongs to it.
-    if (m_noiseLoopRunning) {
-        return;
-    }
-    m_noiseLoopRunning = true;
+    // A tick that falls due inside this loop's own event pump is dropped by
+    // the timer itself: there is only ever one loop, and running belongs to it.
     // The pump may end the program and take this window with it; the loop
     // then leaves without touching anything of the window again.
     const EventPump pump = m_pump;
@@ -198,7 +194,6 @@ void Form1::Timer2Timer()
             return;
         }
     }
-    m_noiseLoopRunning = false;
 }
 
 } // namespace number_draw

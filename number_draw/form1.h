@@ -32,12 +32,7 @@ public:
     ~Form1() override;
     Q_DISABLE_COPY_MOVE(Form1)
 
-private:
-    // The program's own sources, used when none is handed in.
-    common::StdRandomSource m_ownRandom;
-    common::ModalMessageBox m_ownMessages;
-
-public:
+    // In the order of the window's definition.
     common::Button Command3{this};
     common::Timer Timer2{this, 50, false};
     common::Timer Timer1{this, 50, false};
@@ -62,10 +57,12 @@ private:
     // The middle of Label2 as placed in the window's definition, in twips.
     static constexpr float NumberCentre = 3240 + 435 / 2.0f;
 
+    // The program's own sources, used when none is handed in.
+    common::StdRandomSource m_ownRandom;
+    common::ModalMessageBox m_ownMessages;
     common::RandomSource &m_random;
     common::MessageBox &m_messages;
     EventPump m_pump;
-    bool m_noiseLoopRunning = false;
 
     qint16 ticks = 0;
     qint16 running = 0;

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using namespace common;
 
 namespace {
@@ -51,6 +53,8 @@ private slots:
     void pixelsAreSetBeneathTheControlsAndCleared();
     void pixelsLandAtInnerCoordinates_data();
     void pixelsLandAtInnerCoordinates();
+    void pixelsWithoutAPlaceAreIgnored_data();
+    void pixelsWithoutAPlaceAreIgnored();
     void endingInsideTheEventPumpExitsAtOnceWithStatusZero();
 
 private:
@@ -177,6 +181,34 @@ void TestForm::pixelsLandAtInnerCoordinates()
     form.setPixel(x, y, 0x00FF00FF);
     QCOMPARE(form.drawing().pixelColor(pixel), QColor(0xFF, 0, 0xFF));
     form.setPixel(-1, 5000, 0x00FF00FF); // outside: ignored
+}
+
+void TestForm::pixelsWithoutAPlaceAreIgnored_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("NaN x") << nan << 15.0f;
+    QTest::newRow("NaN y") << 15.0f << nan;
+    QTest::newRow("both NaN") << nan << nan;
+    QTest::newRow("infinite x") << inf << 15.0f;
+    QTest::newRow("minus infinite y") << 15.0f << -inf;
+    QTest::newRow("beyond the window") << 4500.0f << 15.0f;
+    QTest::newRow("left of the window") << -1.0f << 15.0f;
+}
+
+void TestForm::pixelsWithoutAPlaceAreIgnored()
+{
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QStringList log;
+    RecordingForm form(&log);
+    form.showForm();
+    form.setPixel(0, 0, 0x00FF00FF);
+    const QImage before = form.drawing();
+    form.setPixel(x, y, 0x0000FF00);
+    QCOMPARE(form.drawing(), before);
 }
 
 void TestForm::endingInsideTheEventPumpExitsAtOnceWithStatusZero()

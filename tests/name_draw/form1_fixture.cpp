@@ -31,7 +31,7 @@ MainWindowFixture::MainWindowFixture(const QByteArray &fileBytes, QList<double> 
     services.launcher = &launcher;
     services.messages = &messages;
     m_form = std::make_unique<name_draw::Form1>(services);
-    m_form->Timer1->setEnabled(false);
+    m_form->Timer1.setEnabled(false);
     m_form->load();
 }
 

@@ -140,7 +140,7 @@ void TestDrawRealTime::runDraw(DrawRecord &record)
             ++record.spinnerSteps;
             record.stepTimes.append(clock.elapsed());
             if (record.firstGlyphs.size() < 6) {
-                record.firstGlyphs.append(draw->label1().caption());
+                record.firstGlyphs.append(draw->Label1.caption());
             }
         }
     };
@@ -158,14 +158,14 @@ void TestDrawRealTime::runDraw(DrawRecord &record)
         if (m_form->isVisible()) {
             record.mainShownDuringDraw = true;
         }
-        if (timer2Was && !draw->timer2().isEnabled()) {
+        if (timer2Was && !draw->Timer2.isEnabled()) {
             ++record.timer2Offs;
         }
-        if (!timer3Was && draw->timer3().isEnabled()) {
+        if (!timer3Was && draw->Timer3.isEnabled()) {
             ++record.timer3Ons;
         }
-        timer2Was = draw->timer2().isEnabled();
-        timer3Was = draw->timer3().isEnabled();
+        timer2Was = draw->Timer2.isEnabled();
+        timer3Was = draw->Timer3.isEnabled();
     });
     watch.start();
 

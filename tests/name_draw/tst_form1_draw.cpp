@@ -124,7 +124,7 @@ void TestForm1Draw::theDrawWindowComesBeforeThePick()
     RecordingLauncher launcher;
     RecordingForm1 form({dir.path(), &random, &launcher, &messages});
     form.random = &random;
-    form.Timer1->setEnabled(false);
+    form.Timer1.setEnabled(false);
     form.load();
     form.List1.addItems({"سارة", "عمر"});
     form.Command3.click();
@@ -143,7 +143,7 @@ void TestForm1Draw::aSecondDrawReplacesTheWinner()
     name_draw::Form1 &form = w.form();
     form.Command1.click();
     QCOMPARE(form.Label2.caption(), QStringLiteral("سارة"));
-    form.Timer1->fire(); // Label3 blinks off
+    form.Timer1.fire(); // Label3 blinks off
     form.Command1.click();
     QVERIFY(form.showme);
     QCOMPARE(form.Label2.caption(), QStringLiteral("عمر"));
@@ -156,14 +156,14 @@ void TestForm1Draw::blinkStartsWithTheFirstDraw()
     MainWindowFixture w(windows1256Lines({"سارة"}));
     name_draw::Form1 &form = w.form();
     for (int i = 0; i < 3; ++i) {
-        form.Timer1->fire();
+        form.Timer1.fire();
         QVERIFY(!form.Label3.isVisible());
         QVERIFY(!form.Label2.isVisible());
     }
     form.Command1.click();
     QList<bool> states;
     for (int i = 0; i < 4; ++i) {
-        form.Timer1->fire();
+        form.Timer1.fire();
         states.append(form.Label3.isVisible());
     }
     QCOMPARE(states, (QList<bool>{false, true, false, true}));

@@ -130,7 +130,7 @@ void TestForm1Entry::loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow()
     services.messages = &messages;
     services.namesLoad = &begun;
     name_draw::Form1 form(services);
-    form.Timer1->setEnabled(false);
+    form.Timer1.setEnabled(false);
     form.load();
 
     QCOMPARE(listItems(form), names);

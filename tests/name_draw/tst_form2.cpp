@@ -93,11 +93,11 @@ void TestForm2::loadHidesTheMainWindowAndStartsAtTheBar()
     ShownDraw draw(main);
     QVERIFY(!main.window.isVisible());
     QCOMPARE(draw->spinstate(), qint16(1));
-    QCOMPARE(draw->label1().caption(), QString("|"));
-    QCOMPARE(draw->label2().caption(), QString("Label2"));
-    QVERIFY(draw->timer1().isEnabled());
-    QVERIFY(draw->timer2().isEnabled());
-    QVERIFY(!draw->timer3().isEnabled());
+    QCOMPARE(draw->Label1.caption(), QString("|"));
+    QCOMPARE(draw->Label2.caption(), QString("Label2"));
+    QVERIFY(draw->Timer1.isEnabled());
+    QVERIFY(draw->Timer2.isEnabled());
+    QVERIFY(!draw->Timer3.isEnabled());
     QCOMPARE(main.random.taken(), 0);
 }
 
@@ -107,8 +107,8 @@ void TestForm2::firstSixTicksTurnTheSpinner()
     ShownDraw draw(main);
     QStringList glyphs;
     for (int i = 0; i < 6; ++i) {
-        draw->timer1().fire();
-        glyphs.append(draw->label1().caption());
+        draw->Timer1.fire();
+        glyphs.append(draw->Label1.caption());
     }
     QCOMPARE(glyphs, (QStringList{"|", "/", "-", "\\", "-", "|"}));
     QCOMPARE(draw->spinstate(), qint16(2));
@@ -139,14 +139,14 @@ void TestForm2::eachStateShowsItsGlyphAndMovesOn()
     QFETCH(qint16, next);
     MainSide main({"أحمد"});
     ShownDraw draw(main);
-    draw->label1().setCaption("x");
+    draw->Label1.setCaption("x");
     draw->setSpinstate(state);
-    draw->timer1().fire();
-    QCOMPARE(draw->label1().caption(), glyph);
+    draw->Timer1.fire();
+    QCOMPARE(draw->Label1.caption(), glyph);
     QCOMPARE(draw->spinstate(), next);
     const bool stepped = glyph != "x";
     QCOMPARE(main.random.taken(), stepped ? 1 : 0);
-    QCOMPARE(draw->label2().caption(), stepped ? QString("أحمد") : QString("Label2"));
+    QCOMPARE(draw->Label2.caption(), stepped ? QString("أحمد") : QString("Label2"));
 }
 
 void TestForm2::eachTickShowsANameFromTheList_data()
@@ -175,8 +175,8 @@ void TestForm2::eachTickShowsANameFromTheList()
     ShownDraw draw(main);
     QStringList seen;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        draw->timer1().fire();
-        seen.append(draw->label2().caption());
+        draw->Timer1.fire();
+        seen.append(draw->Label2.caption());
     }
     QCOMPARE(seen, shown);
     QCOMPARE(main.random.taken(), shown.size());
@@ -198,20 +198,20 @@ void TestForm2::failingStepIsDroppedAndTheTickGoesOn()
     MainSide main({"أحمد", "سارة"}, {0.9});
     ShownDraw draw(main);
     if (spinnerGone) {
-        delete draw->label1().widget();
+        delete draw->Label1.widget();
     }
     if (nameBoxGone) {
-        delete draw->label2().widget();
+        delete draw->Label2.widget();
     }
-    draw->timer1().fire();
-    draw->timer1().fire();
+    draw->Timer1.fire();
+    draw->Timer1.fire();
     QCOMPARE(draw->spinstate(), qint16(3));
     QCOMPARE(main.random.taken(), 2);
     if (!spinnerGone) {
-        QCOMPARE(draw->label1().caption(), QString("/"));
+        QCOMPARE(draw->Label1.caption(), QString("/"));
     }
     if (!nameBoxGone) {
-        QCOMPARE(draw->label2().caption(), QString("سارة"));
+        QCOMPARE(draw->Label2.caption(), QString("سارة"));
     }
 }
 
@@ -219,9 +219,9 @@ void TestForm2::timer2ArmsTheCloseTimerOnce()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
-    draw->timer2().fire();
-    QVERIFY(draw->timer3().isEnabled());
-    QVERIFY(!draw->timer2().isEnabled());
+    draw->Timer2.fire();
+    QVERIFY(draw->Timer3.isEnabled());
+    QVERIFY(!draw->Timer2.isEnabled());
     QVERIFY(draw->isLoaded());
 }
 
@@ -231,7 +231,7 @@ void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
     ShownDraw draw(main);
     QVERIFY(!main.window.isVisible());
     draw->ScanPlug();
-    draw->timer3().fire();
+    draw->Timer3.fire();
 
     QVERIFY(!draw->isLoaded());
     QVERIFY(main.window.isVisible());
@@ -241,7 +241,7 @@ void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
     QCOMPARE(main.media.texts().value(4), "open waveaudio!" + wav + " alias wav");
     QCOMPARE(main.media.commands.value(5).result, 0u);
     // Nothing of the window ticks any more.
-    for (common::Timer *t : {&draw->timer1(), &draw->timer2(), &draw->timer3()}) {
+    for (common::Timer *t : {&draw->Timer1, &draw->Timer2, &draw->Timer3}) {
         QVERIFY(!t->isEnabled());
         t->fire();
     }
@@ -258,8 +258,8 @@ void TestForm2::resizeCentresTheSpinnerAndTheNameBox()
     QCOMPARE(draw->outerHeight(), 1080.0f * 15);
     const float w = draw->outerWidth();
     const float h = draw->outerHeight();
-    common::Label &name = draw->label2();
-    common::Label &spinner = draw->label1();
+    common::Label &name = draw->Label2;
+    common::Label &spinner = draw->Label1;
     QCOMPARE(name.top(), h - name.height() - 200);
     QCOMPARE(name.left(), w / 2 - name.width() / 2);
     QCOMPARE(spinner.top(), h / 2 - spinner.height() / 2);
@@ -269,8 +269,8 @@ void TestForm2::resizeCentresTheSpinnerAndTheNameBox()
     // A wider glyph grows the spinner to the right from the same left edge.
     const float left = spinner.left();
     const float width = spinner.width();
-    draw->timer1().fire();
-    draw->timer1().fire();
+    draw->Timer1.fire();
+    draw->Timer1.fire();
     QCOMPARE(spinner.caption(), QString("/"));
     QCOMPARE(spinner.left(), left);
     QVERIFY(spinner.width() > width);
@@ -285,9 +285,9 @@ void TestForm2::windowCoversTheScreenInGreen()
     const QImage shown = draw->grab().toImage();
     QCOMPARE(shown.pixelColor(5, 5), QColor(0xC0, 0xFF, 0xC0));
     // The spinner is transparent: the green shows beside its glyph.
-    const QRect spinner = draw->label1().widget()->geometry();
+    const QRect spinner = draw->Label1.widget()->geometry();
     QCOMPARE(shown.pixelColor(spinner.left() + 1, spinner.top() + 1), QColor(0xC0, 0xFF, 0xC0));
-    const QRect box = draw->label2().widget()->geometry();
+    const QRect box = draw->Label2.widget()->geometry();
     QCOMPARE(shown.pixelColor(box.left() + 2, box.top() + 2), QColor(0xFF, 0xFF, 0x80));
     QVERIFY(draw->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
@@ -298,19 +298,19 @@ void TestForm2::everyDrawLoadsAFreshWindow()
     common::FormRef<Form2> ref([&main] { return main.makeDraw().release(); });
     Form2 *first = &ref.get();
     first->showForm();
-    first->timer1().fire();
-    first->timer2().fire();
-    first->timer3().fire();
+    first->Timer1.fire();
+    first->Timer2.fire();
+    first->Timer3.fire();
     QVERIFY(!ref.isLoaded());
 
     Form2 &second = ref.get();
     second.showForm();
     QVERIFY(&second != first || !first->isLoaded());
     QCOMPARE(second.spinstate(), qint16(1));
-    QCOMPARE(second.label1().caption(), QString("|"));
-    QCOMPARE(second.label2().caption(), QString("Label2"));
-    QVERIFY(second.timer2().isEnabled());
-    QVERIFY(!second.timer3().isEnabled());
+    QCOMPARE(second.Label1.caption(), QString("|"));
+    QCOMPARE(second.Label2.caption(), QString("Label2"));
+    QVERIFY(second.Timer2.isEnabled());
+    QVERIFY(!second.Timer3.isEnabled());
     QVERIFY(!main.window.isVisible());
     second.unload();
     QVERIFY(main.window.isVisible());

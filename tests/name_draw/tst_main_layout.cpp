@@ -76,7 +76,7 @@ void TestMainLayout::rulesPlaceTheControls()
     QFETCH(double, label2Top);
     QFETCH(double, listHeight);
 
-    MainControls c = mainControlsAtDesign();
+    MainControls c;
     layOutMainWindow({L, W, H}, c);
 
     // Centre: the winner's name centred on the outer size, the congratulation
@@ -114,7 +114,7 @@ void TestMainLayout::rulesPlaceTheControls()
 
 void TestMainLayout::sizesOtherThanTheListsStayAsDefined()
 {
-    const MainControls before = mainControlsAtDesign();
+    const MainControls before;
     MainControls c = before;
     layOutMainWindow({-8, 20490, 11520}, c);
     const std::pair<const Box *, const Box *> pairs[] = {
@@ -133,7 +133,7 @@ void TestMainLayout::sizesOtherThanTheListsStayAsDefined()
 
 void TestMainLayout::runningTwiceGivesTheSamePlaces()
 {
-    MainControls once = mainControlsAtDesign();
+    MainControls once;
     layOutMainWindow({-8, 10001, 5001}, once);
     MainControls twice = once;
     layOutMainWindow({-8, 10001, 5001}, twice);
