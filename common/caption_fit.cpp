@@ -1,6 +1,12 @@
 #include "common/caption_fit.h"
 
+#include "common/button.h"
+#include "common/label.h"
+
 #include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -34,6 +40,30 @@ QFont fontToFit(const QFont &font, const QStringList &texts, double widthPixels,
         fitted.setPointSizeF(points);
     }
     return fitted;
+}
+
+void fitButtonCaptions(Button &button, const QStringList &captions)
+{
+    QPushButton *b = button.button();
+    const QStyle *style = b->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                             style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+    button.setFont(fontToFit(b->font(), captions, b->width() - margins));
+}
+
+void fitLabelCaption(Label &label, const QFont &font, const QString &caption, FitTo fit)
+{
+    const QRect room = label.label()->contentsRect();
+    // A pixel at each side for the overhang of the first and last letter.
+    const double width = room.width() - 2;
+    const double height =
+        fit == FitTo::WidthAndHeight ? room.height() : std::numeric_limits<double>::infinity();
+    label.setFont(fontToFit(font, {caption}, width, height));
+}
+
+void fitLabelCaption(Label &label, FitTo fit)
+{
+    fitLabelCaption(label, label.label()->font(), label.caption(), fit);
 }
 
 } // namespace common

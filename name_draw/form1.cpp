@@ -13,8 +13,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
 
 #include <array>
 #include <limits>
@@ -60,21 +58,6 @@ std::array<LaidOut, 10> laidOutControls(Form1 &w)
              {w.Label3, &MainControls::Label3},
              {w.Text1, &MainControls::Text1},
              {w.Image1, &MainControls::Image1}}};
-}
-
-void fitCaptions(common::Button &button, const QStringList &captions)
-{
-    QPushButton *b = button.button();
-    const QStyle *style = b->style();
-    const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
-                             style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
-    button.setFont(common::fontToFit(b->font(), captions, b->width() - margins));
-}
-
-double labelRoom(const common::Label &label)
-{
-    const QLabel *l = label.label();
-    return l->contentsRect().width() - 2;
 }
 
 // The Arabic faces here have a far taller line than the classic ones: drawn
@@ -158,11 +141,11 @@ void Form1::defineControls()
 
     Command3.setCaption(EnterTheNames);
     Command3.setFont(big);
-    fitCaptions(Command3, {EnterTheNames, EndTheEntry});
+    common::fitButtonCaptions(Command3, {EnterTheNames, EndTheEntry});
 
     Command2.setCaption(HideTheList);
     Command2.setFont(big);
-    fitCaptions(Command2, {HideTheList, ShowTheList});
+    common::fitButtonCaptions(Command2, {HideTheList, ShowTheList});
 
     List1.setBackColour(PaleYellow);
     List1.setForeColour(Blue);
@@ -170,7 +153,7 @@ void Form1::defineControls()
 
     Command1.setCaption(QStringLiteral("خلط الأسماء"));
     Command1.setFont(big);
-    fitCaptions(Command1, {Command1.caption()});
+    common::fitButtonCaptions(Command1, {Command1.caption()});
 
     Text1.setForeColour(Blue);
     Text1.setFont(common::makeFont("MS Sans Serif", 13.5, true));
@@ -184,7 +167,7 @@ void Form1::defineControls()
     Label3.setAlignment(common::Alignment::Centre);
     centreLabelText(Label3);
     useLabelForeColour(Label3);
-    Label3.setFont(common::fontToFit(Label3.label()->font(), {Label3.caption()}, labelRoom(Label3)));
+    common::fitLabelCaption(Label3);
     Label3.setVisible(false);
 
     Image1.setPicture(readPng(QStringLiteral(":/name_draw/exit.png")));
@@ -203,7 +186,7 @@ void Form1::defineControls()
     Label1.setBorderSingle(true);
     centreLabelText(Label1);
     useLabelForeColour(Label1);
-    Label1.setFont(common::fontToFit(Label1.label()->font(), {Label1.caption()}, labelRoom(Label1)));
+    common::fitLabelCaption(Label1);
     Label1.setVisible(false);
 
     for (common::Control *c :
@@ -325,7 +308,7 @@ void Form1::Command1Click()
     const auto k = static_cast<qsizetype>(common::pickFromCount(double(n), r));
     const qsizetype i = k - 1;
     const QString winner = List1.item(i);
-    Label2.setFont(common::fontToFit(m_winnerFont, {winner}, labelRoom(Label2)));
+    common::fitLabelCaption(Label2, m_winnerFont, winner);
     Label2.setCaption(winner);
     Label2.setVisible(true);
     Label3.setVisible(true);

@@ -7,10 +7,8 @@
 #include "common/values.h"
 #include "number_draw/pixel_noise.h"
 
-#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 
 #include <limits>
@@ -18,20 +16,6 @@
 namespace number_draw {
 
 using common::Alignment;
-
-namespace {
-
-// The caption's face is not installed, and the faces that stand in for it are
-// wider at the same size: a smaller size keeps the caption in its box rather
-// than wrapping it out of sight.
-void fitCaptionToBox(common::Label &label)
-{
-    QLabel *l = label.label();
-    const QRectF box = l->contentsRect();
-    label.setFont(common::fontToFit(l->font(), {l->text()}, box.width(), box.height()));
-}
-
-} // namespace
 
 Form1::Form1() : Form1(m_ownRandom, m_ownMessages) {}
 
@@ -94,7 +78,9 @@ Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPu
     Label1.setTransparent(true);
     Label1.setAlignment(Alignment::Right);
     Label1.setRightToLeft(true);
-    fitCaptionToBox(Label1);
+    // A smaller size keeps the caption in its box rather than wrapping it
+    // out of sight.
+    common::fitLabelCaption(Label1, common::FitTo::WidthAndHeight);
 
     // Labels lie on the window's own surface, beneath the buttons and the
     // text box: a long number runs under "اختر" and never takes its clicks.
