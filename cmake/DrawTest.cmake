@@ -35,7 +35,3 @@ function(draw_add_test name)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endfunction()
-
-# Screenshots that tests leave for a person to look at.
-set(DRAW_SCREENSHOT_DIR "${CMAKE_BINARY_DIR}/screenshots")
-add_compile_definitions(DRAW_SCREENSHOT_DIR="${DRAW_SCREENSHOT_DIR}")

@@ -7,9 +7,11 @@
 
 namespace common {
 
-// The windows name the faces of the classic Arabic desktop. None of them is
-// installed here, so each maps to installed faces that have Arabic letters,
-// in the order in which the font machinery is to try them.
+// The windows name their faces by desktop font names ("Arabic Transparent",
+// "Traditional Arabic", "MS Sans Serif", "Arial", "Times New Roman"). Each
+// name maps to installed faces chosen for their Arabic shapes (for Arial and
+// Times New Roman, a Latin face of the same measures comes first), in the
+// order in which the font machinery is to try them.
 QStringList familiesFor(const QString &face);
 
 QFont makeFont(const QString &face, double points, bool bold);

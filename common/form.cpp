@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
@@ -19,10 +18,7 @@ namespace common {
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_backColour = vbColour(SystemColourFlag | 15u);
-    m_repaintTimer.setSingleShot(true);
-    m_repaintTimer.setInterval(16);
-    connect(&m_repaintTimer, &QTimer::timeout, this, &Form::repaintDots);
+    m_backColour = toQColor(SystemColourFlag | 15u);
     applyWindowFlags();
     m_twipsPerPixel = twipsPerPixel(this);
 }
@@ -72,7 +68,7 @@ void Form::unload()
         timer->setEnabled(false);
         timer->onTimer({});
     }
-    m_repaintTimer.stop();
+    m_surface.stopRepaints();
     hide();
     deleteLater();
 
@@ -131,15 +127,8 @@ void Form::setInnerSize(float widthTwips, float heightTwips)
 
 void Form::setBackColour(quint32 colour)
 {
-    m_backColour = vbColour(colour);
+    m_backColour = toQColor(colour);
     update();
-}
-
-void Form::setForeColour(quint32 colour)
-{
-    // Kept for what the window itself would write; set on the palette it
-    // would spread to every label that has no colour of its own.
-    m_foreColour = vbColour(colour);
 }
 
 void Form::setPicture(const QImage &picture)
@@ -183,11 +172,6 @@ float Form::outerLeft() const
     return float(pixelsToTwips(frameGeometry().x(), this));
 }
 
-float Form::outerTop() const
-{
-    return float(pixelsToTwips(frameGeometry().y(), this));
-}
-
 float Form::outerWidth() const
 {
     return float(pixelsToTwips(frameGeometry().width(), this));
@@ -210,80 +194,13 @@ float Form::innerHeight() const
 
 void Form::clearDrawing()
 {
-    if (!m_drawing.isNull()) {
-        m_drawing.fill(Qt::transparent);
-    }
-    // Shown at the display's pace, like the dots: the pixel noise clears the
-    // window some forty times a second, and a repaint for each would be one
-    // more full paint between two frames.
-    m_dirty = rect();
-    if (!m_repaintTimer.isActive()) {
-        m_repaintTimer.start();
-    }
+    m_surface.clear();
 }
 
 void Form::setPixel(float xTwips, float yTwips, quint32 colour)
 {
-    const double px = std::floor(xTwips / m_twipsPerPixel);
-    const double py = std::floor(yTwips / m_twipsPerPixel);
-    // Written so that a NaN place fails too: it has no pixel, and turning it
-    // into an int is undefined.
-    if (!(px >= 0) || !(py >= 0)) {
-        return;
-    }
-    // The surface is grown only when a dot falls beyond it, not looked at
-    // against the window's size for every dot.
-    if (px >= m_drawing.width() || py >= m_drawing.height()) {
-        growDrawing();
-        if (px >= m_drawing.width() || py >= m_drawing.height()) {
-            return;
-        }
-    }
-    const int x = int(px);
-    const int y = int(py);
-    const QRgb rgb = (colour & SystemColourFlag)
-                         ? vbColour(colour).rgb()
-                         : qRgb(int(colour & 0xFFu), int((colour >> 8) & 0xFFu),
-                                int((colour >> 16) & 0xFFu));
-    reinterpret_cast<QRgb *>(m_drawing.scanLine(y))[x] = rgb;
-    m_dirty |= QRect(x, y, 1, 1);
-    if (!m_repaintTimer.isActive()) {
-        m_repaintTimer.start();
-    }
-}
-
-void Form::repaintDots()
-{
-    if (!m_dirty.isNull()) {
-        // Only where the dots can be seen: beneath a button or a text box
-        // they stay hidden, and repainting those controls for every frame of
-        // the noise would cost more than the dots. Transparent labels let the
-        // dots show through, so they are repainted with them.
-        QRegion region(m_dirty);
-        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const bool seeThrough = qobject_cast<QLabel *>(child) && !child->autoFillBackground();
-            if (child->isVisible() && !seeThrough) {
-                region -= child->geometry();
-            }
-        }
-        update(region);
-        m_dirty = {};
-    }
-}
-
-void Form::growDrawing()
-{
-    if (m_drawing.width() >= width() && m_drawing.height() >= height()) {
-        return;
-    }
-    QImage grown(std::max(width(), m_drawing.width()), std::max(height(), m_drawing.height()),
-                 QImage::Format_ARGB32_Premultiplied);
-    grown.fill(Qt::transparent);
-    if (!m_drawing.isNull()) {
-        QPainter painter(&grown);
-        painter.drawImage(0, 0, m_drawing);
-    }
-    m_drawing = std::move(grown);
+    m_surface.setPixel(std::floor(xTwips / m_twipsPerPixel), std::floor(yTwips / m_twipsPerPixel),
+                       toRgb(colour));
 }
 
 bool Form::event(QEvent *event)
@@ -308,11 +225,7 @@ bool Form::event(QEvent *event)
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The drawing surface is made with the first dot: a window that never
-    // draws dots does not pay for a screen-sized picture at start.
-    if (!m_drawing.isNull()) {
-        growDrawing();
-    }
+    m_surface.windowResized();
     if (m_loaded) {
         callHandler("Resize", [this] { formResize(); });
     }
@@ -327,16 +240,13 @@ void Form::closeEvent(QCloseEvent *event)
 
 void Form::paintEvent(QPaintEvent *event)
 {
-    ++m_paintCount;
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, m_backColour);
     if (!m_picture.isNull()) {
         painter.drawImage(QPoint(0, 0), m_picture);
     }
-    if (!m_drawing.isNull()) {
-        painter.drawImage(area, m_drawing, area);
-    }
+    m_surface.paint(painter, area);
 }
 
 } // namespace common

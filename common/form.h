@@ -1,10 +1,9 @@
 #ifndef COMMON_FORM_H
 #define COMMON_FORM_H
 
-#include <QIcon>
+#include "common/drawing_surface.h"
+
 #include <QImage>
-#include <QRect>
-#include <QTimer>
 #include <QWidget>
 
 namespace common {
@@ -38,14 +37,11 @@ public:
     void setStartPosition(StartPosition position);
     void setInnerSize(float widthTwips, float heightTwips);
     void setBackColour(quint32 colour);
-    void setForeColour(quint32 colour);
-    QColor foreColour() const { return m_foreColour; }
     void setPicture(const QImage &picture);
     void setRightToLeft(bool rightToLeft);
 
     // The outer frame on the screen and the inner area, in twips.
     float outerLeft() const;
-    float outerTop() const;
     float outerWidth() const;
     float outerHeight() const;
     float innerWidth() const;
@@ -54,8 +50,7 @@ public:
     // The drawing surface beneath the controls.
     void clearDrawing();
     void setPixel(float xTwips, float yTwips, quint32 colour);
-    const QImage &drawing() const { return m_drawing; }
-    int paintCount() const { return m_paintCount; }
+    const QImage &drawing() const { return m_surface.image(); }
 
 protected:
     virtual void formLoad() {}
@@ -70,8 +65,6 @@ protected:
 
 private:
     void applyWindowFlags();
-    void growDrawing();
-    void repaintDots();
 
     QString m_caption;
     bool m_controlBox = true;
@@ -81,14 +74,8 @@ private:
     bool m_startMaximized = false;
     StartPosition m_startPosition = StartPosition::SystemDefault;
     QColor m_backColour;
-    QColor m_foreColour;
     QImage m_picture;
-    QImage m_drawing;
-    QRect m_dirty;
-    // Dots are repainted at the display's pace, not one repaint per dot:
-    // a repaint per dot would be painted at once and slow the noise tenfold.
-    QTimer m_repaintTimer;
-    int m_paintCount = 0;
+    DrawingSurface m_surface{this};
     // The screen's scale, read once per screen: the noise asks for it three
     // times a dot, and asking the screen each time costs a tenth of its pace.
     double m_twipsPerPixel = 15;

@@ -17,11 +17,6 @@ void appendHalves(std::array<std::uint32_t, 8> &words, std::size_t at, std::uint
 
 StdRandomSource::StdRandomSource(std::uint64_t seed) : m_engine(seed) {}
 
-void StdRandomSource::seed(std::uint64_t s)
-{
-    m_engine.seed(s);
-}
-
 void StdRandomSource::seedFromClock()
 {
     // The clocks alone would repeat when two programs start in the same tick, and

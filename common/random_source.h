@@ -26,7 +26,6 @@ class StdRandomSource final : public RandomSource
 public:
     explicit StdRandomSource(std::uint64_t seed = 5489u);
 
-    void seed(std::uint64_t s);
     void seedFromClock() override;
     double next() override;
 

@@ -50,11 +50,6 @@ std::int64_t leadingPower(std::string_view mantissa, std::int64_t exponent)
 
 } // namespace
 
-double floorValue(double x)
-{
-    return std::floor(x);
-}
-
 double truncValue(double x)
 {
     return std::trunc(x);
@@ -164,17 +159,6 @@ QString numberText(double x)
     if (!(x < 0.0))
         text.prepend(u' ');
     return text;
-}
-
-quint32 paletteColour(int index)
-{
-    static constexpr std::array<quint32, 16> palette = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-    };
-    if (index < 0 || index >= static_cast<int>(palette.size()))
-        throw std::out_of_range("palette index out of range");
-    return palette[static_cast<std::size_t>(index)];
 }
 
 } // namespace common

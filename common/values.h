@@ -9,9 +9,9 @@
 namespace common {
 
 // The arithmetic of the draws: whole parts, rounding to a 16-bit whole number, reading a
-// number the way a user typed it and showing one the way the programs always have.
+// number the way a user typed it, and a number's text as the number window shows it (a
+// blank in place of the plus sign).
 
-double floorValue(double x);
 double truncValue(double x);
 
 class OverflowError : public std::range_error
@@ -33,9 +33,6 @@ double leadingNumber(const QString &text);
 
 // " 7", "-3", " 5.5", " 1E+20".
 QString numberText(double x);
-
-// The 16-colour VGA palette as &H00BBGGRR& values. Throws std::out_of_range outside 0..15.
-quint32 paletteColour(int index);
 
 } // namespace common
 

@@ -60,16 +60,16 @@ std::array<LaidOut, 10> laidOutControls(Form1 &w)
              {w.Image1, &MainControls::Image1}}};
 }
 
-// The Arabic faces here have a far taller line than the classic ones: drawn
-// from the top, a line of large type would lose its lower part in a label
-// as high as the window defines it. Centred, the letters fit.
+// The Arabic faces here have a far taller line than the labels' heights leave
+// room for: drawn from the top, a line of large type would lose its lower
+// part in a label as high as the window defines it. Centred, the letters fit.
 void centreLabelText(common::Label &label)
 {
     label.label()->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignAbsolute);
 }
 
-// A label's own default text colour, not the window's fore colour, which
-// only the window's own drawing uses.
+// The toolkit's default text colour: these labels are defined without a text
+// colour of their own.
 void useLabelForeColour(common::Label &label)
 {
     QLabel *l = label.label();
@@ -123,7 +123,6 @@ void Form1::defineWindow()
     setStartPosition(common::StartPosition::SystemDefault);
     setInnerSize(11265, 11430);
     setBackColour(DarkBlue);
-    setForeColour(common::SystemActiveBorder);
     QWidget::setFont(common::makeFont("MS Sans Serif", 8.25, true));
     setRightToLeft(true);
 }

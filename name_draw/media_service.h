@@ -22,7 +22,8 @@ public:
     virtual quint32 sendString(const QString &command, QString &reply, int replySize) = 0;
 };
 
-// Result codes of SoundService, after the classic media-control error numbers.
+// Result codes of SoundService for each failure, the numbers that callers of a
+// media command interface look for.
 namespace media_error {
 inline constexpr quint32 UnrecognizedKeyword = 259; // a known command with words it cannot use
 inline constexpr quint32 UnrecognizedCommand = 261; // not a command the service knows

@@ -162,11 +162,6 @@ common::PackedTexts packEntries(QString text)
     return {std::move(text), squeezed.ends};
 }
 
-QStringList splitEntries(QString text)
-{
-    return packEntries(std::move(text)).toStringList();
-}
-
 common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount)
 {
     const TextEncoding encoding = fileTextEncoding(bytes);

@@ -26,7 +26,6 @@ QStringList parseNames(QByteArrayView bytes);
 // Splits text into entries. CR LF, a lone LF and a lone CR each end one; a line
 // end at the very end adds no entry. The entries keep the text's own buffer.
 common::PackedTexts packEntries(QString text);
-QStringList splitEntries(QString text);
 
 enum class AppendResult {
     Saved,

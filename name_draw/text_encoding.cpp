@@ -99,11 +99,6 @@ QStringDecoder pieceDecoder(TextEncoding encoding, bool atFileStart)
                : QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
 }
 
-QString decodeFileText(QByteArrayView bytes)
-{
-    return pieceDecoder(fileTextEncoding(bytes), true).decode(bytes);
-}
-
 std::optional<QByteArray> encodeText(QStringView text, TextEncoding encoding)
 {
     // Half a surrogate pair is no character at all; the UTF-8 encoder would

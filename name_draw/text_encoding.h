@@ -45,9 +45,6 @@ TextEncoding fileTextEncoding(QByteArrayView bytes);
 // character of the text.
 QStringDecoder pieceDecoder(TextEncoding encoding, bool atFileStart);
 
-// The whole text of a file, read as fileTextEncoding() tells.
-QString decodeFileText(QByteArrayView bytes);
-
 // Nothing when the encoding cannot hold every character of the text.
 std::optional<QByteArray> encodeText(QStringView text, TextEncoding encoding);
 

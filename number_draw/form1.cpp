@@ -29,7 +29,6 @@ Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPu
     setControlBox(true);
     setMinMaxButtons(true, true);
     setBackColour(0x00C0E0FF);
-    setForeColour(common::SystemHighlight);
     setFont(common::makeFont(QStringLiteral("Traditional Arabic"), 24, true));
     setRightToLeft(true);
     setPicture(QImage(QStringLiteral(":/number_draw/background.jpg")));

@@ -1,5 +1,6 @@
 #include "number_draw/pixel_noise.h"
 
+#include "common/colours.h"
 #include "common/form.h"
 #include "common/random_source.h"
 #include "common/values.h"

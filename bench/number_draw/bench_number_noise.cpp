@@ -6,6 +6,7 @@
 #include "common/program.h"
 #include "common/random_source.h"
 #include "number_draw/form1.h"
+#include "tests/support/timer_inspector.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,6 +78,23 @@ struct DrawFigures
     double ticksMs = 0; // from the click to the 31st tick of Timer1
 };
 
+// Counts the paints of a window.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 struct DrawWatch
 {
     QElapsedTimer clock;
@@ -86,18 +104,18 @@ struct DrawWatch
     int paintsAtFirstDot = 0;
 };
 
-DrawFigures realDraw(number_draw::Form1 &form, DrawWatch &watch)
+DrawFigures realDraw(number_draw::Form1 &form, const PaintCounter &counter, DrawWatch &watch)
 {
     watch = {};
     form.Text1.setText(QStringLiteral("7"));
     watch.clock.start();
     form.Command1.click();
-    while (watch.endedNs < 0 || form.Timer2.isRunningHandler()) {
+    while (watch.endedNs < 0 || common::TimerInspector::isRunningHandler(form.Timer2)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     // The loop starts with Timer2's first tick, 50 ms after the click.
     const double seconds = (watch.endedNs - watch.firstDotNs) / 1e9;
-    return {watch.dots / seconds, (form.paintCount() - watch.paintsAtFirstDot) / seconds,
+    return {watch.dots / seconds, (counter.paints - watch.paintsAtFirstDot) / seconds,
             watch.endedNs / 1e6};
 }
 
@@ -111,17 +129,19 @@ int main(int argc, char *argv[])
     common::StdRandomSource random;
     common::ModalMessageBox messages;
     DrawWatch watch;
+    const PaintCounter *counter = nullptr;
     // The program's own pump after every dot, counted on the way.
     number_draw::Form1 form(random, messages, [&] {
         if (watch.dots++ == 0) {
             watch.firstDotNs = watch.clock.nsecsElapsed();
-            watch.paintsAtFirstDot = form.paintCount();
+            watch.paintsAtFirstDot = counter->paints;
         }
         common::doEvents();
         if (watch.endedNs < 0 && !form.Timer1.isEnabled()) {
             watch.endedNs = watch.clock.nsecsElapsed();
         }
     });
+    counter = new PaintCounter(&form);
     form.load();
     form.showForm();
     BareWindow bare;
@@ -139,7 +159,7 @@ int main(int argc, char *argv[])
         const LoopFigures b = bareLoop(bare, 1550);
         bareDots.append(b.dotsPerSecond);
         barePaints.append(b.paintsPerSecond);
-        const DrawFigures d = realDraw(form, watch);
+        const DrawFigures d = realDraw(form, *counter, watch);
         drawDots.append(d.dotsPerSecond);
         drawPaints.append(d.paintsPerSecond);
         drawTicks.append(d.ticksMs);

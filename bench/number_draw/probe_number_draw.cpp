@@ -5,6 +5,7 @@
 #include "bench/support/startup.h"
 #include "number_draw/form1.h"
 #include "number_draw/program_start.h"
+#include "tests/support/timer_inspector.h"
 
 #include <QTimer>
 
@@ -16,7 +17,7 @@ int main(int argc, char *argv[])
         auto *watch = new QTimer(&form);
         QObject::connect(watch, &QTimer::timeout, &form, [&form] {
             if (form.Label2.caption().isEmpty() || form.Timer1.isEnabled() ||
-                form.Timer2.isRunningHandler()) {
+                common::TimerInspector::isRunningHandler(form.Timer2)) {
                 return;
             }
             benchsupport::reportMomentAndExit();

@@ -132,7 +132,7 @@ void TestControls::colours()
 {
     QFETCH(quint32, value);
     QFETCH(QColor, expected);
-    QCOMPARE(vbColour(value), expected);
+    QCOMPARE(toQColor(value), expected);
 }
 
 void TestControls::everyFaceHasArabicLetters_data()

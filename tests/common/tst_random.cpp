@@ -126,8 +126,8 @@ void TestRandom::seedsGiveTheirOwnSequences()
     const QList<double> fromFirst = firstValues(first, 16);
     QVERIFY(fromFirst != firstValues(second, 16));
 
-    second.seed(1u);
-    QCOMPARE(firstValues(second, 16), fromFirst);
+    StdRandomSource again(1u);
+    QCOMPARE(firstValues(again, 16), fromFirst);
 }
 
 void TestRandom::clockSeedsDiffer()

@@ -1,3 +1,4 @@
+#include "common/colours.h"
 #include "common/values.h"
 
 #include <QTest>
@@ -38,24 +39,21 @@ private slots:
 void TestValues::wholeParts_data()
 {
     QTest::addColumn<double>("x");
-    QTest::addColumn<double>("floor");
     QTest::addColumn<double>("trunc");
 
-    QTest::newRow("positive half") << 2.5 << 2.0 << 2.0;
-    QTest::newRow("negative half") << -2.5 << -3.0 << -2.0;
-    QTest::newRow("minus a half") << -0.5 << -1.0 << 0.0;
-    QTest::newRow("negative whole") << -4.0 << -4.0 << -4.0;
-    QTest::newRow("just below one") << std::nextafter(1.0, 0.0) << 0.0 << 0.0;
-    QTest::newRow("just above minus one") << std::nextafter(-1.0, 0.0) << -1.0 << 0.0;
-    QTest::newRow("beyond every fraction") << -1e300 << -1e300 << -1e300;
+    QTest::newRow("positive half") << 2.5 << 2.0;
+    QTest::newRow("negative half") << -2.5 << -2.0;
+    QTest::newRow("minus a half") << -0.5 << 0.0;
+    QTest::newRow("negative whole") << -4.0 << -4.0;
+    QTest::newRow("just below one") << std::nextafter(1.0, 0.0) << 0.0;
+    QTest::newRow("just above minus one") << std::nextafter(-1.0, 0.0) << 0.0;
+    QTest::newRow("beyond every fraction") << -1e300 << -1e300;
 }
 
 void TestValues::wholeParts()
 {
     QFETCH(double, x);
-    QFETCH(double, floor);
     QFETCH(double, trunc);
-    QCOMPARE(common::floorValue(x), floor);
     QCOMPARE(common::truncValue(x), trunc);
 }
 

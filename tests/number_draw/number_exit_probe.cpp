@@ -4,6 +4,7 @@
 // end came during the noise and that nothing ran after it.
 #include "common/program.h"
 #include "number_draw/form1.h"
+#include "tests/support/timer_inspector.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &form, [&form] { form.Command1.click(); });
     QTimer::singleShot(600, &form, [&form, closeWindow] {
         std::printf("ending %s the noise\n",
-                    form.Timer2.isRunningHandler() ? "during" : "outside");
+                    common::TimerInspector::isRunningHandler(form.Timer2) ? "during" : "outside");
         std::fflush(stdout);
         if (closeWindow) {
             form.close();

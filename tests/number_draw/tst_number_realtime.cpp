@@ -1,6 +1,7 @@
 #include "common/program.h"
 #include "number_draw/form1.h"
 #include "recording_messages.h"
+#include "tests/support/timer_inspector.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -18,7 +19,7 @@ public:
     void seedFromClock() override { m_source.seedFromClock(); }
     double next() override
     {
-        if (form && form->Timer1.isRunningHandler()) {
+        if (form && common::TimerInspector::isRunningHandler(form->Timer1)) {
             numberTimes.append(clock.elapsed());
         }
         return m_source.next();
@@ -69,7 +70,7 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
     random.clock.start();
     form.Command1.click();
     QTRY_VERIFY_WITH_TIMEOUT(endedAt >= 0, 5000);
-    QTRY_VERIFY(!form.Timer2.isRunningHandler());
+    QTRY_VERIFY(!common::TimerInspector::isRunningHandler(form.Timer2));
 
     QCOMPARE(random.numberTimes.size(), 30);
     QCOMPARE(shown.size(), 30);

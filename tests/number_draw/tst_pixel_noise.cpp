@@ -5,6 +5,7 @@
 #include "number_draw/pixel_noise.h"
 #include "recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "tests/support/timer_inspector.h"
 
 #include <QPointer>
 #include <QTest>
@@ -165,7 +166,7 @@ void TestPixelNoise::aDotLandsInTheInnerAreaOfTheMoment()
     number_draw::drawDot(form, random);
     QCOMPARE(random.taken(), 3);
     QCOMPARE(dotsOn(form.drawing()), 1);
-    const QColor expected = common::vbColour(colour);
+    const QColor expected = common::toQColor(colour);
     QCOMPARE(form.drawing().pixel(pixel), expected.rgb());
 }
 
@@ -219,7 +220,7 @@ void TestPixelNoise::oneMoreDotAfterTheLastTick()
     // 51 dots of three values each, and the 30 numbers of the draw.
     QCOMPARE(w.random.taken(), 51 * 3 + 30);
     QVERIFY(!w.form->Timer2.isEnabled());
-    QVERIFY(!w.form->Timer2.isRunningHandler());
+    QVERIFY(!common::TimerInspector::isRunningHandler(w.form->Timer2));
 }
 
 void TestPixelNoise::dotsStayAfterTheDrawAndTheNextDrawStartsClear()

@@ -1,0 +1,17 @@
+#ifndef TESTSUPPORT_TIMER_INSPECTOR_H
+#define TESTSUPPORT_TIMER_INSPECTOR_H
+
+#include "common/timer.h"
+
+namespace common {
+
+// What the program itself never asks of a timer.
+struct TimerInspector
+{
+    // True while the timer's handler runs (inside an event pump, say).
+    static bool isRunningHandler(const Timer &timer) { return timer.m_inHandler; }
+};
+
+} // namespace common
+
+#endif
