@@ -42,8 +42,6 @@ public:
     void ScanPlug();
 
     qint16 spinstate() const { return m_spinstate; }
-    // Only for tests that start the spinner from a state of their choice.
-    void setSpinstate(qint16 state) { m_spinstate = state; }
 
 protected:
     void formLoad() override;

@@ -119,13 +119,13 @@ void TestControls::colours_data()
     QTest::newRow("pale yellow") << 0x00C0FFFFu << QColor(0xFF, 0xFF, 0xC0);
     QTest::newRow("light orange") << 0x0080C0FFu << QColor(0xFF, 0xC0, 0x80);
     QTest::newRow("red in the low byte") << 0x000000FFu << QColor(0xFF, 0, 0);
+    // The system colours as the windows show them in the toolkit's own style.
     QTest::newRow("active border") << SystemActiveBorder << QColor(0xB4, 0xB4, 0xB4);
-    QTest::newRow("window background")
-        << SystemWindowBackground << QGuiApplication::palette().color(QPalette::Base);
-    QTest::newRow("highlight") << SystemHighlight
-                               << QGuiApplication::palette().color(QPalette::Highlight);
-    QTest::newRow("tooltip") << SystemTooltipBackground
-                             << QGuiApplication::palette().color(QPalette::ToolTipBase);
+    QTest::newRow("window background") << SystemWindowBackground << QColor(0xFF, 0xFF, 0xFF);
+    QTest::newRow("highlight") << SystemHighlight << QColor(0x30, 0x8C, 0xC6);
+    QTest::newRow("tooltip") << SystemTooltipBackground << QColor(0xFF, 0xFF, 0xDC);
+    QTest::newRow("any other: the face of a window")
+        << (SystemColourFlag | 15u) << QColor(0xEF, 0xEF, 0xEF);
 }
 
 void TestControls::colours()
@@ -133,6 +133,13 @@ void TestControls::colours()
     QFETCH(quint32, value);
     QFETCH(QColor, expected);
     QCOMPARE(toQColor(value), expected);
+    QCOMPARE(toRgb(value), expected.rgb());
+    // And as a label shows it.
+    Form form;
+    Label label(&form);
+    label.setGeometry(0, 0, 600, 600);
+    label.setBackColour(value);
+    QCOMPARE(label.widget()->grab().toImage().pixelColor(20, 20), expected);
 }
 
 void TestControls::everyFaceHasArabicLetters_data()
@@ -249,9 +256,31 @@ void TestControls::showcaseScreenshot()
     naskh.setForeColour(0x00FFFFFF);
     naskh.setCaption("أدخل الحد الأقصى");
     form.showForm();
+    const QImage shown = form.grab().toImage();
     const QString folder = QStringLiteral(DRAW_SCREENSHOT_DIR);
     QDir().mkpath(folder);
-    QVERIFY(form.grab().save(folder + "/toolkit_showcase.png"));
+    QVERIFY(shown.save(folder + "/toolkit_showcase.png"));
+
+    // What a person sees there: each back colour in its place, and every
+    // caption drawn inside its own control.
+    QCOMPARE(shown.pixelColor(5, 5), QColor(0, 0, 0xC0));           // the window
+    QCOMPARE(shown.pixelColor(22, 22), QColor(0, 0xFF, 0));         // the label
+    QCOMPARE(shown.pixelColor(570, 355), QColor(0xFF, 0xFF, 0xC0)); // the list, below its rows
+    const auto inkIn = [&shown](const QRect &area, const QColor &back) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                ink += shown.pixelColor(x, y) != back ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    QVERIFY(inkIn(QRect(40, 25, 520, 30), QColor(0, 0xFF, 0)) > 200);
+    // The transparent label's white letters on the window's blue.
+    QVERIFY(inkIn(QRect(20, 160, 320, 80), QColor(0, 0, 0xC0)) > 200);
+    // The text box's text stands at its right end.
+    QVERIFY(inkIn(QRect(150, 108, 100, 22), QColor(0xFF, 0xFF, 0xFF)) > 50);
+    QCOMPARE(inkIn(QRect(26, 108, 40, 22), QColor(0xFF, 0xFF, 0xFF)), 0);
 }
 
 void TestControls::autoSizedLabelFitsItsCaption()
@@ -272,10 +301,32 @@ void TestControls::autoSizedLabelFitsItsCaption()
 
 void TestControls::labelShowsNamesAsPlainText()
 {
-    Form form;
-    Label label(&form);
-    label.setCaption("<b>x</b>");
-    QCOMPARE(label.label()->textFormat(), Qt::PlainText);
+    // A name that looks like markup is shown with every one of its signs, not
+    // read as a bold x: its ink is far wider than that of an x alone.
+    const auto inkWidth = [](const QString &caption) {
+        Form form;
+        Label label(&form);
+        label.setGeometry(0, 0, 6000, 600);
+        label.setBackColour(0x00FFFFFF);
+        label.setFont(makeFont("Arial", 12, true));
+        label.setCaption(caption);
+        const QImage shown = label.widget()->grab().toImage();
+        int left = shown.width();
+        int right = -1;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixelColor(x, y) != QColor(Qt::white)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right - left + 1;
+    };
+    const int plain = inkWidth("x");
+    QVERIFY(plain > 0);
+    QVERIFY2(inkWidth("<b>x</b>") > 5 * plain,
+             qPrintable(QString::number(inkWidth("<b>x</b>")) + " vs " + QString::number(plain)));
 }
 
 void TestControls::listBoxAppendsAndReadsByIndex()

@@ -4,6 +4,7 @@
 #include "common/message_box.h"
 #include "name_draw/form1.h"
 #include "name_draw/program_launcher.h"
+#include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
 
 #include <QByteArray>
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace testsupport {
-
-class RecordingMessages final : public common::MessageBox
-{
-public:
-    void showMessage(QWidget *, const QString &prompt) override { shown.append(prompt); }
-    QStringList shown;
-};
 
 class RecordingLauncher final : public name_draw::ProgramLauncher
 {

@@ -100,7 +100,7 @@ void TestForm1Entry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton(
     QVERIFY(!form.showme);
     QCOMPARE(form.Command3.caption(), EnterTheNames);
     QCOMPARE(form.Command2.caption(), HideTheList);
-    QVERIFY(w.messages.shown.isEmpty());
+    QVERIFY(w.messages.prompts.isEmpty());
 }
 
 void TestForm1Entry::loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow_data()
@@ -215,7 +215,7 @@ void TestForm1Entry::enterAppendsAndAddsTheNameAsTyped()
     QCOMPARE(listItems(form), (QStringList{"سارة", name}));
     QCOMPARE(form.Text1.text(), QString());
     QVERIFY(form.Text1.hasFocus());
-    QVERIFY(w.messages.shown.isEmpty());
+    QVERIFY(w.messages.prompts.isEmpty());
 
     // A typed name is in the draw at once: the largest r picks the last name.
     form.Command1.click();
@@ -298,7 +298,7 @@ void TestForm1Entry::aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold()
     openEntryAndType(form, name);
     pressEnter(form.Text1.lineEdit());
 
-    QCOMPARE(w.messages.shown, QStringList{message});
+    QCOMPARE(w.messages.prompts, QStringList{message});
     QCOMPARE(form.List1.item(form.List1.count() - 1), name);
     QCOMPARE(form.Text1.text(), QString());
     if (setUp == "read-only" || setUp == "windows-1256") {

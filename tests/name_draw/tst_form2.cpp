@@ -4,6 +4,7 @@
 #include "common/program.h"
 #include "name_draw/form2.h"
 #include "name_draw/sound_engine.h"
+#include "name_draw/spinner.h"
 #include "tests/name_draw/recording_media.h"
 #include "tests/support/sequence_random.h"
 
@@ -64,9 +65,9 @@ class TestForm2 : public QObject
 private slots:
     void init();
     void loadHidesTheMainWindowAndStartsAtTheBar();
-    void firstSixTicksTurnTheSpinner();
-    void eachStateShowsItsGlyphAndMovesOn_data();
-    void eachStateShowsItsGlyphAndMovesOn();
+    void tenTicksTurnTheSpinnerTwice();
+    void noSpinnerRowOutsideItsFiveStates_data();
+    void noSpinnerRowOutsideItsFiveStates();
     void eachTickShowsANameFromTheList_data();
     void eachTickShowsANameFromTheList();
     void failingStepIsDroppedAndTheTickGoesOn_data();
@@ -101,52 +102,37 @@ void TestForm2::loadHidesTheMainWindowAndStartsAtTheBar()
     QCOMPARE(main.random.taken(), 0);
 }
 
-void TestForm2::firstSixTicksTurnTheSpinner()
+void TestForm2::tenTicksTurnTheSpinnerTwice()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
-    QStringList glyphs;
-    for (int i = 0; i < 6; ++i) {
+    QStringList glyphs{draw->Label1.caption()};
+    QList<qint16> states{draw->spinstate()};
+    for (int i = 0; i < 10; ++i) {
         draw->Timer1.fire();
         glyphs.append(draw->Label1.caption());
+        states.append(draw->spinstate());
     }
-    QCOMPARE(glyphs, (QStringList{"|", "/", "-", "\\", "-", "|"}));
-    QCOMPARE(draw->spinstate(), qint16(2));
-    QCOMPARE(main.random.taken(), 6);
+    // The bar stands at the window's opening and again on the first tick;
+    // then a turn is bar, slash, dash, backslash, dash, and round again.
+    QCOMPARE(glyphs, (QStringList{"|", "|", "/", "-", "\\", "-", "|", "/", "-", "\\", "-"}));
+    QCOMPARE(states, (QList<qint16>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1}));
+    QCOMPARE(main.random.taken(), 10);
 }
 
-void TestForm2::eachStateShowsItsGlyphAndMovesOn_data()
+void TestForm2::noSpinnerRowOutsideItsFiveStates_data()
 {
     QTest::addColumn<qint16>("state");
-    QTest::addColumn<QString>("glyph");
-    QTest::addColumn<qint16>("next");
-    QTest::newRow("1") << qint16(1) << "|" << qint16(2);
-    QTest::newRow("2") << qint16(2) << "/" << qint16(3);
-    QTest::newRow("3") << qint16(3) << "-" << qint16(4);
-    QTest::newRow("4") << qint16(4) << "\\" << qint16(5);
-    QTest::newRow("5 repeats the glyph of 3") << qint16(5) << "-" << qint16(1);
-    // Outside the five states a tick changes nothing at all.
-    QTest::newRow("0") << qint16(0) << "x" << qint16(0);
-    QTest::newRow("6") << qint16(6) << "x" << qint16(6);
-    QTest::newRow("-1") << qint16(-1) << "x" << qint16(-1);
-    QTest::newRow("32767") << qint16(32767) << "x" << qint16(32767);
+    QTest::newRow("0") << qint16(0);
+    QTest::newRow("6") << qint16(6);
+    QTest::newRow("-1") << qint16(-1);
+    QTest::newRow("32767") << qint16(32767);
 }
 
-void TestForm2::eachStateShowsItsGlyphAndMovesOn()
+void TestForm2::noSpinnerRowOutsideItsFiveStates()
 {
     QFETCH(qint16, state);
-    QFETCH(QString, glyph);
-    QFETCH(qint16, next);
-    MainSide main({"أحمد"});
-    ShownDraw draw(main);
-    draw->Label1.setCaption("x");
-    draw->setSpinstate(state);
-    draw->Timer1.fire();
-    QCOMPARE(draw->Label1.caption(), glyph);
-    QCOMPARE(draw->spinstate(), next);
-    const bool stepped = glyph != "x";
-    QCOMPARE(main.random.taken(), stepped ? 1 : 0);
-    QCOMPARE(draw->Label2.caption(), stepped ? QString("أحمد") : QString("Label2"));
+    QVERIFY(!name_draw::spinnerRow(state).has_value());
 }
 
 void TestForm2::eachTickShowsANameFromTheList_data()
@@ -238,8 +224,9 @@ void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
     QCOMPARE(m_ends, 0);
     const QString wav = Folder + "/choose.wav";
     QCOMPARE(main.paths.asked, QStringList{wav});
-    QCOMPARE(main.media.texts().value(4), "open waveaudio!" + wav + " alias wav");
-    QCOMPARE(main.media.commands.value(5).result, 0u);
+    QCOMPARE(main.media.texts(), (QStringList{"stop wav", "close wav", "stop midi", "close midi",
+                                              "open waveaudio!" + wav + " alias wav", "play wav"}));
+    QCOMPARE(main.media.commands.constLast().result, 0u);
     // Nothing of the window ticks any more.
     for (common::Timer *t : {&draw->Timer1, &draw->Timer2, &draw->Timer3}) {
         QVERIFY(!t->isEnabled());

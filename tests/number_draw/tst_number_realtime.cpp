@@ -1,6 +1,6 @@
 #include "common/program.h"
 #include "number_draw/form1.h"
-#include "recording_messages.h"
+#include "tests/support/recording_messages.h"
 #include "tests/support/timer_inspector.h"
 
 #include <QElapsedTimer>
@@ -48,7 +48,7 @@ private slots:
 void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
 {
     WatchedRandom random;
-    RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     qint64 endedAt = -1;
     QStringList shown;
     int dots = 0;

@@ -1,6 +1,6 @@
 #include "number_draw/form1.h"
-#include "recording_messages.h"
 #include "tests/support/gui_input.h"
+#include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
 
 #include <QFontMetricsF>
@@ -54,7 +54,7 @@ struct Window
     }
 
     SequenceRandom random;
-    RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     Form1 form{random, messages};
 };
 

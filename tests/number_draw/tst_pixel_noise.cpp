@@ -3,7 +3,7 @@
 #include "common/values.h"
 #include "number_draw/form1.h"
 #include "number_draw/pixel_noise.h"
-#include "recording_messages.h"
+#include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
 #include "tests/support/timer_inspector.h"
 
@@ -84,7 +84,7 @@ struct NoiseWindow
     }
 
     SequenceRandom random;
-    RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     QPointer<Form1> form;
     int pumps = 0;
     std::function<void(int)> script;

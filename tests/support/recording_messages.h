@@ -1,12 +1,14 @@
-#ifndef TESTS_NUMBER_DRAW_RECORDING_MESSAGES_H
-#define TESTS_NUMBER_DRAW_RECORDING_MESSAGES_H
+#ifndef TESTSUPPORT_RECORDING_MESSAGES_H
+#define TESTSUPPORT_RECORDING_MESSAGES_H
 
 #include "common/message_box.h"
 
 #include <QList>
 #include <QStringList>
 
-// Keeps every message the window would have shown in a modal box.
+namespace testsupport {
+
+// Keeps every message a window would have shown in a modal box, and the window.
 class RecordingMessages final : public common::MessageBox
 {
 public:
@@ -19,5 +21,7 @@ public:
     QStringList prompts;
     QList<QWidget *> parents;
 };
+
+} // namespace testsupport
 
 #endif
