@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace common;
 
@@ -43,18 +44,33 @@ void TestTimer::disablingStopsAndEnablingRestartsTheCount()
 {
     QObject owner;
     Timer timer(&owner, 200, false);
-    int ticks = 0;
-    timer.onTimer([&] { ++ticks; });
+    QElapsedTimer clock;
+    qint64 reenabledAt = -1;
+    QList<qint64> ticksAt;
+    timer.onTimer([&] {
+        ticksAt.append(clock.elapsed());
+        timer.setEnabled(false);
+    });
+    clock.start();
     timer.setEnabled(true);
-    QTest::qWait(150);
-    timer.setEnabled(false);
-    timer.setEnabled(true);
-    QTest::qWait(120);
-    QCOMPARE(ticks, 0); // the count began again at the second enabling
-    QTRY_COMPARE(ticks, 1);
-    timer.setEnabled(false);
-    QTest::qWait(250);
-    QCOMPARE(ticks, 1);
+    // Three quarters of the way to the first tick, off and on again.
+    QTimer::singleShot(150, Qt::PreciseTimer, &owner, [&] {
+        timer.setEnabled(false);
+        timer.setEnabled(true);
+        reenabledAt = clock.elapsed();
+    });
+    QTRY_COMPARE(ticksAt.size(), 1);
+    // The count began again at the second enabling.
+    QVERIFY2(
+        ticksAt[0] >= reenabledAt + 199,
+        qPrintable(
+            QStringLiteral("tick at %1, enabled again at %2").arg(ticksAt[0]).arg(reenabledAt)));
+    // Disabled by its own tick, it stays silent until long after its next one
+    // would have come.
+    bool wellPast = false;
+    QTimer::singleShot(450, &owner, [&] { wellPast = true; });
+    QTRY_VERIFY(wellPast);
+    QCOMPARE(ticksAt.size(), 1);
 }
 
 void TestTimer::firedTicksRunTheHandlerWithoutWaiting()

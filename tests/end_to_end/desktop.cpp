@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -50,6 +51,24 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
         QTest::qWait(40);
     }
     return true;
+}
+
+QImage waitUntilStill(const QRect &area, int stillMs, int timeoutMs)
+{
+    QImage last = grabScreen(area);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    const bool still = waitFor(
+        [&] {
+            const QImage now = grabScreen(area);
+            if (now != last) {
+                last = now;
+                unchanged.restart();
+            }
+            return unchanged.elapsed() >= stillMs;
+        },
+        timeoutMs);
+    return still ? last : QImage();
 }
 
 void clickAt(QPoint point)

@@ -27,6 +27,11 @@ QString runCommand(const QString &program, const QStringList &arguments, int tim
 // Polls the condition until it holds or the time is up, letting events run.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs);
 
+// Waits until the area of the screen has stayed the same for stillMs; gives
+// what it shows then, or a null image when it kept changing until the time
+// was up.
+QImage waitUntilStill(const QRect &area, int stillMs, int timeoutMs);
+
 // What a person does with the mouse and the keyboard, sent through the X
 // server as real input.
 void clickAt(QPoint point);

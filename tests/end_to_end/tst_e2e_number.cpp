@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include <optional>
 #include <vector>
 
 using namespace end_to_end;
@@ -182,72 +181,79 @@ int readDigit(const QImage &shot, const QImage &before)
 
 } // namespace
 
-class TestEndToEndNumber : public QObject
+// One run of the program, in a folder of its own: every case starts its own,
+// so that none depends on what an earlier one left on the screen.
+struct NumberRun
 {
-    Q_OBJECT
-
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void startsCentred();
-    void anEmptyMaximumBringsUpTheMessage();
-    void aDrawOfSevenLeavesOneNumber();
-    void closingDuringTheNoiseEndsTheProgram();
-
-private:
-    std::optional<ProgramRun> m_run;
-    QString m_window;
-    QRect m_inner;
-    QRect m_frame;
-    QImage m_beforeDraw;
+    ProgramRun run{QStringLiteral("number")};
+    QString window;
+    QRect inner;
+    QRect frame;
+    QImage beforeDraw;
 };
 
-void TestEndToEndNumber::initTestCase()
+// Starts the program and waits until its window stands centred and drawn.
+void startNumber(NumberRun &n)
 {
-    m_run.emplace(QStringLiteral("number"));
-    QVERIFY2(QFile::exists(m_run->filePath("number")), "the build has no number program");
-}
-
-void TestEndToEndNumber::cleanupTestCase()
-{
-    m_run.reset();
-}
-
-void TestEndToEndNumber::startsCentred()
-{
-    QVERIFY(m_run->start(m_run->filePath("number")));
-    const WindowInfo window = m_run->waitForWindow(30000);
+    QVERIFY2(QFile::exists(n.run.filePath("number")), "the build has no number program");
+    QVERIFY(n.run.start(n.run.filePath("number")));
+    const WindowInfo window = n.run.waitForWindow(30000);
     QVERIFY2(!window.id.isEmpty(), "the number window did not come up");
-    m_window = window.id;
+    n.window = window.id;
     // The window manager may still be placing it.
     QVERIFY(waitFor(
         [&] {
-            m_inner = windowGeometry(m_window);
-            const QPoint off = m_inner.center() - QRect(QPoint(), screenSize()).center();
+            n.inner = windowGeometry(n.window);
+            const QPoint off = n.inner.center() - QRect(QPoint(), screenSize()).center();
             return off.manhattanLength() < 40;
         },
         10000));
     QVERIFY2(waitFor(
                  [&] {
-                     const QImage shot = grabScreen(m_inner);
+                     const QImage shot = grabScreen(n.inner);
                      return shareOfColour(shot, shot.rect(), Qt::black, 10) < 0.1;
                  },
                  20000),
              "the window was not drawn");
-    m_frame = frameGeometry(m_window);
-    saveScreenshot(grabScreen(m_frame), QStringLiteral("number_start"));
-    m_beforeDraw = grabScreen(NumberWindowSpots(m_inner).number());
+    n.frame = frameGeometry(n.window);
+    n.beforeDraw = grabScreen(NumberWindowSpots(n.inner).number());
+}
+
+class TestEndToEndNumber : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsCentred();
+    void anEmptyMaximumBringsUpTheMessage();
+    void aDrawOfSevenLeavesOneNumber();
+    void closingDuringTheNoiseEndsTheProgram();
+};
+
+void TestEndToEndNumber::startsCentred()
+{
+    NumberRun n;
+    startNumber(n);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    saveScreenshot(grabScreen(n.frame), QStringLiteral("number_start"));
 }
 
 void TestEndToEndNumber::anEmptyMaximumBringsUpTheMessage()
 {
-    const NumberWindowSpots spots(m_inner);
+    NumberRun n;
+    startNumber(n);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const NumberWindowSpots spots(n.inner);
     clickAt(spots.chooseButton());
     WindowInfo message;
     QVERIFY2(waitFor(
                  [&] {
-                     for (const WindowInfo &w : windowsOf(m_run->pid())) {
-                         if (w.id != m_window) {
+                     for (const WindowInfo &w : windowsOf(n.run.pid())) {
+                         if (w.id != n.window) {
                              message = w;
                              return true;
                          }
@@ -257,18 +263,30 @@ void TestEndToEndNumber::anEmptyMaximumBringsUpTheMessage()
                  10000),
              "no message came up");
     // Its text and OK button drawn before the picture is taken.
-    QTest::qWait(300);
-    saveScreenshot(grabScreen(m_frame), QStringLiteral("number_message"));
+    QVERIFY2(waitFor(
+                 [&] {
+                     const QImage shot = grabScreen(windowGeometry(message.id));
+                     return !shot.isNull() && shareOfColour(shot, shot.rect(), Qt::black, 10) < 0.1;
+                 },
+                 10000),
+             "the message was not drawn");
+    QVERIFY(!waitUntilStill(windowGeometry(message.id), 200, 10000).isNull());
+    saveScreenshot(grabScreen(n.frame), QStringLiteral("number_message"));
 
     pressKey(QStringLiteral("Return"));
-    QVERIFY2(waitFor([&] { return windowsOf(m_run->pid()).size() == 1; }, 10000),
+    QVERIFY2(waitFor([&] { return windowsOf(n.run.pid()).size() == 1; }, 10000),
              "Enter did not close the message");
-    QCOMPARE(windowsOf(m_run->pid()).first().id, m_window);
+    QCOMPARE(windowsOf(n.run.pid()).first().id, n.window);
 }
 
 void TestEndToEndNumber::aDrawOfSevenLeavesOneNumber()
 {
-    const NumberWindowSpots spots(m_inner);
+    NumberRun n;
+    startNumber(n);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const NumberWindowSpots spots(n.inner);
     clickAt(spots.maximumBox());
     typeText(QStringLiteral("7"));
     QElapsedTimer clock;
@@ -277,44 +295,41 @@ void TestEndToEndNumber::aDrawOfSevenLeavesOneNumber()
 
     // The noise and the numbers run for about one and a half seconds, then
     // everything stands still.
-    QVERIFY(waitFor([&] { return grabScreen(spots.number()) != m_beforeDraw; }, 5000));
+    QVERIFY(waitFor([&] { return grabScreen(spots.number()) != n.beforeDraw; }, 5000));
     QVERIFY(waitFor([&] { return clock.elapsed() > 700; }, 5000));
-    saveScreenshot(grabScreen(m_frame), QStringLiteral("number_draw"));
-    QImage last = grabScreen(spots.number());
-    QVERIFY2(waitFor(
-                 [&] {
-                     QTest::qWait(250);
-                     const QImage now = grabScreen(spots.number());
-                     const bool still = now == last;
-                     last = now;
-                     return still;
-                 },
-                 10000),
-             "the window did not come to rest after the draw");
+    saveScreenshot(grabScreen(n.frame), QStringLiteral("number_draw"));
+    const QImage last = waitUntilStill(spots.number(), 250, 10000);
+    QVERIFY2(!last.isNull(), "the window did not come to rest after the draw");
     const qint64 elapsed = clock.elapsed();
     qInfo("the draw came to rest about %lld ms after the click", elapsed);
     QVERIFY2(elapsed > 1300, qPrintable(QString::number(elapsed)));
-    saveScreenshot(grabScreen(m_frame), QStringLiteral("number_result"));
+    saveScreenshot(grabScreen(n.frame), QStringLiteral("number_result"));
 
-    const int number = readDigit(last, m_beforeDraw);
+    const int number = readDigit(last, n.beforeDraw);
     QVERIFY2(number >= 1 && number <= 7, qPrintable(QString::number(number)));
 }
 
 void TestEndToEndNumber::closingDuringTheNoiseEndsTheProgram()
 {
-    const NumberWindowSpots spots(m_inner);
-    const QImage rest = grabScreen(spots.number());
+    NumberRun n;
+    startNumber(n);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const NumberWindowSpots spots(n.inner);
+    clickAt(spots.maximumBox());
+    typeText(QStringLiteral("7"));
     clickAt(spots.chooseButton());
-    QVERIFY(waitFor([&] { return grabScreen(spots.number()) != rest; }, 5000));
+    QVERIFY(waitFor([&] { return grabScreen(spots.number()) != n.beforeDraw; }, 5000));
 
     // Alt+F4 asks the window manager to close the window, as its title
     // bar's close button does.
     QElapsedTimer clock;
     clock.start();
     pressKey(QStringLiteral("alt+F4"));
-    QVERIFY2(m_run->waitForExit(5000), "the program did not end when its window was closed");
+    QVERIFY2(n.run.waitForExit(5000), "the program did not end when its window was closed");
     qInfo("the program ended %lld ms after the close", clock.elapsed());
-    QVERIFY(m_run->endedWithStatusZero());
+    QVERIFY(n.run.endedWithStatusZero());
 }
 
 END_TO_END_MAIN(TestEndToEndNumber)

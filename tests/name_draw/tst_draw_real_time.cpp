@@ -221,12 +221,22 @@ void TestDrawRealTime::screenshotsOfADraw()
 {
     QTest::mouseClick(m_form->Command1.button(), Qt::LeftButton);
     QVERIFY(m_form->drawWindow());
-    QTest::qWait(1550);
+    // Half-way: the close timer is armed some two seconds into the draw.
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->drawWindow() && m_form->drawWindow()->Timer3.isEnabled(),
+                             5000);
     grabScreen("names_mid_draw.png");
     QTRY_VERIFY_WITH_TIMEOUT(!m_form->drawWindow(), 10000);
-    // The winner under the congratulation line, in a moment of the blink when it is on.
-    QTest::qWait(300);
-    QTRY_VERIFY(m_form->Label3.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // The winner under the congratulation line, in a moment of the blink when
+    // the screen shows it on.
+    const auto congratulationOnScreen = [this] {
+        QWidget *line = m_form->Label3.widget();
+        const QPoint corner = line->mapToGlobal(QPoint(2, 2));
+        const QImage spot =
+            QGuiApplication::primaryScreen()->grabWindow(0, corner.x(), corner.y(), 1, 1).toImage();
+        return line->isVisible() && spot.pixelColor(0, 0) == QColor(0, 0xFF, 0);
+    };
+    QTRY_VERIFY(congratulationOnScreen());
     grabScreen("names_after_draw.png");
 }
 

@@ -1,4 +1,5 @@
 #include "name_draw/names_file.h"
+#include "tests/name_draw/file_fixtures.h"
 #include "tests/name_draw/form1_fixture.h"
 #include "tests/support/gui_input.h"
 
@@ -8,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
+#include <memory>
 
 using namespace testsupport;
 
@@ -269,24 +270,25 @@ void TestForm1Entry::aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold()
     QFETCH(QString, setUp);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    if (setUp == "read-only" && ::geteuid() == 0) {
-        QSKIP("root writes read-only files");
+    if (setUp == "dev-full" && !QFile::exists("/dev/full")) {
+        QSKIP("this system has no /dev/full");
     }
 
     MainWindowFixture w(QByteArray(), {std::nextafter(1.0, 0.0)});
     const QString path = w.namesFile();
     QByteArray before;
+    std::unique_ptr<fixtures::ReadOnlyFile> readOnly;
     if (setUp == "dev-full") {
         QVERIFY(QFile::link("/dev/full", path));
     } else if (setUp == "folder") {
         QVERIFY(QDir(w.dir.path()).mkdir("names.txt"));
     } else if (setUp == "read-only") {
         before = windows1256Lines({"سارة"});
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(before);
-        file.close();
-        QVERIFY(file.setPermissions(QFile::ReadOwner));
+        fixtures::writeBytes(path, before);
+        readOnly = std::make_unique<fixtures::ReadOnlyFile>(path);
+        if (!readOnly->isReadOnly()) {
+            QSKIP("this file system cannot keep this user from writing the file");
+        }
     } else {
         before = windows1256Lines({"سارة"});
         QFile file(path);
