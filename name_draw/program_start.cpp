@@ -5,11 +5,18 @@
 #include "name_draw/names_file.h"
 #include "name_draw/names_load.h"
 
+#include "name_draw/codec_check.h"
+
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QThread>
 
+#ifdef DRAW_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
+
+#include <cstdio>
 
 #include <future>
 #include <optional>
@@ -18,11 +25,16 @@ namespace name_draw {
 namespace {
 
 // The folder of the running program while there is no application object to
-// ask yet, found the way the toolkit finds it; empty when it cannot be told.
+// ask yet, found the way the toolkit finds it; empty when it cannot be told
+// (elsewhere than on Linux: Load then reads the names file itself).
 QString programFolderBeforeStart()
 {
+#ifdef Q_OS_LINUX
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return program.isEmpty() ? QString() : QFileInfo(program).path();
+#else
+    return {};
+#endif
 }
 
 } // namespace
@@ -37,7 +49,9 @@ int runProgram(int argc, char **argv, const StartOptions &options)
     // paint without touching the names file or the fonts, so both begin on
     // threads of their own first: the read of the names file, and the loading
     // of the font configuration, which the first text would otherwise wait for.
+#ifdef DRAW_HAS_FONTCONFIG
     auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+#endif
     const QString folder = options.folder.isNull() ? programFolderBeforeStart() : options.folder;
     std::optional<NamesLoad> names;
     if (!folder.isEmpty()) {
@@ -46,8 +60,16 @@ int runProgram(int argc, char **argv, const StartOptions &options)
 
     QApplication app(argc, argv);
     common::setUpApplication(app, QStringLiteral("names"));
+#ifdef DRAW_HAS_FONTCONFIG
     // Loaded once: the toolkit would load it a second time rather than wait.
     fontConfiguration.wait();
+#endif
+    if (const std::optional<MissingCodec> missing = missingCodec(NamesFileCodec)) {
+        // Read without it, every Arabic name would come out garbled.
+        std::fprintf(stderr, "names: %s\n", qPrintable(missing->logged));
+        QMessageBox::critical(nullptr, QString(), missing->shown);
+        return 1;
+    }
 
     Form1Services services;
     services.folder = options.folder;

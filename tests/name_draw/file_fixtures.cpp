@@ -2,16 +2,23 @@
 
 #include <QFile>
 
+#ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace fixtures {
 namespace {
 
 bool setImmutable(const QString &path, bool on)
 {
+#ifndef Q_OS_LINUX
+    Q_UNUSED(path);
+    Q_UNUSED(on);
+    return false;
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0) {
         return false;
@@ -24,16 +31,13 @@ bool setImmutable(const QString &path, bool on)
     }
     ::close(fd);
     return ok;
+#endif
 }
 
 bool isWritable(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 } // namespace

@@ -316,6 +316,9 @@ void TestNamesFile::failedAppend()
             QSKIP("this file system cannot make a file read-only for this user");
         }
     } else if (kind == "full") {
+        if (!QFile::exists("/dev/full")) {
+            QSKIP("this system has no /dev/full");
+        }
         QVERIFY(QFile::link("/dev/full", path));
     } else {
         QVERIFY(QDir(dir.path()).mkdir("names.txt"));
