@@ -205,7 +205,8 @@ common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount)
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const Squeezed &piece = squeezed.at(std::size_t(i));
         if (starts.at(i) != kept) {
-            std::memmove(chars + kept, chars + starts.at(i), piece.kept * sizeof(char16_t));
+            std::memmove(chars + kept, chars + starts.at(i),
+                         std::size_t(piece.kept) * sizeof(char16_t));
         }
         for (const qsizetype end : piece.ends) {
             ends.append(kept + end);

@@ -67,8 +67,8 @@ LoopFigures bareLoop(BareWindow &window, qint64 durationMs)
             ++dots;
         }
     }
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    return {dots / seconds, (window.paints - paintsBefore) / seconds};
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    return {double(dots) / seconds, (window.paints - paintsBefore) / seconds};
 }
 
 struct DrawFigures
@@ -114,9 +114,9 @@ DrawFigures realDraw(number_draw::Form1 &form, const PaintCounter &counter, Draw
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     // The loop starts with Timer2's first tick, 50 ms after the click.
-    const double seconds = (watch.endedNs - watch.firstDotNs) / 1e9;
-    return {watch.dots / seconds, (counter.paints - watch.paintsAtFirstDot) / seconds,
-            watch.endedNs / 1e6};
+    const double seconds = double(watch.endedNs - watch.firstDotNs) / 1e9;
+    return {double(watch.dots) / seconds, (counter.paints - watch.paintsAtFirstDot) / seconds,
+            double(watch.endedNs) / 1e6};
 }
 
 } // namespace

@@ -130,11 +130,11 @@ Run runOnce(const QString &program, const QStringList &arguments,
     wait4(pid, &status, 0, &usage);
 
     Run run;
-    run.peakMb = usage.ru_maxrss / 1024.0;
+    run.peakMb = double(usage.ru_maxrss) / 1024.0;
     const qsizetype at = output.indexOf("first-paint ");
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && at >= 0) {
         const qint64 painted = output.mid(at + 12).split('\n').first().toLongLong();
-        run.ms = (painted - start) / 1e6;
+        run.ms = double(painted - start) / 1e6;
     }
     return run;
 }

@@ -440,7 +440,7 @@ void TestControls::listBoxMovesByWholeRows()
     form.show();
     RowsView *view = list.view();
     const int height = view->rowHeight();
-    const qsizetype page = view->viewport()->height() / height;
+    const int page = view->viewport()->height() / height;
     QVERIFY(page >= 2);
     QCOMPARE(view->verticalScrollBar()->maximum(), count - page);
 
