@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <optional>
 #include <vector>
 
 using namespace end_to_end;
@@ -219,34 +220,50 @@ void startNumber(NumberRun &n)
     n.beforeDraw = grabScreen(NumberWindowSpots(n.inner).number());
 }
 
+// Types the maximum into its box and clicks "اختر".
+void drawUpTo(const NumberWindowSpots &spots, const QString &maximum)
+{
+    clickAt(spots.maximumBox());
+    typeText(maximum);
+    clickAt(spots.chooseButton());
+}
+
 class TestEndToEndNumber : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void startsCentred();
     void anEmptyMaximumBringsUpTheMessage();
     void aDrawOfSevenLeavesOneNumber();
     void closingDuringTheNoiseEndsTheProgram();
+
+private:
+    std::optional<NumberRun> m_run;
 };
+
+void TestEndToEndNumber::init()
+{
+    m_run.emplace();
+    startNumber(*m_run);
+}
+
+void TestEndToEndNumber::cleanup()
+{
+    m_run.reset();
+}
 
 void TestEndToEndNumber::startsCentred()
 {
-    NumberRun n;
-    startNumber(n);
-    if (QTest::currentTestFailed()) {
-        return;
-    }
+    const NumberRun &n = *m_run;
     saveScreenshot(grabScreen(n.frame), QStringLiteral("number_start"));
 }
 
 void TestEndToEndNumber::anEmptyMaximumBringsUpTheMessage()
 {
-    NumberRun n;
-    startNumber(n);
-    if (QTest::currentTestFailed()) {
-        return;
-    }
+    const NumberRun &n = *m_run;
     const NumberWindowSpots spots(n.inner);
     clickAt(spots.chooseButton());
     WindowInfo message;
@@ -281,16 +298,10 @@ void TestEndToEndNumber::anEmptyMaximumBringsUpTheMessage()
 
 void TestEndToEndNumber::aDrawOfSevenLeavesOneNumber()
 {
-    NumberRun n;
-    startNumber(n);
-    if (QTest::currentTestFailed()) {
-        return;
-    }
+    const NumberRun &n = *m_run;
     const NumberWindowSpots spots(n.inner);
-    clickAt(spots.maximumBox());
-    typeText(QStringLiteral("7"));
     QElapsedTimer clock;
-    clickAt(spots.chooseButton());
+    drawUpTo(spots, QStringLiteral("7"));
     clock.start();
 
     // The noise and the numbers run for about one and a half seconds, then
@@ -311,15 +322,9 @@ void TestEndToEndNumber::aDrawOfSevenLeavesOneNumber()
 
 void TestEndToEndNumber::closingDuringTheNoiseEndsTheProgram()
 {
-    NumberRun n;
-    startNumber(n);
-    if (QTest::currentTestFailed()) {
-        return;
-    }
+    NumberRun &n = *m_run;
     const NumberWindowSpots spots(n.inner);
-    clickAt(spots.maximumBox());
-    typeText(QStringLiteral("7"));
-    clickAt(spots.chooseButton());
+    drawUpTo(spots, QStringLiteral("7"));
     QVERIFY(waitFor([&] { return grabScreen(spots.number()) != n.beforeDraw; }, 5000));
 
     // Alt+F4 asks the window manager to close the window, as its title
