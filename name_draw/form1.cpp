@@ -188,10 +188,8 @@ void Form1::defineControls()
     common::fitLabelCaption(Label1);
     Label1.setVisible(false);
 
-    for (common::Control *c :
-         std::initializer_list<common::Control *>{&Command4, &Command3, &Command2, &List1,
-                                                  &Command1, &Text1, &Label3, &Label2, &Label1}) {
-        c->setRightToLeft(true);
+    for (const LaidOut &c : laidOutControls(*this)) {
+        c.control.setRightToLeft(true);
     }
 
     // The tab order of the definition; labels take no focus. With the entry
