@@ -305,6 +305,13 @@ bool Form::event(QEvent *event)
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // All of it, whatever the toolkit asks for: a window shown again is first
+    // put up at its normal size, and only that much is marked for repainting,
+    // before the window manager gives it back its maximized size. The
+    // surface kept from before the hide has that size already, so nothing
+    // else is repainted there, and whatever was hidden in the meantime (the
+    // entry box during a draw) would stay on the screen as it was.
+    update();
     // The drawing surface is made with the first dot: a window that never
     // draws dots does not pay for a screen-sized picture at start.
     if (!m_drawing.isNull()) {
