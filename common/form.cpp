@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "common/program.h"
+#include "common/screen_back.h"
 #include "common/timer.h"
 #include "common/twips.h"
 
@@ -15,6 +16,30 @@
 
 namespace common {
 
+namespace {
+
+// The window whose Load is under way, if any.
+Form *s_opening = nullptr;
+
+// However the first frame goes, the desktop behind is never kept covered
+// for longer than this.
+constexpr int LongestCoverMs = 500;
+
+// Marks a window as opening for as long as its Load runs, however it ends.
+class OpeningScope
+{
+public:
+    explicit OpeningScope(Form *form) : m_outer(s_opening) { s_opening = form; }
+    ~OpeningScope() { s_opening = m_outer; }
+    OpeningScope(const OpeningScope &) = delete;
+    OpeningScope &operator=(const OpeningScope &) = delete;
+
+private:
+    Form *m_outer;
+};
+
+} // namespace
+
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,11 +47,19 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setInterval(16);
     connect(&m_repaintTimer, &QTimer::timeout, this, &Form::repaintDots);
+    m_coverTimer.setSingleShot(true);
+    m_coverTimer.setInterval(LongestCoverMs);
+    connect(&m_coverTimer, &QTimer::timeout, this, [this] { m_cover.reset(); });
     applyWindowFlags();
     m_twipsPerPixel = twipsPerPixel(this);
 }
 
-Form::~Form() = default;
+Form::~Form()
+{
+    if (s_opening == this) {
+        s_opening = nullptr;
+    }
+}
 
 void Form::load()
 {
@@ -34,6 +67,7 @@ void Form::load()
         return;
     }
     m_loaded = true;
+    const OpeningScope opening(this);
     formLoad();
 }
 
@@ -58,6 +92,17 @@ void Form::showForm()
     show();
 }
 
+void Form::setVisible(bool visible)
+{
+    if (!visible && isWindow() && isVisible() && s_opening && s_opening != this &&
+        !s_opening->m_cover && !s_opening->isVisible()) {
+        s_opening->m_cover =
+            std::make_unique<ScreenCover>(frameGeometry(), s_opening->m_backColour);
+        s_opening->m_coverTimer.start();
+    }
+    QWidget::setVisible(visible);
+}
+
 void Form::unload()
 {
     if (!m_loaded || m_unloading) {
@@ -72,6 +117,7 @@ void Form::unload()
         timer->onTimer({});
     }
     m_repaintTimer.stop();
+    m_cover.reset();
     hide();
     deleteLater();
 
@@ -131,6 +177,7 @@ void Form::setInnerSize(float widthTwips, float heightTwips)
 void Form::setBackColour(quint32 colour)
 {
     m_backColour = vbColour(colour);
+    setScreenBackColour(this, m_backColour);
     update();
 }
 
@@ -288,6 +335,9 @@ bool Form::event(QEvent *event)
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
         m_twipsPerPixel = twipsPerPixel(this);
     }
+    if (event->type() == QEvent::WinIdChange) {
+        setScreenBackColour(this, m_backColour);
+    }
     if (event->type() == QEvent::WindowActivate && m_loaded) {
         formActivate();
     }
@@ -332,6 +382,14 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::paintEvent(QPaintEvent *event)
 {
     ++m_paintCount;
+    if (m_cover && event->rect() == rect()) {
+        // Taken away once this frame is on the screen, which happens as soon
+        // as the painting that it belongs to is over.
+        QTimer::singleShot(0, this, [this] {
+            m_cover.reset();
+            m_coverTimer.stop();
+        });
+    }
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, m_backColour);

@@ -7,7 +7,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace common {
+
+class ScreenCover;
 
 enum class BorderStyle { Sizable, FixedSingle };
 enum class StartPosition { SystemDefault, CentreScreen };
@@ -42,6 +46,10 @@ public:
     QColor foreColour() const { return m_foreColour; }
     void setPicture(const QImage &picture);
     void setRightToLeft(bool rightToLeft);
+    // A window that another one hides while it opens (the draw window hides
+    // the main window) leaves a patch of the opening window's back colour in
+    // its place until the opening window has shown its first frame.
+    void setVisible(bool visible) override;
 
     // The outer frame on the screen and the inner area, in twips.
     float outerLeft() const;
@@ -95,6 +103,8 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_shownOnce = false;
+    std::unique_ptr<ScreenCover> m_cover;
+    QTimer m_coverTimer;
 };
 
 } // namespace common
