@@ -50,6 +50,8 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     m_coverTimer.setSingleShot(true);
     m_coverTimer.setInterval(LongestCoverMs);
     connect(&m_coverTimer, &QTimer::timeout, this, [this] { m_cover.reset(); });
+    m_centreTimer.setInterval(20);
+    connect(&m_centreTimer, &QTimer::timeout, this, &Form::centreFrame);
     applyWindowFlags();
     m_twipsPerPixel = twipsPerPixel(this);
 }
@@ -83,6 +85,8 @@ void Form::showForm()
             if (const QScreen *s = screen()) {
                 const QRect area = s->availableGeometry();
                 move(area.center() - QPoint(width() / 2, height() / 2));
+                m_centreTries = 0;
+                m_centreTimer.start();
             }
         }
         if (m_startMaximized) {
@@ -90,6 +94,22 @@ void Form::showForm()
         }
     }
     show();
+}
+
+void Form::centreFrame()
+{
+    const QScreen *s = screen();
+    const QRect frame = frameGeometry();
+    if (!s || isMaximized() || ++m_centreTries > 50) {
+        m_centreTimer.stop();
+        return;
+    }
+    if (!isVisible() || frame.size() == size()) {
+        return;
+    }
+    m_centreTimer.stop();
+    const QPoint centre = s->availableGeometry().center();
+    move(centre - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void Form::setVisible(bool visible)

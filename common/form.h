@@ -105,6 +105,11 @@ private:
     bool m_shownOnce = false;
     std::unique_ptr<ScreenCover> m_cover;
     QTimer m_coverTimer;
+    // A centred window is centred again by its frame once the window manager
+    // has put one round it; looked for for a short while after the show.
+    void centreFrame();
+    QTimer m_centreTimer;
+    int m_centreTries = 0;
 };
 
 } // namespace common

@@ -84,7 +84,27 @@ private slots:
     void initTestCase();
     void theResultStaysWholeBetweenTheButtons_data();
     void theResultStaysWholeBetweenTheButtons();
+    void theFrameIsCentredOnTheScreen();
 };
+
+void TestNumberOnScreen::theFrameIsCentredOnTheScreen()
+{
+    testsupport::SequenceRandom randoms({0.5});
+    RecordingMessages messages;
+    Form1 form(randoms, messages);
+    form.showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The window manager's frame comes round the window a moment after it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(form.frameGeometry().size() != form.size(), 3000);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QTRY_VERIFY2_WITH_TIMEOUT((form.frameGeometry().center() - centre).manhattanLength() <= 2,
+                              qPrintable(QStringLiteral("frame centre %1,%2, screen %3,%4")
+                                             .arg(form.frameGeometry().center().x())
+                                             .arg(form.frameGeometry().center().y())
+                                             .arg(centre.x())
+                                             .arg(centre.y())),
+                              3000);
+}
 
 void TestNumberOnScreen::initTestCase()
 {
