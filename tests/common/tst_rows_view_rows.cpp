@@ -1,45 +1,12 @@
 // The names list as the hall sees it: whole rows only, and numbers in their
 // own left-to-right order inside the right-to-left list.
 #include "common/rows_view.h"
+#include "tests/support/ink.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QStringListModel>
 #include <QTest>
-
-namespace {
-
-// The columns, from the left, that hold the text's ink in a band of rows.
-QList<int> inkColumns(const QImage &image, int top, int bottom, QRgb back)
-{
-    QList<int> columns;
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = top; y < bottom; ++y) {
-            if (image.pixel(x, y) != back) {
-                columns.append(x);
-                break;
-            }
-        }
-    }
-    return columns;
-}
-
-int inkHeight(const QImage &image, int x0, int x1, int top, int bottom, QRgb back)
-{
-    int first = bottom;
-    int last = top - 1;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            if (image.pixel(x, y) != back) {
-                first = std::min(first, y);
-                last = std::max(last, y);
-            }
-        }
-    }
-    return last >= first ? last - first + 1 : 0;
-}
-
-} // namespace
 
 class TestRowsViewRows : public QObject
 {
@@ -81,12 +48,13 @@ void TestRowsViewRows::theLastRowIsWholeOrNotThere()
 
     const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb back = view.palette().color(QPalette::Base).rgb();
+    const auto isInk = [back](QRgb pixel) { return pixel != back; };
     const int whole = view.viewport()->height() / view.rowHeight();
     QCOMPARE(whole, int(rowsHigh));
     // The whole rows have their names, and below them nothing is cut.
-    QVERIFY(!inkColumns(shot, (whole - 1) * view.rowHeight(), whole * view.rowHeight(), back)
-                 .isEmpty());
-    QVERIFY(inkColumns(shot, whole * view.rowHeight(), shot.height(), back).isEmpty());
+    QVERIFY(
+        testsupport::hasInk(shot, (whole - 1) * view.rowHeight(), whole * view.rowHeight(), isInk));
+    QVERIFY(!testsupport::hasInk(shot, whole * view.rowHeight(), shot.height(), isInk));
 }
 
 void TestRowsViewRows::aNumberReadsLeftToRight()
@@ -101,21 +69,15 @@ void TestRowsViewRows::aNumberReadsLeftToRight()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb back = view.palette().color(QPalette::Base).rgb();
-    const int h = view.rowHeight();
-    const QList<int> ink = inkColumns(shot, 0, h, back);
-    QVERIFY(!ink.isEmpty());
+    const auto isInk = [back](QRgb pixel) { return pixel != back; };
+    const QImage rows = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage number = rows.copy(0, 0, rows.width(), view.rowHeight());
     // Still against the list's right edge, as every row of a right-to-left list.
-    QVERIFY(ink.last() > shot.width() - 12);
+    QVERIFY(testsupport::hasInk(number.copy(number.width() - 12, 0, 12, number.height()), 0,
+                                number.height(), isInk));
     // The leftmost stroke is the minus sign: a short bar, not a digit.
-    int end = 0;
-    while (end + 1 < ink.size() && ink[end + 1] == ink[end] + 1) {
-        ++end;
-    }
-    const int first = inkHeight(shot, ink.first(), ink[end], 0, h, back);
-    const int all = inkHeight(shot, ink.first(), ink.last(), 0, h, back);
-    QVERIFY2(first * 3 < all, qPrintable(QStringLiteral("%1 of %2").arg(first).arg(all)));
+    QVERIFY(testsupport::startsWithABar(number, isInk));
 }
 
 QTEST_MAIN(TestRowsViewRows)

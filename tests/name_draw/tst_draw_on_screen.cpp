@@ -3,43 +3,23 @@
 #include "common/program.h"
 #include "name_draw/form1.h"
 #include "name_draw/form2.h"
+#include "tests/end_to_end/desktop.h"
 #include "tests/name_draw/form1_fixture.h"
 #include "tests/support/screen_watch.h"
 
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
+using end_to_end::grabScreen;
+using end_to_end::shareOfColour;
 using testsupport::ScreenWatch;
 
 namespace {
 
 const QColor DarkBlue(0x00, 0x00, 0xC0);
 const QColor LightGreen(0xC0, 0xFF, 0xC0);
-
-bool near(QRgb a, const QColor &b)
-{
-    return std::abs(qRed(a) - b.red()) < 8 && std::abs(qGreen(a) - b.green()) < 8 &&
-           std::abs(qBlue(a) - b.blue()) < 8;
-}
-
-QImage grabScreen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-double shareOfColour(const QImage &shot, const QRect &box, const QColor &colour)
-{
-    int hits = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            hits += near(shot.pixel(x, y), colour) ? 1 : 0;
-        }
-    }
-    return box.isEmpty() ? 0 : double(hits) / double(box.width() * box.height());
-}
 
 QRect onScreen(const common::Control &control)
 {

@@ -3,27 +3,21 @@
 #include "common/program.h"
 #include "number_draw/form1.h"
 #include "recording_messages.h"
+#include "tests/end_to_end/desktop.h"
+#include "tests/support/ink.h"
 #include "tests/support/sequence_random.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
+using end_to_end::grabScreen;
 using number_draw::Form1;
 
 namespace {
-
-QImage grabScreen(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 QRect onScreen(const QWidget *w)
 {
@@ -37,41 +31,6 @@ QImage inkOf(QLabel *label)
     image.fill(Qt::transparent);
     label->render(&image, {}, {}, QWidget::DrawChildren);
     return image;
-}
-
-// The rows that hold ink in the columns from..to of the image.
-int inkHeight(const QImage &ink, int from, int to)
-{
-    int top = ink.height();
-    int bottom = -1;
-    for (int x = from; x <= to; ++x) {
-        for (int y = 0; y < ink.height(); ++y) {
-            if (qAlpha(ink.pixel(x, y)) > 128) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return bottom >= top ? bottom - top + 1 : 0;
-}
-
-// The columns of the leftmost stroke of ink: where the first glyph from the
-// left begins and ends.
-std::pair<int, int> leftmostGlyph(const QImage &ink)
-{
-    int start = -1;
-    for (int x = 0; x < ink.width(); ++x) {
-        bool any = false;
-        for (int y = 0; y < ink.height() && !any; ++y) {
-            any = qAlpha(ink.pixel(x, y)) > 128;
-        }
-        if (any && start < 0) {
-            start = x;
-        } else if (!any && start >= 0) {
-            return {start, x - 1};
-        }
-    }
-    return {start, ink.width() - 1};
 }
 
 } // namespace
@@ -177,11 +136,8 @@ void TestNumberOnScreen::theResultStaysWholeBetweenTheButtons()
     }
 
     // Read left to right: a minus sign stands left of the digits.
-    const QImage ink = inkOf(number);
-    const auto [from, to] = leftmostGlyph(ink);
-    QVERIFY(from >= 0);
-    const bool minusFirst = inkHeight(ink, from, to) < inkHeight(ink, 0, ink.width() - 1) / 3;
-    QCOMPARE(minusFirst, shown.startsWith(u'-'));
+    const auto isInk = [](QRgb pixel) { return qAlpha(pixel) > 128; };
+    QCOMPARE(testsupport::startsWithABar(inkOf(number), isInk), shown.startsWith(u'-'));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     grabScreen(form.frameGeometry())
