@@ -18,23 +18,26 @@ namespace common {
 
 namespace {
 
-// The window whose Load is under way, if any.
+// The window whose Load is under way, and the one whose Unload is, if any.
 Form *s_opening = nullptr;
+Form *s_closing = nullptr;
 
 // However the first frame goes, the desktop behind is never kept covered
 // for longer than this.
 constexpr int LongestCoverMs = 500;
 
-// Marks a window as opening for as long as its Load runs, however it ends.
-class OpeningScope
+// Marks a window as the one opening or closing for as long as its handler
+// runs, however it ends.
+class HandlerScope
 {
 public:
-    explicit OpeningScope(Form *form) : m_outer(s_opening) { s_opening = form; }
-    ~OpeningScope() { s_opening = m_outer; }
-    OpeningScope(const OpeningScope &) = delete;
-    OpeningScope &operator=(const OpeningScope &) = delete;
+    HandlerScope(Form *&slot, Form *form) : m_slot(slot), m_outer(slot) { m_slot = form; }
+    ~HandlerScope() { m_slot = m_outer; }
+    HandlerScope(const HandlerScope &) = delete;
+    HandlerScope &operator=(const HandlerScope &) = delete;
 
 private:
+    Form *&m_slot;
     Form *m_outer;
 };
 
@@ -61,6 +64,9 @@ Form::~Form()
     if (s_opening == this) {
         s_opening = nullptr;
     }
+    if (s_closing == this) {
+        s_closing = nullptr;
+    }
 }
 
 void Form::load()
@@ -69,7 +75,7 @@ void Form::load()
         return;
     }
     m_loaded = true;
-    const OpeningScope opening(this);
+    const HandlerScope opening(s_opening, this);
     formLoad();
 }
 
@@ -114,13 +120,24 @@ void Form::centreFrame()
 
 void Form::setVisible(bool visible)
 {
-    if (!visible && isWindow() && isVisible() && s_opening && s_opening != this &&
-        !s_opening->m_cover && !s_opening->isVisible()) {
-        s_opening->m_cover =
-            std::make_unique<ScreenCover>(frameGeometry(), s_opening->m_backColour);
-        s_opening->m_coverTimer.start();
+    if (isWindow() && visible != isVisible()) {
+        if (!visible && s_opening && s_opening != this && !s_opening->isVisible()) {
+            s_opening->coverUntilFirstFrame(frameGeometry());
+        }
+        if (visible && s_closing && s_closing != this) {
+            s_closing->m_revealed = this;
+        }
     }
     QWidget::setVisible(visible);
+}
+
+void Form::coverUntilFirstFrame(const QRect &area)
+{
+    if (m_cover) {
+        return;
+    }
+    m_cover = std::make_unique<ScreenCover>(area, m_backColour);
+    m_coverTimer.start();
 }
 
 void Form::unload()
@@ -129,7 +146,10 @@ void Form::unload()
         return;
     }
     m_unloading = true;
-    formUnload();
+    {
+        const HandlerScope closing(s_closing, this);
+        formUnload();
+    }
     m_loaded = false;
     // Nothing of this window may tick again, even before the deferred delete.
     for (Timer *timer : findChildren<Timer *>()) {
@@ -138,6 +158,11 @@ void Form::unload()
     }
     m_repaintTimer.stop();
     m_cover.reset();
+    // The window shown again in its place (the main window after a draw)
+    // takes a moment to come back through the window manager.
+    if (m_revealed && m_revealed->isVisible() && isVisible()) {
+        m_revealed->coverUntilFirstFrame(frameGeometry());
+    }
     hide();
     deleteLater();
 
@@ -402,7 +427,7 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::paintEvent(QPaintEvent *event)
 {
     ++m_paintCount;
-    if (m_cover && event->rect() == rect()) {
+    if (m_cover) {
         // Taken away once this frame is on the screen, which happens as soon
         // as the painting that it belongs to is over.
         QTimer::singleShot(0, this, [this] {

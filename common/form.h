@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -48,7 +49,9 @@ public:
     void setRightToLeft(bool rightToLeft);
     // A window that another one hides while it opens (the draw window hides
     // the main window) leaves a patch of the opening window's back colour in
-    // its place until the opening window has shown its first frame.
+    // its place until the opening window has shown its first frame; one that
+    // closes after showing another again (the main window after a draw) does
+    // the same with that window's colour.
     void setVisible(bool visible) override;
 
     // The outer frame on the screen and the inner area, in twips.
@@ -103,8 +106,10 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_shownOnce = false;
+    void coverUntilFirstFrame(const QRect &area);
     std::unique_ptr<ScreenCover> m_cover;
     QTimer m_coverTimer;
+    QPointer<Form> m_revealed;
     // A centred window is centred again by its frame once the window manager
     // has put one round it; looked for for a short while after the show.
     void centreFrame();
