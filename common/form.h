@@ -83,6 +83,10 @@ private:
     void applyWindowFlags();
     void growDrawing();
     void repaintDots();
+    void coverUntilFirstFrame(const QRect &area);
+    // A centred window is centred again by its frame once the window manager
+    // has put one round it; looked for for a short while after the show.
+    void centreFrame();
 
     QString m_caption;
     bool m_controlBox = true;
@@ -106,13 +110,9 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_shownOnce = false;
-    void coverUntilFirstFrame(const QRect &area);
     std::unique_ptr<ScreenCover> m_cover;
     QTimer m_coverTimer;
     QPointer<Form> m_revealed;
-    // A centred window is centred again by its frame once the window manager
-    // has put one round it; looked for for a short while after the show.
-    void centreFrame();
     QTimer m_centreTimer;
     int m_centreTries = 0;
 };
