@@ -66,8 +66,7 @@ qint16 toInt16(double x)
     // The parity only matters at an exact half; fmod is slow enough to show in
     // the pixel noise, which rounds once for every dot.
     const double rounded =
-        (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0)) ? lower + 1.0
-                                                                              : lower;
+        (fraction > 0.5 || (fraction == 0.5 && std::fmod(lower, 2.0) != 0.0)) ? lower + 1.0 : lower;
     // Checked on the double: casting an out-of-range value would be undefined behaviour.
     if (rounded < -32768.0 || rounded > 32767.0)
         throw OverflowError("Overflow");

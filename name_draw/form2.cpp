@@ -15,9 +15,8 @@
 
 namespace name_draw {
 
-Form2::Form2(common::Form &mainWindow, const common::ListBox &names,
-             common::RandomSource &random, QString programFolder, SoundEngine &sound,
-             QWidget *parent)
+Form2::Form2(common::Form &mainWindow, const common::ListBox &names, common::RandomSource &random,
+             QString programFolder, SoundEngine &sound, QWidget *parent)
     : common::Form(parent), m_mainWindow(mainWindow), m_names(names), m_random(random),
       m_programFolder(std::move(programFolder)), m_sound(sound)
 {

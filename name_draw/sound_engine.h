@@ -19,8 +19,7 @@ public:
     // least `bufferSize` characters) and returns its length without the NUL; 0 when there is
     // none (for a missing file). A form that does not fit is not written, and the size it would
     // need, NUL included, is returned.
-    virtual quint32 shortPathName(const QString &longPath, QString &buffer,
-                                  quint32 bufferSize) = 0;
+    virtual quint32 shortPathName(const QString &longPath, QString &buffer, quint32 bufferSize) = 0;
 };
 
 // Paths have no short forms here: the short form of an existing file or folder is its path.

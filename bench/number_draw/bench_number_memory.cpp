@@ -12,8 +12,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int runs = 5;
     const auto bare = benchsupport::measureBareWindow(runs);
-    const auto draw = benchsupport::measureStartup(
-        benchsupport::benchExecutable("probe_number_draw"), {}, runs);
+    const auto draw =
+        benchsupport::measureStartup(benchsupport::benchExecutable("probe_number_draw"), {}, runs);
     std::printf("number: start to the end of a whole draw %.1f ms (%d runs, %d failed)\n",
                 draw.medianMs, runs, draw.failedRuns);
     const bool ok = benchsupport::reportRatio("peak memory through a whole draw", draw.peakRssMb,

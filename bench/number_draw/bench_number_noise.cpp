@@ -168,8 +168,7 @@ int main(int argc, char *argv[])
     using benchsupport::median;
     std::printf("real loop %.0f dots/s, %.1f repaints/s; bare loop %.0f dots/s, %.1f repaints/s "
                 "(medians of %d draws)\n",
-                median(drawDots), median(drawPaints), median(bareDots), median(barePaints),
-                rounds);
+                median(drawDots), median(drawPaints), median(bareDots), median(barePaints), rounds);
 
     bool ok = true;
     // Time per dot, so that a lower figure is better: 1.25 x is 0.8 x the rate.
@@ -185,7 +184,6 @@ int main(int argc, char *argv[])
                               1000 / median(barePaints), "ms", 1.25);
     ok &= benchsupport::reportRatio("click to Timer1's 31st tick during the noise",
                                     median(drawTicks), "ideal 31 x 50 ms", 1550.0, "ms", 1.02);
-    std::printf("  slowest draw: %.1f ms\n",
-                *std::max_element(drawTicks.begin(), drawTicks.end()));
+    std::printf("  slowest draw: %.1f ms\n", *std::max_element(drawTicks.begin(), drawTicks.end()));
     return ok ? 0 : 1;
 }

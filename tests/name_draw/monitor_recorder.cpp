@@ -19,8 +19,8 @@ MonitorRecorder::~MonitorRecorder()
 bool MonitorRecorder::start()
 {
     m_process.start(QStringLiteral("parec"),
-                    {"--raw", "--format=s16le", "--rate=44100", "--channels=1",
-                     "--latency-msec=10", "-d", m_sink + ".monitor"});
+                    {"--raw", "--format=s16le", "--rate=44100", "--channels=1", "--latency-msec=10",
+                     "-d", m_sink + ".monitor"});
     if (!m_process.waitForStarted(5000)) {
         m_errors = m_process.errorString();
         return false;

@@ -1,5 +1,5 @@
-#include "common/program.h"
 #include "common/caption_fit.h"
+#include "common/program.h"
 #include "tests/name_draw/form1_fixture.h"
 
 #include <QFontMetricsF>

@@ -143,13 +143,12 @@ void TestForm2::eachTickShowsANameFromTheList_data()
     const double top = 1.0 - 1e-12;
     QTest::newRow("one name") << QStringList{"سارة"} << QList<double>{0.0, 0.5, top}
                               << QStringList{"سارة", "سارة", "سارة"};
-    QTest::newRow("empty list") << QStringList{} << QList<double>{0.0, top}
-                                << QStringList{"", ""};
+    QTest::newRow("empty list") << QStringList{} << QList<double>{0.0, top} << QStringList{"", ""};
     QTest::newRow("by the random value")
         << QStringList{"أحمد", "سارة", "علي"} << QList<double>{0.0, 0.34, top, 0.5}
         << QStringList{"أحمد", "سارة", "علي", "سارة"};
-    QTest::newRow("an empty entry counts") << QStringList{"", "علي"} << QList<double>{0.2, 0.7}
-                                           << QStringList{"", "علي"};
+    QTest::newRow("an empty entry counts")
+        << QStringList{"", "علي"} << QList<double>{0.2, 0.7} << QStringList{"", "علي"};
 }
 
 void TestForm2::eachTickShowsANameFromTheList()

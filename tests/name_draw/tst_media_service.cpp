@@ -58,18 +58,18 @@ void TestMediaService::commands_data()
     QTest::newRow("open, keywords in any case")
         << QStringList{} << "OPEN WaveAudio!" + ChooseWav + " ALIAS wav" << 0u << true;
     QTest::newRow("play") << QStringList{open} << "play wav" << 0u << true;
-    QTest::newRow("stop keeps it open") << QStringList{open, "play wav"} << "stop wav" << 0u
-                                        << true;
+    QTest::newRow("stop keeps it open")
+        << QStringList{open, "play wav"} << "stop wav" << 0u << true;
     QTest::newRow("close") << QStringList{open, "play wav"} << "close wav" << 0u << false;
     QTest::newRow("alias in another case") << QStringList{open} << "close WAV" << 0u << false;
-    QTest::newRow("play after close") << QStringList{open, "close wav"} << "play wav"
-                                      << media_error::InvalidDeviceName << false;
+    QTest::newRow("play after close")
+        << QStringList{open, "close wav"} << "play wav" << media_error::InvalidDeviceName << false;
     QTest::newRow("stop of an unknown alias")
         << QStringList{} << "stop midi" << media_error::InvalidDeviceName << false;
     QTest::newRow("close of an unknown alias")
         << QStringList{} << "close midi" << media_error::InvalidDeviceName << false;
-    QTest::newRow("alias already open") << QStringList{open} << open
-                                        << media_error::DuplicateAlias << true;
+    QTest::newRow("alias already open")
+        << QStringList{open} << open << media_error::DuplicateAlias << true;
     QTest::newRow("empty path") << QStringList{} << "open waveaudio! alias wav"
                                 << media_error::FileNotFound << false;
     QTest::newRow("missing file") << QStringList{} << "open waveaudio!/no/such.wav alias wav"
@@ -86,10 +86,10 @@ void TestMediaService::commands_data()
                                   << media_error::InvalidDeviceName << false;
     QTest::newRow("no alias") << QStringList{} << "open waveaudio!" + ChooseWav
                               << media_error::UnrecognizedKeyword << false;
-    QTest::newRow("unknown command") << QStringList{open} << "pause wav"
-                                     << media_error::UnrecognizedCommand << true;
-    QTest::newRow("empty command") << QStringList{} << QString()
-                                   << media_error::UnrecognizedCommand << false;
+    QTest::newRow("unknown command")
+        << QStringList{open} << "pause wav" << media_error::UnrecognizedCommand << true;
+    QTest::newRow("empty command")
+        << QStringList{} << QString() << media_error::UnrecognizedCommand << false;
     QTest::newRow("extra words") << QStringList{open} << "play wav from 0"
                                  << media_error::UnrecognizedKeyword << true;
 }
@@ -155,8 +155,8 @@ void TestMediaService::soundComesOutPromptlyFromItsBeginning()
     const qint64 onset = testsupport::firstLoudSample(heard, atCall, Loud);
     QVERIFY2(onset >= 0, "no sound came out");
     qInfo("sound started %lld ms after the call", ms(onset - atCall));
-    QVERIFY2(ms(onset - atCall) < 150, qPrintable(QString("sound started %1 ms after the call")
-                                                      .arg(ms(onset - atCall))));
+    QVERIFY2(ms(onset - atCall) < 150,
+             qPrintable(QString("sound started %1 ms after the call").arg(ms(onset - atCall))));
     // What came out is the sound from its first note on.
     const testsupport::Match match =
         testsupport::bestMatch(heard, sound.mid(0, MonitorRate / 20), onset - 200, onset + 200);
@@ -180,8 +180,7 @@ void TestMediaService::secondCallRestartsTheSoundFromItsBeginning()
     // Well into the first sound, where the chord rings and the first note alone is long past.
     qint64 firstOnset = -1;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (firstOnset = testsupport::firstLoudSample(recorder.samples(), atFirst, Loud)) >= 0,
-        5000);
+        (firstOnset = testsupport::firstLoudSample(recorder.samples(), atFirst, Loud)) >= 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(recorder.samplesSoFar() > firstOnset + MonitorRate * 6 / 10, 5000);
     const qint64 atSecond = recorder.samplesSoFar();
     QCOMPARE(engine.PlayWave(ChooseWav), 0u);

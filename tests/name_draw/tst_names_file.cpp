@@ -90,7 +90,8 @@ void TestNamesFile::readsEntries_data()
         << bom + ahmadUtf8 + "\n" + saraUtf8 << QStringList{ahmad, sara};
     QTest::newRow("byte order mark alone") << bom << QStringList{};
     QTest::newRow("utf-8 U+FEFF at the start of a later line")
-        << ahmadUtf8 + "\n" + bom + saraUtf8 + "\n" << QStringList{ahmad, QChar(0xFEFF) + sara};
+        << ahmadUtf8 + "\n" + bom + saraUtf8 + "\n"
+        << QStringList{ahmad, QChar(0xFEFF) + sara};
     QTest::newRow("ascii") << QByteArray("Sara\r\nAhmad\r\n") << QStringList{"Sara", "Ahmad"};
     QTest::newRow("lone LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
     QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};

@@ -107,11 +107,12 @@ void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast_data()
         << "5.5" << spread << QStringList{" 1", " 1", " 3", " 5", " 6"};
     QTest::newRow("minus five") << "-5" << QList<double>{0.0, 0.1, 0.3, 0.5, 0.9, 0.99999}
                                 << QStringList{" 1", " 0", " 0", "-1", "-3", "-3"};
-    QTest::newRow("arabic-indic seven") << "٧" << spread << QStringList{" 1", " 2", " 4", " 7", " 7"};
+    QTest::newRow("arabic-indic seven")
+        << "٧" << spread << QStringList{" 1", " 2", " 4", " 7", " 7"};
     QTest::newRow("beyond double range")
         << "1e999" << QList<double>{0.0, 0.5} << QStringList{" 1", " 8.98846567431158E+307"};
-    QTest::newRow("a thousand digits")
-        << thousandDigits() << QList<double>{0.0, 0.5} << QStringList{" 1", " 8.98846567431158E+307"};
+    QTest::newRow("a thousand digits") << thousandDigits() << QList<double>{0.0, 0.5}
+                                       << QStringList{" 1", " 8.98846567431158E+307"};
 }
 
 void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast()
@@ -328,9 +329,12 @@ void TestNumberWindow::numbersGrowFromTheMiddleClearOfTheButtons_data()
 {
     QTest::addColumn<QString>("maximum");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("one digit") << "7" << " 7";
-    QTest::newRow("three digits") << "250" << " 250";
-    QTest::newRow("four digits") << "9999" << " 9999";
+    QTest::newRow("one digit") << "7"
+                               << " 7";
+    QTest::newRow("three digits") << "250"
+                                  << " 250";
+    QTest::newRow("four digits") << "9999"
+                                 << " 9999";
 }
 
 void TestNumberWindow::numbersGrowFromTheMiddleClearOfTheButtons()
