@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include <limits>
 
@@ -28,6 +29,8 @@ const QString HideTheList = QStringLiteral("إخفاء القائمة");
 const QString ShowTheList = QStringLiteral("إظهار القائمة");
 
 const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
+const QString CannotRead =
+    QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
@@ -237,10 +240,16 @@ void Form1::connectHandlers()
 void Form1::formLoad()
 {
     const bool begun = m_namesLoad && m_namesLoad->path() == namesFile();
-    List1.addItems(begun ? m_namesLoad->take() : loadPackedNames(namesFile()));
+    const LoadedNames loaded = begun ? m_namesLoad->take() : loadNamesFile(namesFile());
+    List1.addItems(loaded.entries);
+    m_namesFileState = loaded.state;
     m_random.seedFromClock();
     Command1.setFocus();
     showForm();
+    if (loaded.unreadable) {
+        // Once the window is up, so that the message stands in front of it.
+        QTimer::singleShot(0, this, [this] { m_messages.showMessage(this, CannotRead); });
+    }
 }
 
 void Form1::formResize()
@@ -306,15 +315,20 @@ void Form1::Text1KeyPress(int keyAscii)
     if (Text1.text().isEmpty() || keyAscii != 13) {
         return;
     }
-    const QString name = Text1.text();
-    const AppendResult result = appendName(namesFile(), name);
-    // The name joins this run's draw even when the file would not take it;
-    // the operator is told that it was not saved.
-    List1.addItem(name);
-    if (result == AppendResult::CannotEncode) {
-        m_messages.showMessage(this, CannotEncode);
-    } else if (result == AppendResult::WriteFailed) {
-        m_messages.showMessage(this, NotSaved);
+    // A pasted column of names holds line ends: each line is a name of its
+    // own, in the list as in the file, so that this run's draw and the next
+    // start's are over the same names.
+    const QStringList names = namesInText(Text1.text());
+    if (!names.isEmpty()) {
+        const AppendResult result = appendNames(namesFile(), names, m_namesFileState);
+        // The names join this run's draw even when the file would not take
+        // them; the operator is told that they were not saved.
+        List1.addItems(names);
+        if (result == AppendResult::CannotEncode) {
+            m_messages.showMessage(this, CannotEncode);
+        } else if (result == AppendResult::WriteFailed) {
+            m_messages.showMessage(this, NotSaved);
+        }
     }
     Text1.setText({});
     Text1.setFocus();

@@ -95,6 +95,9 @@ private:
     const QFont m_winnerFont = common::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
     NamesLoad *m_namesLoad = nullptr;
+    // What Load learnt of the names file, so that an append writes in the
+    // file's own encoding without reading it again.
+    NamesFileState m_namesFileState;
     common::RandomSource &m_random;
     ProgramLauncher &m_launcher;
     common::MessageBox &m_messages;

@@ -9,30 +9,14 @@ namespace {
 
 constexpr auto windows1256 = "windows-1256";
 
-bool isContinuation(char byte)
+bool startsWith(QByteArrayView bytes, QByteArrayView mark)
 {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+    return bytes.size() >= mark.size() && bytes.first(mark.size()) == mark;
 }
 
-// The length of the sequence that a lead byte starts; 0 for bytes that never
-// start one.
-int sequenceLength(char byte)
-{
-    const auto b = static_cast<unsigned char>(byte);
-    if (b < 0x80) {
-        return 1;
-    }
-    if (b >= 0xC2 && b <= 0xDF) {
-        return 2;
-    }
-    if (b >= 0xE0 && b <= 0xEF) {
-        return 3;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
+const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+const QByteArrayView utf16LEBom("\xFF\xFE");
+const QByteArrayView utf16BEBom("\xFE\xFF");
 
 bool hasNonAscii(QByteArrayView bytes)
 {
@@ -44,59 +28,139 @@ bool hasNonAscii(QByteArrayView bytes)
     return (all & 0x80) != 0;
 }
 
-} // namespace
-
-Utf8Look lookForUtf8(QByteArrayView bytes)
+// Bytes 0x80-0xBF can only continue a UTF-8 character, bytes 0xC0-0xFF only
+// lead one (or be damaged).
+struct HighBytes
 {
-    return {bytes.isValidUtf8(), hasNonAscii(bytes)};
-}
+    qsizetype continuing = 0;
+    qsizetype leading = 0;
+};
 
-TextEncoding encodingOf(const Utf8Look &look)
+HighBytes countHighBytes(QByteArrayView bytes)
 {
-    return look.valid && look.nonAscii ? TextEncoding::Utf8 : TextEncoding::Windows1256;
-}
-
-QByteArrayView withoutCutAtEnd(QByteArrayView bytes)
-{
-    // A sequence is at most four bytes, so the lead of a cut one is among the
-    // last three.
-    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const char byte = bytes[bytes.size() - back];
-        if (!isContinuation(byte)) {
-            const int length = sequenceLength(byte);
-            return length > back ? bytes.first(bytes.size() - back) : bytes;
+    HighBytes count;
+    // Counted in short runs into small counters, so that the loop vectorises.
+    constexpr qsizetype run = 255;
+    for (qsizetype start = 0; start < bytes.size(); start += run) {
+        unsigned char continuing = 0;
+        unsigned char leading = 0;
+        const qsizetype end = std::min(bytes.size(), start + run);
+        for (qsizetype i = start; i < end; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            continuing = static_cast<unsigned char>(continuing + ((b & 0xC0) == 0x80));
+            leading = static_cast<unsigned char>(leading + (b >= 0xC0));
         }
+        count.continuing += continuing;
+        count.leading += leading;
     }
-    return bytes;
+    return count;
 }
 
-QByteArrayView withoutCutAtStart(QByteArrayView bytes)
+// The rule for a file that is not valid UTF-8 (see fileTextEncoding). Each
+// whole character beyond ASCII has one leading byte and at least one
+// continuing byte, and each damaged byte reads as one U+FFFD; so where nine in
+// ten characters are whole, leading bytes are at most 10/9 of the continuing
+// ones. Most files fail that count without being decoded at all.
+bool isDamagedUtf8(QByteArrayView bytes)
 {
-    qsizetype skip = 0;
-    while (skip < 3 && skip < bytes.size() && isContinuation(bytes[skip])) {
-        ++skip;
+    const HighBytes high = countHighBytes(bytes);
+    if (9 * high.leading > 10 * high.continuing) {
+        return false;
     }
-    return bytes.sliced(skip);
+    const QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+                             .decode(bytes);
+    qsizetype damaged = 0;
+    qsizetype whole = 0;
+    for (const QChar c : text) {
+        damaged += c == QChar::ReplacementCharacter;
+        whole += c.unicode() >= 0x80 && c != QChar::ReplacementCharacter;
+    }
+    return 9 * damaged <= whole;
 }
+
+QStringEncoder encoderFor(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QStringEncoder(QStringEncoder::Utf8);
+    case TextEncoding::Utf16LE:
+        return QStringEncoder(QStringEncoder::Utf16LE);
+    case TextEncoding::Utf16BE:
+        return QStringEncoder(QStringEncoder::Utf16BE);
+    case TextEncoding::Windows1256:
+        break;
+    }
+    return QStringEncoder(windows1256);
+}
+
+} // namespace
 
 TextEncoding fileTextEncoding(QByteArrayView bytes)
 {
-    return bytes.isValidUtf8() ? TextEncoding::Utf8 : TextEncoding::Windows1256;
+    if (startsWith(bytes, utf16LEBom)) {
+        return TextEncoding::Utf16LE;
+    }
+    if (startsWith(bytes, utf16BEBom)) {
+        return TextEncoding::Utf16BE;
+    }
+    if (bytes.isValidUtf8()) {
+        return hasNonAscii(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1256;
+    }
+    if (startsWith(bytes, utf8Bom) || isDamagedUtf8(bytes)) {
+        return TextEncoding::Utf8;
+    }
+    return TextEncoding::Windows1256;
+}
+
+bool needsLineEnd(QByteArrayView bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        if (bytes.size() <= 2) {
+            return false;
+        }
+        if (bytes.size() % 2 != 0) {
+            return true;
+        }
+        const bool le = encoding == TextEncoding::Utf16LE;
+        const auto low = static_cast<unsigned char>(bytes[bytes.size() - (le ? 2 : 1)]);
+        const auto high = static_cast<unsigned char>(bytes[bytes.size() - (le ? 1 : 2)]);
+        return high != 0 || (low != '\r' && low != '\n');
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1256:
+        break;
+    }
+    if (bytes.isEmpty() || bytes == utf8Bom) {
+        return false;
+    }
+    return !bytes.endsWith('\r') && !bytes.endsWith('\n');
 }
 
 QStringDecoder pieceDecoder(TextEncoding encoding, bool atFileStart)
 {
-    if (encoding == TextEncoding::Windows1256) {
+    // The default decoders drop a byte order mark at the start.
+    const QStringDecoder::Flags flags =
+        atFileStart ? QStringDecoder::Flag::Stateless
+                    : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        return QStringDecoder(QStringDecoder::Utf16LE, flags);
+    case TextEncoding::Utf16BE:
+        return QStringDecoder(QStringDecoder::Utf16BE, flags);
+    case TextEncoding::Windows1256: {
         QStringDecoder decoder(windows1256);
         if (decoder.isValid()) {
             return decoder;
         }
         // Without the code page, keep what is readable rather than nothing.
+        break;
     }
-    // The default decoder drops a byte order mark at the start.
-    return atFileStart
-               ? QStringDecoder(QStringDecoder::Utf8)
-               : QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    case TextEncoding::Utf8:
+        break;
+    }
+    return QStringDecoder(QStringDecoder::Utf8, flags);
 }
 
 QString decodeFileText(QByteArrayView bytes)
@@ -106,13 +170,12 @@ QString decodeFileText(QByteArrayView bytes)
 
 std::optional<QByteArray> encodeText(QStringView text, TextEncoding encoding)
 {
-    // Half a surrogate pair is no character at all; the UTF-8 encoder would
+    // Half a surrogate pair is no character at all; the Unicode encoders would
     // write a stand-in without a word.
     if (!text.isValidUtf16()) {
         return std::nullopt;
     }
-    QStringEncoder encoder = encoding == TextEncoding::Utf8 ? QStringEncoder(QStringEncoder::Utf8)
-                                                            : QStringEncoder(windows1256);
+    QStringEncoder encoder = encoderFor(encoding);
     if (!encoder.isValid()) {
         // ASCII reads the same in the code page, so it can still be written.
         const bool ascii =
