@@ -1,6 +1,7 @@
 #include "common/label.h"
 
 #include "common/colours.h"
+#include "common/readable_text.h"
 #include "common/twips.h"
 
 #include <QLabel>
@@ -24,12 +25,13 @@ QLabel *Label::label() const
 
 QString Label::caption() const
 {
-    return label()->text();
+    return m_caption;
 }
 
 void Label::setCaption(const QString &caption)
 {
-    label()->setText(caption);
+    m_caption = caption;
+    label()->setText(readableText(caption));
     fitToCaption();
 }
 

@@ -3,6 +3,8 @@
 
 #include "common/control.h"
 
+#include <QString>
+
 #include <QtGlobal>
 
 class QLabel;
@@ -19,6 +21,7 @@ class Label : public Control
 public:
     explicit Label(QWidget *form);
 
+    // The whole caption; a very long one is shown cut to a readable length.
     QString caption() const;
     void setCaption(const QString &caption);
     void setBackColour(quint32 colour);
@@ -39,6 +42,7 @@ protected:
 private:
     void fitToCaption();
 
+    QString m_caption;
     bool m_autoSize = false;
     bool m_fitting = false;
 };

@@ -1,5 +1,7 @@
 #include "common/rows_view.h"
 
+#include "common/readable_text.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QFontMetrics>
@@ -147,7 +149,8 @@ void RowsView::paintEvent(QPaintEvent *)
         }
         painter.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
         const QRect textRect = rowRect.adjusted(TextMargin, 0, -TextMargin, 0);
-        const QString text = m_rows.data(m_rows.index(int(row), 0), Qt::DisplayRole).toString();
+        const QString text =
+            readableText(m_rows.data(m_rows.index(int(row), 0), Qt::DisplayRole).toString());
         painter.drawText(textRect, int(alignment) | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (current && hasFocus()) {

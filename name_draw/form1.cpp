@@ -3,6 +3,7 @@
 #include "common/colours.h"
 #include "common/fonts.h"
 #include "common/program.h"
+#include "common/readable_text.h"
 #include "common/values.h"
 #include "common/caption_fit.h"
 #include "name_draw/main_layout.h"
@@ -352,7 +353,10 @@ void Form1::Command1Click()
     const auto k = static_cast<qsizetype>(common::pickFromCount(double(n), r));
     const qsizetype i = k - 1;
     const QString winner = List1.item(i);
-    Label2.setFont(common::fontToFit(m_winnerFont, {winner}, labelRoom(Label2)));
+    // Fitted to what the label shows: a name of millions of characters is
+    // not measured whole.
+    Label2.setFont(
+        common::fontToFit(m_winnerFont, {common::readableText(winner)}, labelRoom(Label2)));
     Label2.setCaption(winner);
     Label2.setVisible(true);
     Label3.setVisible(true);
