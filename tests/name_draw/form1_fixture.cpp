@@ -25,6 +25,19 @@ MainWindowFixture::MainWindowFixture(const QByteArray &fileBytes, QList<double> 
             file.write(fileBytes);
         }
     }
+    load();
+}
+
+MainWindowFixture::MainWindowFixture(const std::function<void(const QString &)> &setUp,
+                                     QList<double> randoms)
+    : random(std::move(randoms))
+{
+    setUp(namesFile());
+    load();
+}
+
+void MainWindowFixture::load()
+{
     name_draw::Form1Services services;
     services.folder = dir.path();
     services.random = &random;
