@@ -114,6 +114,20 @@ void flushFolder(const QString &path)
 
 } // namespace
 
+std::optional<QByteArray> bytesToAppend(const QStringList &names, TextEncoding encoding,
+                                        bool lineEndFirst)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    // Otherwise the first name would join the last line and the two would be
+    // read as one entry at the next start.
+    QString text = lineEndFirst ? lineEnd : QString();
+    for (const QString &name : names) {
+        text += name;
+        text += lineEnd;
+    }
+    return encodeText(text, encoding);
+}
+
 AppendResult appendNames(const QString &path, const QStringList &names, NamesFileState &state,
                          const AppendCalls &calls)
 {
@@ -129,14 +143,9 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
     if (exists ? !S_ISREG(before.st_mode) : errno != ENOENT) {
         return AppendResult::WriteFailed;
     }
-    QString text;
-    for (const QString &name : names) {
-        text += name;
-        text += QStringLiteral("\r\n");
-    }
     // A file that is not there yet is made in Windows-1256; a name that it
     // cannot hold must not leave an empty file behind.
-    if (!exists && !encodeText(text, TextEncoding::Windows1256)) {
+    if (!exists && !bytesToAppend(names, TextEncoding::Windows1256, false)) {
         return AppendResult::CannotEncode;
     }
 
@@ -154,15 +163,14 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
     } else {
         end = judgeAfresh(nativePath, opened);
     }
-    if (!end) {
+    const bool utf16 = end && (end->encoding == TextEncoding::Utf16LE ||
+                               end->encoding == TextEncoding::Utf16BE);
+    if (!end || (utf16 && opened.st_size % 2 != 0)) {
+        // A UTF-16 file of an odd length has lost a byte: whatever is written
+        // after it would read as other characters.
         return AppendResult::WriteFailed;
     }
-    if (end->needsLineEnd) {
-        // Otherwise the first name would join the last line and the two would
-        // be read as one entry at the next start.
-        text.prepend(QStringLiteral("\r\n"));
-    }
-    const std::optional<QByteArray> bytes = encodeText(text, end->encoding);
+    const std::optional<QByteArray> bytes = bytesToAppend(names, end->encoding, end->needsLineEnd);
     if (!bytes) {
         return AppendResult::CannotEncode;
     }

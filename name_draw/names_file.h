@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace name_draw {
 
@@ -75,6 +76,12 @@ enum class AppendResult {
     CannotEncode, // the file's encoding cannot hold a name; nothing was written
     WriteFailed,  // read-only, full disk, not a plain file...; the file is as it was
 };
+
+// The bytes that an append of the names writes to a file in that encoding:
+// a line end first when its last line has none, then each name and CR LF.
+// Nothing when the encoding cannot hold a name.
+std::optional<QByteArray> bytesToAppend(const QStringList &names, TextEncoding encoding,
+                                        bool lineEndFirst);
 
 // The two calls of an append that reach the disk, for a test to make the disk
 // fail part-way and for a benchmark to time the flush. Each left empty is the
