@@ -9,7 +9,7 @@ namespace common {
 // The most characters that a label or a list row shows of a text: far more
 // than its room holds even in the smallest type, and few enough that laying
 // them out costs nothing.
-inline constexpr qsizetype ReadableLength = 300;
+inline constexpr qsizetype ReadableLength = 120;
 
 // The text as a label or a row shows it: whole when it is no longer than
 // ReadableLength, else cut at a character boundary and ended with an

@@ -103,9 +103,13 @@ QStringList splitEntries(QString text)
     return packEntries(std::move(text)).toStringList();
 }
 
-ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)
+namespace {
+
+// The entries of the bytes read in the encoding; with `high`, the bytes are
+// counted for the damaged-UTF-8 rule as well, in the same pass.
+common::PackedTexts parseAs(QByteArrayView bytes, TextEncoding encoding, qsizetype pieceCount,
+                            HighBytes *high)
 {
-    const TextEncoding encoding = fileTextEncoding(bytes);
     // In UTF-16 a LF byte may be half of any character: read in one piece.
     const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
     if (utf16 || pieceCount <= 0) {
@@ -126,9 +130,13 @@ ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)
     }
     QString text(room, Qt::Uninitialized);
     char16_t *const chars = reinterpret_cast<char16_t *>(text.data());
+    std::vector<HighBytes> counts(std::size_t(pieces.size()));
     const auto decodePiece = [&](qsizetype i) {
         QChar *const begin = reinterpret_cast<QChar *>(chars + starts.at(i));
         QChar *const end = decoders.at(std::size_t(i)).appendToBuffer(begin, pieces.at(i));
+        if (high) {
+            counts.at(std::size_t(i)) = countHighBytes(pieces.at(i));
+        }
         return squeezeEntries(chars + starts.at(i), end - begin);
     };
     std::vector<std::future<Squeezed>> others;
@@ -158,7 +166,33 @@ ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)
         kept += piece.kept;
     }
     text.truncate(kept);
-    return {{std::move(text), std::move(ends)}, encoding, needsLineEnd(bytes, encoding)};
+    for (const HighBytes &count : counts) {
+        if (high != nullptr) {
+            *high += count;
+        }
+    }
+    return {std::move(text), std::move(ends)};
+}
+
+} // namespace
+
+ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)
+{
+    if (const std::optional<TextEncoding> plain = plainEncoding(bytes)) {
+        return {parseAs(bytes, *plain, pieceCount, nullptr), *plain,
+                needsLineEnd(bytes, *plain)};
+    }
+    // Not valid UTF-8: most likely Windows-1256, so it is read so at once,
+    // and its bytes counted on the way; only a file that may be UTF-8 with
+    // damaged bytes is looked at again.
+    HighBytes high;
+    common::PackedTexts entries = parseAs(bytes, TextEncoding::Windows1256, pieceCount, &high);
+    TextEncoding encoding = TextEncoding::Windows1256;
+    if (mayBeDamagedUtf8(high) && isDamagedUtf8(bytes)) {
+        encoding = TextEncoding::Utf8;
+        entries = parseAs(bytes, encoding, pieceCount, nullptr);
+    }
+    return {std::move(entries), encoding, needsLineEnd(bytes, encoding)};
 }
 
 common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount)

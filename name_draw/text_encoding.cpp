@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace name_draw {
 namespace {
@@ -28,56 +29,6 @@ bool hasNonAscii(QByteArrayView bytes)
     return (all & 0x80) != 0;
 }
 
-// Bytes 0x80-0xBF can only continue a UTF-8 character, bytes 0xC0-0xFF only
-// lead one (or be damaged).
-struct HighBytes
-{
-    qsizetype continuing = 0;
-    qsizetype leading = 0;
-};
-
-HighBytes countHighBytes(QByteArrayView bytes)
-{
-    HighBytes count;
-    // Counted in short runs into small counters, so that the loop vectorises.
-    constexpr qsizetype run = 255;
-    for (qsizetype start = 0; start < bytes.size(); start += run) {
-        unsigned char continuing = 0;
-        unsigned char leading = 0;
-        const qsizetype end = std::min(bytes.size(), start + run);
-        for (qsizetype i = start; i < end; ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            continuing = static_cast<unsigned char>(continuing + ((b & 0xC0) == 0x80));
-            leading = static_cast<unsigned char>(leading + (b >= 0xC0));
-        }
-        count.continuing += continuing;
-        count.leading += leading;
-    }
-    return count;
-}
-
-// The rule for a file that is not valid UTF-8 (see fileTextEncoding). Each
-// whole character beyond ASCII has one leading byte and at least one
-// continuing byte, and each damaged byte reads as one U+FFFD; so where nine in
-// ten characters are whole, leading bytes are at most 10/9 of the continuing
-// ones. Most files fail that count without being decoded at all.
-bool isDamagedUtf8(QByteArrayView bytes)
-{
-    const HighBytes high = countHighBytes(bytes);
-    if (9 * high.leading > 10 * high.continuing) {
-        return false;
-    }
-    const QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
-                             .decode(bytes);
-    qsizetype damaged = 0;
-    qsizetype whole = 0;
-    for (const QChar c : text) {
-        damaged += c == QChar::ReplacementCharacter;
-        whole += c.unicode() >= 0x80 && c != QChar::ReplacementCharacter;
-    }
-    return 9 * damaged <= whole;
-}
-
 QStringEncoder encoderFor(TextEncoding encoding)
 {
     switch (encoding) {
@@ -95,7 +46,59 @@ QStringEncoder encoderFor(TextEncoding encoding)
 
 } // namespace
 
-TextEncoding fileTextEncoding(QByteArrayView bytes)
+HighBytes countHighBytes(QByteArrayView bytes)
+{
+    // Sixteen bytes at a time in byte counters, each run short enough that
+    // they cannot overflow.
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
+    HighBytes count;
+    const char *const data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i + 16 <= size) {
+        Bytes16 continuing = {};
+        Bytes16 leading = {};
+        for (int run = 0; run < 255 && i + 16 <= size; ++run, i += 16) {
+            Bytes16 block;
+            std::memcpy(&block, data + i, sizeof block);
+            continuing -= reinterpret_cast<Bytes16>((block & 0xC0) == 0x80);
+            leading -= reinterpret_cast<Bytes16>(block >= 0xC0);
+        }
+        for (int lane = 0; lane < 16; ++lane) {
+            count.continuing += continuing[lane];
+            count.leading += leading[lane];
+        }
+    }
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        count.continuing += (b & 0xC0) == 0x80;
+        count.leading += b >= 0xC0;
+    }
+    return count;
+}
+
+bool mayBeDamagedUtf8(const HighBytes &high)
+{
+    return 9 * high.leading <= 10 * high.continuing;
+}
+
+bool isDamagedUtf8(QByteArrayView bytes)
+{
+    if (!mayBeDamagedUtf8(countHighBytes(bytes))) {
+        return false;
+    }
+    const QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+                             .decode(bytes);
+    qsizetype damaged = 0;
+    qsizetype whole = 0;
+    for (const QChar c : text) {
+        damaged += c == QChar::ReplacementCharacter;
+        whole += c.unicode() >= 0x80 && c != QChar::ReplacementCharacter;
+    }
+    return 9 * damaged <= whole;
+}
+
+std::optional<TextEncoding> plainEncoding(QByteArrayView bytes)
 {
     if (startsWith(bytes, utf16LEBom)) {
         return TextEncoding::Utf16LE;
@@ -106,10 +109,18 @@ TextEncoding fileTextEncoding(QByteArrayView bytes)
     if (bytes.isValidUtf8()) {
         return hasNonAscii(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1256;
     }
-    if (startsWith(bytes, utf8Bom) || isDamagedUtf8(bytes)) {
+    if (startsWith(bytes, utf8Bom)) {
         return TextEncoding::Utf8;
     }
-    return TextEncoding::Windows1256;
+    return std::nullopt;
+}
+
+TextEncoding fileTextEncoding(QByteArrayView bytes)
+{
+    if (const std::optional<TextEncoding> plain = plainEncoding(bytes)) {
+        return *plain;
+    }
+    return isDamagedUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1256;
 }
 
 bool needsLineEnd(QByteArrayView bytes, TextEncoding encoding)

@@ -34,6 +34,36 @@ enum class TextEncoding {
 //   UTF-8 characters, so it is never taken for UTF-8.
 TextEncoding fileTextEncoding(QByteArrayView bytes);
 
+// The encoding when the bytes show it plainly: a byte order mark, or valid
+// UTF-8 (or plain ASCII). Nothing when they are not valid UTF-8: then they are
+// Windows-1256 unless isDamagedUtf8() holds.
+std::optional<TextEncoding> plainEncoding(QByteArrayView bytes);
+
+// Bytes 0x80-0xBF can only continue a UTF-8 character, bytes 0xC0-0xFF only
+// lead one (or be damaged).
+struct HighBytes
+{
+    qsizetype continuing = 0;
+    qsizetype leading = 0;
+
+    HighBytes &operator+=(const HighBytes &other)
+    {
+        continuing += other.continuing;
+        leading += other.leading;
+        return *this;
+    }
+};
+HighBytes countHighBytes(QByteArrayView bytes);
+
+// Each whole character beyond ASCII has one leading byte and at least one
+// continuing one, and each damaged byte reads as one U+FFFD; so where nine in
+// ten characters are whole, the leading bytes are at most 10/9 of the
+// continuing ones. Most Windows-1256 files fail this count, and so are never
+// decoded as UTF-8 at all.
+bool mayBeDamagedUtf8(const HighBytes &high);
+// The rule of fileTextEncoding() for bytes that are not valid UTF-8.
+bool isDamagedUtf8(QByteArrayView bytes);
+
 // Whether the file's last line wants a line end before a name can be
 // appended: false for an empty file or one that is only a byte order mark.
 bool needsLineEnd(QByteArrayView bytes, TextEncoding encoding);

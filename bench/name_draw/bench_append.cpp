@@ -80,7 +80,8 @@ struct AppendFigures
 
 // Alternates the appends so that all meet the same state of the disk cache;
 // returns false when an append failed.
-bool measureAppends(const QString &path, const QByteArray &bareBytes, AppendFigures &figures)
+bool measureAppends(const QString &path, const QString &barePath, const QByteArray &bareBytes,
+                    AppendFigures &figures)
 {
     const QStringList name{QStringLiteral(u"سارة")};
     // What the program knows of its file from the start.
@@ -103,9 +104,9 @@ bool measureAppends(const QString &path, const QByteArray &bareBytes, AppendFigu
         figures.own.append(totalUs - flushUs);
         figures.flush.append(flushUs);
         timer.start();
-        const bool written = bareAppend(path, bareBytes);
+        const bool written = bareAppend(barePath, bareBytes);
         figures.bare.append(microseconds(timer));
-        const bool flushed = bareFlush(path, bareBytes, figures.bareFlush);
+        const bool flushed = bareFlush(barePath, bareBytes, figures.bareFlush);
         if (!saved || !written || !flushed) {
             return false;
         }
@@ -126,12 +127,15 @@ bool measureAppends(const QString &path, const QByteArray &bareBytes, AppendFigu
 bool benchAppend(const QString &path, const QByteArray &name, const QByteArray &sara,
                  const char *kind)
 {
-    if (!writeNamesFile(path, name)) {
+    // The bare appends go to a file of their own: to the program's file they
+    // would be someone else's changes, which it reads the file again for.
+    const QString barePath = path + QStringLiteral(".bare");
+    if (!writeNamesFile(path, name) || !writeNamesFile(barePath, name)) {
         std::printf("cannot write %s\n", qPrintable(path));
         return false;
     }
     AppendFigures figures;
-    if (!measureAppends(path, sara + "\r\n", figures)) {
+    if (!measureAppends(path, barePath, sara + "\r\n", figures)) {
         std::printf("an append failed\n");
         return false;
     }

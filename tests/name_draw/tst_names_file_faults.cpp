@@ -491,6 +491,7 @@ void TestNamesFileFaults::unicodeFilesReadAndAppend()
     name_draw::LoadedNames loaded = name_draw::loadNamesFile(path);
     QCOMPARE(loaded.entries.toStringList(), entries);
     QCOMPARE(loaded.state.encoding, encoding);
+    QCOMPARE(name_draw::parsePackedNames(file, 7).toStringList(), entries);
 
     QCOMPARE(name_draw::appendNames(path, {sara}, loaded.state), AppendResult::Saved);
     QCOMPARE(readBytes(path).toHex(' '), (file + appended).toHex(' '));
