@@ -4,17 +4,15 @@
 // a folder of its own, on the real display.
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
+#include "tests/support/odd_files.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
 
 #include <optional>
-
-#include <sys/stat.h>
 
 using namespace end_to_end;
 
@@ -50,13 +48,10 @@ std::optional<QByteArray> makeNamesFile(const QString &path, const QString &kind
     const auto write = [&file](const QByteArray &bytes) {
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
-    if (kind == "folder") {
-        QDir().mkdir(path);
-    } else if (kind == "pipe") {
-        ::mkfifo(QFile::encodeName(path).constData(), 0644);
-    } else if (kind == "device") {
-        QFile::link(QStringLiteral("/dev/zero"), path);
-    } else if (kind == "utf-16") {
+    if (testsupport::makeOddFile(path, kind)) {
+        return std::nullopt;
+    }
+    if (kind == "utf-16") {
         write("\xFF\xFE" + encoded(Names, "UTF-16LE"));
         return encoded({Typed}, "UTF-16LE");
     } else if (kind == "damaged utf-8") {

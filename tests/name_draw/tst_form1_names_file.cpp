@@ -6,17 +6,15 @@
 #include "name_draw/names_file.h"
 #include "tests/name_draw/form1_fixture.h"
 #include "tests/support/gui_input.h"
+#include "tests/support/odd_files.h"
 
 #include <QAbstractItemModel>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using namespace testsupport;
 
@@ -38,17 +36,6 @@ QString shownRow(const name_draw::Form1 &form, int row)
 {
     const QAbstractItemModel *model = form.List1.model();
     return model->data(model->index(row, 0), Qt::DisplayRole).toString();
-}
-
-void makeNamesFile(const QString &path, const QString &kind)
-{
-    if (kind == "folder") {
-        QDir().mkdir(path);
-    } else if (kind == "pipe") {
-        ::mkfifo(QFile::encodeName(path).constData(), 0644);
-    } else if (kind == "device") {
-        QFile::link(QStringLiteral("/dev/zero"), path);
-    }
 }
 
 } // namespace
@@ -110,7 +97,7 @@ void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn_data()
 void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn()
 {
     QFETCH(QString, kind);
-    MainWindowFixture w([&kind](const QString &path) { makeNamesFile(path, kind); });
+    MainWindowFixture w([&kind](const QString &path) { QVERIFY(makeOddFile(path, kind)); });
     name_draw::Form1 &form = w.form();
     QTRY_COMPARE(w.messages.shown, QStringList{CannotRead});
     QCOMPARE(form.List1.count(), 0);

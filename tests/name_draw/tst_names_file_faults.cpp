@@ -4,6 +4,7 @@
 // changed by someone else while the program runs.
 #include "name_draw/names_file.h"
 #include "tests/name_draw/file_fixtures.h"
+#include "tests/support/odd_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -400,12 +401,8 @@ void TestNamesFileFaults::aFileThatCannotBeReadIsToldApart()
     if (kind == "empty" || kind == "no-permission") {
         writeBytes(path, kind == "empty" ? QByteArray() : utf8Lines({sara}));
     }
-    if (kind == "folder") {
-        QVERIFY(QDir(dir.path()).mkdir("names.txt"));
-    } else if (kind == "device") {
-        QVERIFY(QFile::link("/dev/zero", path));
-    } else if (kind == "pipe") {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    if (kind == "folder" || kind == "device" || kind == "pipe") {
+        QVERIFY(testsupport::makeOddFile(path, kind));
     } else if (kind == "no-permission") {
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     }
