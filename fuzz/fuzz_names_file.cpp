@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // What an append writes reads as before plus that one name, in the same
     // encoding (a UTF-16 file that has lost a byte takes no append).
     if (!isUtf16(parsed.encoding) || bytes.size() % 2 == 0) {
-        const auto added =
-            name_draw::bytesToAppend({QStringLiteral("Name")}, parsed.encoding, parsed.needsLineEnd);
+        const auto added = name_draw::bytesToAppend({QStringLiteral("Name")}, parsed.encoding,
+                                                    parsed.needsLineEnd);
         if (!added) {
             std::abort();
         }

@@ -1,11 +1,11 @@
 #include "name_draw/form1.h"
 
+#include "common/caption_fit.h"
 #include "common/colours.h"
 #include "common/fonts.h"
 #include "common/program.h"
 #include "common/readable_text.h"
 #include "common/values.h"
-#include "common/caption_fit.h"
 #include "name_draw/main_layout.h"
 #include "name_draw/names_file.h"
 

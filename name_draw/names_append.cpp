@@ -163,8 +163,8 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
     } else {
         end = judgeAfresh(nativePath, opened);
     }
-    const bool utf16 = end && (end->encoding == TextEncoding::Utf16LE ||
-                               end->encoding == TextEncoding::Utf16BE);
+    const bool utf16 =
+        end && (end->encoding == TextEncoding::Utf16LE || end->encoding == TextEncoding::Utf16BE);
     if (!end || (utf16 && opened.st_size % 2 != 0)) {
         // A UTF-16 file of an odd length has lost a byte: whatever is written
         // after it would read as other characters.

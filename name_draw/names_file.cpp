@@ -179,8 +179,7 @@ common::PackedTexts parseAs(QByteArrayView bytes, TextEncoding encoding, qsizety
 ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)
 {
     if (const std::optional<TextEncoding> plain = plainEncoding(bytes)) {
-        return {parseAs(bytes, *plain, pieceCount, nullptr), *plain,
-                needsLineEnd(bytes, *plain)};
+        return {parseAs(bytes, *plain, pieceCount, nullptr), *plain, needsLineEnd(bytes, *plain)};
     }
     // Not valid UTF-8: most likely Windows-1256, so it is read so at once,
     // and its bytes counted on the way; only a file that may be UTF-8 with

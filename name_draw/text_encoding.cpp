@@ -87,8 +87,8 @@ bool isDamagedUtf8(QByteArrayView bytes)
     if (!mayBeDamagedUtf8(countHighBytes(bytes))) {
         return false;
     }
-    const QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
-                             .decode(bytes);
+    const QString text =
+        QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless).decode(bytes);
     qsizetype damaged = 0;
     qsizetype whole = 0;
     for (const QChar c : text) {

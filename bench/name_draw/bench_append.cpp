@@ -146,9 +146,10 @@ bool benchAppend(const QString &path, const QByteArray &name, const QByteArray &
     std::printf("append one name to %d %s names, own work: %.1f us = %.3f x the 1 ms limit "
                 "(bare QFile append %.1f us, %.2f x): %s\n",
                 names, kind, ownUs, ownUs / limitUs, bareUs, ownUs / bareUs, ok ? "ok" : "OVER");
-    benchsupport::reportReference(QStringLiteral("append to %1 %2 names, flush").arg(names).arg(kind),
-                                  benchsupport::median(figures.flush), "bare fdatasync",
-                                  benchsupport::median(figures.bareFlush), "us");
+    benchsupport::reportReference(
+        QStringLiteral("append to %1 %2 names, flush").arg(names).arg(kind),
+        benchsupport::median(figures.flush), "bare fdatasync",
+        benchsupport::median(figures.bareFlush), "us");
     benchsupport::reportReference(
         QStringLiteral("append to %1 %2 names changed meanwhile").arg(names).arg(kind),
         benchsupport::median(figures.afresh), "bare QFile append", bareUs, "us");

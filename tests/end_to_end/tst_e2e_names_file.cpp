@@ -107,8 +107,7 @@ void TestEndToEndNamesFile::cleanupTestCase()
 void TestEndToEndNamesFile::startsOnAnyNamesFile_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind :
-         {"folder", "pipe", "device", "utf-16", "damaged utf-8", "50 MB line"}) {
+    for (const char *kind : {"folder", "pipe", "device", "utf-16", "damaged utf-8", "50 MB line"}) {
         QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 }

@@ -1,8 +1,8 @@
 // The main window with names files that are not what it expects: a pasted
 // column of names, a names.txt that cannot be read, and a name of a million
 // letters.
-#include "common/readable_text.h"
 #include "common/list_model.h"
+#include "common/readable_text.h"
 #include "name_draw/names_file.h"
 #include "tests/name_draw/form1_fixture.h"
 #include "tests/support/gui_input.h"

@@ -51,14 +51,14 @@ const QString fatima = QStringLiteral(u"فاطمة");
 const QString sara = QStringLiteral(u"سارة");
 
 const QStringList arabicNames = {
-    u"محمد أحمد"_qs, u"فاطمة الزهراء"_qs, u"عبد الله علي"_qs, u"سارة خالد"_qs,
-    u"يوسف إبراهيم"_qs, u"مريم حسن"_qs, u"عمر فاروق"_qs, u"ليلى سعيد"_qs,
+    u"محمد أحمد"_qs,    u"فاطمة الزهراء"_qs, u"عبد الله علي"_qs, u"سارة خالد"_qs,
+    u"يوسف إبراهيم"_qs, u"مريم حسن"_qs,      u"عمر فاروق"_qs,    u"ليلى سعيد"_qs,
 };
 // Persian names, whose letters پ چ ژ گ ک lie where UTF-8 continues a
 // character: the Windows-1256 file most like UTF-8 that a hall may bring.
 const QStringList persianNames = {
-    u"کوچک"_qs, u"پگاه"_qs, u"کيوان"_qs, u"گلناز"_qs, u"چکاوک"_qs,
-    u"ژاله"_qs, u"پژمان"_qs, u"کاوه"_qs, u"نگار"_qs, u"شکوفه"_qs,
+    u"کوچک"_qs, u"پگاه"_qs,  u"کيوان"_qs, u"گلناز"_qs, u"چکاوک"_qs,
+    u"ژاله"_qs, u"پژمان"_qs, u"کاوه"_qs,  u"نگار"_qs,  u"شکوفه"_qs,
 };
 
 QByteArray lines(const QStringList &names, const char *encoding)
@@ -112,8 +112,8 @@ public:
     // the bytes it has left.
     void fill() const
     {
-        const int fd = ::open(QFile::encodeName(path("fill")).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd =
+            ::open(QFile::encodeName(path("fill")).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const QByteArray block(4096, '\0');
         while (::write(fd, block.constData(), size_t(block.size())) == block.size()) {
         }
@@ -136,8 +136,7 @@ QByteArray utf8FileWithRoom(int room)
     return bytes;
 }
 
-template<typename Result>
-bool endsWithin(std::future<Result> &result, std::chrono::seconds limit)
+template <typename Result> bool endsWithin(std::future<Result> &result, std::chrono::seconds limit)
 {
     return result.wait_for(limit) == std::future_status::ready;
 }
@@ -285,8 +284,7 @@ void TestNamesFileFaults::namesInText_data()
         << u"سارة\nفاطمة\n"_qs << QStringList{sara, fatima};
     QTest::newRow("CR LF, with an empty line") << u"a\r\n\r\nb\r\n"_qs << QStringList{"a", "b"};
     QTest::newRow("lone CR") << u"a\rb"_qs << QStringList{"a", "b"};
-    QTest::newRow("blanks kept at either end")
-        << u" a \n\tb"_qs << QStringList{" a ", "\tb"};
+    QTest::newRow("blanks kept at either end") << u" a \n\tb"_qs << QStringList{" a ", "\tb"};
     QTest::newRow("line ends alone") << u"\r\n\n"_qs << QStringList{};
 }
 
@@ -468,8 +466,7 @@ void TestNamesFileFaults::unicodeFilesReadAndAppend_data()
         << "\r\n" + utf8Lines({sara});
     QByteArray damagedBom = "\xEF\xBB\xBF" + utf8Lines({sara}) + "\xFF\r\n";
     QTest::newRow("UTF-8 byte order mark, then damage")
-        << damagedBom << QStringList{sara, u"\uFFFD"_qs} << TextEncoding::Utf8
-        << utf8Lines({sara});
+        << damagedBom << QStringList{sara, u"\uFFFD"_qs} << TextEncoding::Utf8 << utf8Lines({sara});
     QTest::newRow("Persian names in Windows-1256")
         << lines(repeated(persianNames, 5), "windows-1256") << repeated(persianNames, 5)
         << TextEncoding::Windows1256 << lines({sara}, "windows-1256");
@@ -510,7 +507,8 @@ void TestNamesFileFaults::encodingRule_data()
     QTest::newRow("two damaged bytes among eleven letters")
         << elevenLetters + "\xE9\xE9" << TextEncoding::Windows1256;
     QTest::newRow("a cut letter among eleven") << elevenLetters + "\xD8" << TextEncoding::Utf8;
-    QTest::newRow("ASCII with one byte beyond") << QByteArray("Caf\xE9") << TextEncoding::Windows1256;
+    QTest::newRow("ASCII with one byte beyond")
+        << QByteArray("Caf\xE9") << TextEncoding::Windows1256;
     QTest::newRow("a Persian word that is mostly UTF-8 by chance")
         << lines({u"کوچک"_qs}, "windows-1256") << TextEncoding::Windows1256;
     QTest::newRow("Arabic names in Windows-1256")
