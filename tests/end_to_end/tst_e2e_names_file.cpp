@@ -4,12 +4,12 @@
 // a folder of its own, on the real display.
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
+#include "tests/support/encoded_lines.h"
 #include "tests/support/odd_files.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTest>
 
 #include <optional>
@@ -24,15 +24,7 @@ const QStringList Names = {QStringLiteral("علي"), QStringLiteral("فاطمة"
 const QColor LightGreen(0xC0, 0xFF, 0xC0);
 const QColor White(0xFF, 0xFF, 0xFF);
 
-QByteArray encoded(const QStringList &names, const char *encoding)
-{
-    QStringEncoder encoder(encoding);
-    QByteArray bytes;
-    for (const QString &name : names) {
-        bytes += encoder.encode(name + QStringLiteral("\r\n"));
-    }
-    return bytes;
-}
+using testsupport::encodedLines;
 
 QByteArray fileBytes(const QString &path)
 {
@@ -52,16 +44,16 @@ std::optional<QByteArray> makeNamesFile(const QString &path, const QString &kind
         return std::nullopt;
     }
     if (kind == "utf-16") {
-        write("\xFF\xFE" + encoded(Names, "UTF-16LE"));
-        return encoded({Typed}, "UTF-16LE");
+        write("\xFF\xFE" + encodedLines(Names, "UTF-16LE"));
+        return encodedLines({Typed}, "UTF-16LE");
     } else if (kind == "damaged utf-8") {
-        QByteArray bytes = encoded(Names + Names + Names, "UTF-8");
+        QByteArray bytes = encodedLines(Names + Names + Names, "UTF-8");
         bytes.insert(2, '\xE9');
         write(bytes);
-        return encoded({Typed}, "UTF-8");
+        return encodedLines({Typed}, "UTF-8");
     } else if (kind == "50 MB line") {
         write(QByteArray(50 * 1024 * 1024, '\xC7') + "\r\n");
-        return encoded({Typed}, "windows-1256");
+        return encodedLines({Typed}, "windows-1256");
     }
     return std::nullopt;
 }

@@ -4,12 +4,12 @@
 // changed by someone else while the program runs.
 #include "name_draw/names_file.h"
 #include "tests/name_draw/file_fixtures.h"
+#include "tests/support/encoded_lines.h"
 #include "tests/support/odd_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,19 +61,11 @@ const QStringList persianNames = {
     u"ژاله"_qs, u"پژمان"_qs, u"کاوه"_qs,  u"نگار"_qs,  u"شکوفه"_qs,
 };
 
-QByteArray lines(const QStringList &names, const char *encoding)
-{
-    QStringEncoder encoder(encoding);
-    QByteArray bytes;
-    for (const QString &name : names) {
-        bytes += encoder.encode(name + QStringLiteral("\r\n"));
-    }
-    return bytes;
-}
+using testsupport::encodedLines;
 
 QByteArray utf8Lines(const QStringList &names)
 {
-    return lines(names, "UTF-8");
+    return encodedLines(names, "UTF-8");
 }
 
 QStringList repeated(const QStringList &names, int times)
@@ -270,7 +262,7 @@ void TestNamesFileFaults::namesOfATextAreWrittenInOneWrite()
     QCOMPARE(name_draw::appendNames(path, names, state, calls), AppendResult::Saved);
 
     QCOMPARE(writes, 1);
-    QCOMPARE(readBytes(path), "Ali\r\n" + lines(names, "windows-1256"));
+    QCOMPARE(readBytes(path), "Ali\r\n" + encodedLines(names, "windows-1256"));
     QCOMPARE(name_draw::loadNames(path), QStringList{"Ali"} + names);
 }
 
@@ -311,10 +303,10 @@ void TestNamesFileFaults::theEncodingReadAtStartIsKeptUntilTheFileChanges()
 
     // Someone else rewrites the file in Windows-1256 meanwhile: the next
     // append reads it afresh and follows it.
-    const QByteArray rewritten = lines({sara}, "windows-1256");
+    const QByteArray rewritten = encodedLines({sara}, "windows-1256");
     writeBytes(path, rewritten);
     QCOMPARE(name_draw::appendNames(path, {fatima}, state), AppendResult::Saved);
-    QCOMPARE(readBytes(path), rewritten + lines({fatima}, "windows-1256"));
+    QCOMPARE(readBytes(path), rewritten + encodedLines({fatima}, "windows-1256"));
     QCOMPARE(name_draw::loadNames(path), (QStringList{sara, fatima}));
 }
 
@@ -438,18 +430,18 @@ void TestNamesFileFaults::unicodeFilesReadAndAppend_data()
 
     const QStringList three = {sara, fatima, u"Ali"_qs};
     QTest::newRow("UTF-16LE with byte order mark, as an editor's Unicode save")
-        << QByteArray("\xFF\xFE") + lines(three, "UTF-16LE") << three << TextEncoding::Utf16LE
-        << lines({sara}, "UTF-16LE");
+        << QByteArray("\xFF\xFE") + encodedLines(three, "UTF-16LE") << three << TextEncoding::Utf16LE
+        << encodedLines({sara}, "UTF-16LE");
     QTest::newRow("UTF-16BE with byte order mark")
-        << QByteArray("\xFE\xFF") + lines(three, "UTF-16BE") << three << TextEncoding::Utf16BE
-        << lines({sara}, "UTF-16BE");
-    QByteArray unended = QByteArray("\xFF\xFE") + lines(three, "UTF-16LE");
+        << QByteArray("\xFE\xFF") + encodedLines(three, "UTF-16BE") << three << TextEncoding::Utf16BE
+        << encodedLines({sara}, "UTF-16BE");
+    QByteArray unended = QByteArray("\xFF\xFE") + encodedLines(three, "UTF-16LE");
     unended.chop(4);
     QTest::newRow("UTF-16LE, last line not ended")
-        << unended << three << TextEncoding::Utf16LE << lines({"", sara}, "UTF-16LE");
+        << unended << three << TextEncoding::Utf16LE << encodedLines({"", sara}, "UTF-16LE");
     QTest::newRow("UTF-16LE byte order mark alone")
         << QByteArray("\xFF\xFE") << QStringList{} << TextEncoding::Utf16LE
-        << lines({sara}, "UTF-16LE");
+        << encodedLines({sara}, "UTF-16LE");
 
     // Three hundred and twenty names in UTF-8, with one stray byte in one of
     // them, or a letter cut in half at the very end.
@@ -468,8 +460,8 @@ void TestNamesFileFaults::unicodeFilesReadAndAppend_data()
     QTest::newRow("UTF-8 byte order mark, then damage")
         << damagedBom << QStringList{sara, u"\uFFFD"_qs} << TextEncoding::Utf8 << utf8Lines({sara});
     QTest::newRow("Persian names in Windows-1256")
-        << lines(repeated(persianNames, 5), "windows-1256") << repeated(persianNames, 5)
-        << TextEncoding::Windows1256 << lines({sara}, "windows-1256");
+        << encodedLines(repeated(persianNames, 5), "windows-1256") << repeated(persianNames, 5)
+        << TextEncoding::Windows1256 << encodedLines({sara}, "windows-1256");
 }
 
 void TestNamesFileFaults::unicodeFilesReadAndAppend()
@@ -510,13 +502,13 @@ void TestNamesFileFaults::encodingRule_data()
     QTest::newRow("ASCII with one byte beyond")
         << QByteArray("Caf\xE9") << TextEncoding::Windows1256;
     QTest::newRow("a Persian word that is mostly UTF-8 by chance")
-        << lines({u"کوچک"_qs}, "windows-1256") << TextEncoding::Windows1256;
+        << encodedLines({u"کوچک"_qs}, "windows-1256") << TextEncoding::Windows1256;
     QTest::newRow("Arabic names in Windows-1256")
-        << lines(repeated(arabicNames, 50), "windows-1256") << TextEncoding::Windows1256;
+        << encodedLines(repeated(arabicNames, 50), "windows-1256") << TextEncoding::Windows1256;
     QTest::newRow("Persian names in Windows-1256")
-        << lines(repeated(persianNames, 50), "windows-1256") << TextEncoding::Windows1256;
+        << encodedLines(repeated(persianNames, 50), "windows-1256") << TextEncoding::Windows1256;
     QTest::newRow("Windows-1256 punctuation after letters")
-        << lines({u"أحمد، سارة؟ نور؛"_qs}, "windows-1256") << TextEncoding::Windows1256;
+        << encodedLines({u"أحمد، سارة؟ نور؛"_qs}, "windows-1256") << TextEncoding::Windows1256;
     QTest::newRow("ASCII only") << QByteArray("Ali\r\n") << TextEncoding::Windows1256;
     QTest::newRow("empty") << QByteArray() << TextEncoding::Windows1256;
 }
