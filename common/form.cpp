@@ -1,6 +1,7 @@
 #include "common/form.h"
 
 #include "common/colours.h"
+#include "common/focus_mark.h"
 #include "common/program.h"
 #include "common/timer.h"
 #include "common/twips.h"
@@ -24,6 +25,7 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(&m_repaintTimer, &QTimer::timeout, this, &Form::repaintDots);
     applyWindowFlags();
     m_twipsPerPixel = twipsPerPixel(this);
+    new FocusMark(this);
 }
 
 Form::~Form() = default;

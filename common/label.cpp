@@ -3,6 +3,7 @@
 #include "common/colours.h"
 #include "common/twips.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 namespace common {
@@ -97,6 +98,33 @@ void Label::fitToCaption()
     Control::setWidth(float(pixelsToTwips(hint.width(), l)));
     Control::setHeight(float(pixelsToTwips(hint.height(), l)));
     m_fitting = false;
+}
+
+} // namespace common
+
+namespace common {
+
+void Label::setBuddy(Control &control)
+{
+    label()->setBuddy(control.widget());
+}
+
+void Label::setAnnouncedOnly()
+{
+    // A label with a name of its own keeps the toolkit from reporting every
+    // caption as a new name; a blank one is what an empty label reads as.
+    QLabel *l = label();
+    l->setAccessibleName(l->text().isEmpty() ? QStringLiteral(" ") : l->text());
+}
+
+void Label::announce()
+{
+    QLabel *l = label();
+    // The new name is reported to the reader, which reads it out; an alert
+    // asks those bridges that know one to speak it at once.
+    l->setAccessibleName(l->text().isEmpty() ? QStringLiteral(" ") : l->text());
+    QAccessibleEvent alert(l, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 } // namespace common

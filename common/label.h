@@ -31,6 +31,15 @@ public:
     // and top edges stay where they are.
     void setAutoSize(bool autoSize);
 
+    // The caption names the control for screen readers, as it names it on
+    // the screen for everyone else.
+    void setBuddy(Control &control);
+    // A label that shows a result: screen readers are not told of each
+    // caption of the show before it, only of the one that announce() hands
+    // them, once, as the result.
+    void setAnnouncedOnly();
+    void announce();
+
     QLabel *label() const;
 
 protected:

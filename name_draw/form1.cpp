@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QStyle>
 
@@ -221,6 +222,22 @@ void Form1::defineControls()
     QWidget::setTabOrder(List1.widget(), Command2.widget());
     QWidget::setTabOrder(Command2.widget(), Command3.widget());
     QWidget::setTabOrder(Command3.widget(), Command4.widget());
+    // The exit picture last, so that the keyboard reaches all that the mouse does.
+    QWidget::setTabOrder(Command4.widget(), Image1.widget());
+    describeForScreenReaders();
+}
+
+// Names and descriptions from what the window shows, for those who listen to it.
+void Form1::describeForScreenReaders()
+{
+    Label1.setBuddy(Text1);
+    List1.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
+    Command4.widget()->setAccessibleDescription(
+        QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
+    Image1.widget()->setAccessibleName(QStringLiteral("خروج"));
+    Image1.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
+    Label2.widget()->setAccessibleDescription(Label3.caption());
+    Label2.setAnnouncedOnly();
 }
 
 void Form1::connectHandlers()
@@ -270,6 +287,15 @@ void Form1::formResize()
     movePlace(Text1, c.Text1);
     movePlace(Label3, c.Label3);
     movePlace(Command4, c.Command4);
+}
+
+// The winner is told once per draw, when the main window comes back with it.
+void Form1::showEvent(QShowEvent *event)
+{
+    common::Form::showEvent(event);
+    if (!event->spontaneous() && showme && Label2.isVisible()) {
+        Label2.announce();
+    }
 }
 
 void Form1::Command3Click()

@@ -77,6 +77,7 @@ public:
 protected:
     void formLoad() override;
     void formResize() override;
+    void showEvent(QShowEvent *event) override;
 
     // The step of a draw that brings up the draw window; it returns as soon as
     // that window is shown, and the draw runs on the draw window's own timers.
@@ -86,6 +87,7 @@ private:
     void defineWindow();
     void defineControls();
     void connectHandlers();
+    void describeForScreenReaders();
 
     common::StdRandomSource m_ownRandom;
     DesktopLauncher m_ownLauncher;

@@ -1,0 +1,22 @@
+#ifndef COMMON_ACCESSIBILITY_H
+#define COMMON_ACCESSIBILITY_H
+
+#include <functional>
+
+class QWidget;
+
+namespace common {
+
+// Makes the controls that the toolkit cannot describe by itself readable by
+// screen readers: the rows view as a list, a clickable picture as a button.
+// Safe to call any number of times; the first call after the application
+// exists installs it.
+void installAccessibleControls();
+
+// Shows a plain widget to screen readers as a button whose press action runs
+// `press`.
+void describeAsButton(QWidget *widget, std::function<void()> press);
+
+} // namespace common
+
+#endif
