@@ -6,11 +6,14 @@
 #include <QAccessibleWidget>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace common {
 
 namespace {
+
+constexpr int PressDelayMs = 100;
 
 // Rides on the widget that it describes, so that it goes with it.
 class PressAction final : public QObject
@@ -48,14 +51,14 @@ public:
     void doAction(const QString &actionName) override
     {
         if (actionName == pressAction()) {
-            // Run as a click is: from the event loop, not inside the reader's call.
-            QMetaObject::invokeMethod(
-                widget(), [action = QPointer<const PressAction>(m_action)] {
-                    if (action) {
-                        action->press();
-                    }
-                },
-                Qt::QueuedConnection);
+            // As the toolkit's own buttons are pressed by a reader: the click comes a moment
+            // later, once the reader has had its answer, even when the click ends the program.
+            QTimer::singleShot(PressDelayMs, widget(),
+                               [action = QPointer<const PressAction>(m_action)] {
+                                   if (action) {
+                                       action->press();
+                                   }
+                               });
             return;
         }
         QAccessibleWidget::doAction(actionName);
