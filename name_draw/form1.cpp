@@ -222,8 +222,6 @@ void Form1::defineControls()
     QWidget::setTabOrder(List1.widget(), Command2.widget());
     QWidget::setTabOrder(Command2.widget(), Command3.widget());
     QWidget::setTabOrder(Command3.widget(), Command4.widget());
-    // The exit picture last, so that the keyboard reaches all that the mouse does.
-    QWidget::setTabOrder(Command4.widget(), Image1.widget());
     describeForScreenReaders();
 }
 
@@ -249,6 +247,9 @@ void Form1::connectHandlers()
     Text1.onKeyPress([this](int keyAscii) { Text1KeyPress(keyAscii); });
     Timer1->onTimer([this] { Timer1Timer(); });
     Image1.onClick([this] { Image1Click(); });
+    // The exit picture last, so that the keyboard reaches all that the mouse
+    // does; it takes the focus from its click handler on.
+    QWidget::setTabOrder(Command4.widget(), Image1.widget());
 }
 
 void Form1::formLoad()

@@ -5,6 +5,7 @@ Used by the screen-reader test and, as a command, by the end-to-end tests:
 
     reader.py PID tree                   the window's controls, one a line
     reader.py PID find ROLE NAME         a control's place on the screen: x y w h
+    reader.py PID find-described ROLE DESCRIPTION   the same, by its description
     reader.py PID press ROLE NAME        runs the control's press action
 """
 import os
@@ -201,11 +202,12 @@ def main(argv):
     if win is None:
         print("the program shows no window", file=sys.stderr)
         return 1
-    node = wait_for(lambda: find(win, argv[3], argv[4]), 10)
+    by = find_by_description if command == "find-described" else find
+    node = wait_for(lambda: by(win, argv[3], argv[4]), 10)
     if node is None:
-        print("no %s named %r" % (argv[3], argv[4]), file=sys.stderr)
+        print("no %s %r" % (argv[3], argv[4]), file=sys.stderr)
         return 1
-    if command == "find":
+    if command in ("find", "find-described"):
         print("%d %d %d %d" % extents(node))
         return 0
     if command == "press":
