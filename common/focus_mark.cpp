@@ -49,6 +49,8 @@ FocusMark::FocusMark(QWidget *window) : QFocusFrame(window), m_window(window)
     style->setParent(this);
     setStyle(style);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Nothing to mark until a control takes the focus.
+    hide();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { follow(now); });
 }

@@ -44,8 +44,9 @@ RowsView::RowsView(QAbstractItemModel &rows, QWidget *parent)
     connect(&m_rows, &QAbstractItemModel::modelReset, this, changed);
     connect(&m_rows, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
     installAccessibleControls();
-    connect(&m_rows, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { notifyRowsAdded(*this, first, last); });
+    connect(
+        &m_rows, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { notifyRowsAdded(*this, first, last); });
 }
 
 qsizetype RowsView::rowCount() const

@@ -28,10 +28,7 @@ public:
 
     bool isValid() const override { return m_view && m_row < m_view->rowCount(); }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_view ? m_view->window()->windowHandle() : nullptr;
-    }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessibleInterface *parent() const override
     {
@@ -172,8 +169,7 @@ void notifyRowsAdded(RowsView &view, qsizetype first, qsizetype last)
     if (!QAccessible::isActive() || first > last || last >= INT_MAX) {
         return;
     }
-    QAccessibleTableModelChangeEvent changed(&view,
-                                             QAccessibleTableModelChangeEvent::RowsInserted);
+    QAccessibleTableModelChangeEvent changed(&view, QAccessibleTableModelChangeEvent::RowsInserted);
     changed.setFirstRow(int(first));
     changed.setLastRow(int(last));
     QAccessible::updateAccessibility(&changed);

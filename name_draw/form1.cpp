@@ -13,8 +13,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <limits>
@@ -230,8 +230,7 @@ void Form1::describeForScreenReaders()
 {
     Label1.setBuddy(Text1);
     List1.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
-    Command4.widget()->setAccessibleDescription(
-        QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
+    Command4.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
     Image1.widget()->setAccessibleName(QStringLiteral("خروج"));
     Image1.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
     Label2.widget()->setAccessibleDescription(Label3.caption());

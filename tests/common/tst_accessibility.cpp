@@ -8,6 +8,7 @@
 #include "common/list_box.h"
 #include "common/packed_texts.h"
 #include "common/rows_view.h"
+#include "tests/support/numbered_names.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -50,14 +51,6 @@ int countOf(QAccessible::Event type, QObject *object, int child = -2)
     return n;
 }
 
-PackedTexts names(int count)
-{
-    PackedTexts packed;
-    for (int i = 0; i < count; ++i) {
-        packed.append(QStringLiteral("اسم %1").arg(i));
-    }
-    return packed;
-}
 
 } // namespace
 
@@ -92,7 +85,7 @@ void TestAccessibility::theListReadsItsRowsByPlace()
 {
     Form form;
     ListBox list(&form);
-    list.addItems(names(100'000));
+    list.addItems(testsupport::numberedNames(100'000));
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list.view());
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::List);
@@ -115,7 +108,7 @@ void TestAccessibility::rowsAreMadeOnlyWhenAsked()
 {
     Form form;
     ListBox list(&form);
-    list.addItems(names(1000));
+    list.addItems(testsupport::numberedNames(1000));
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list.view());
     // A row no reader asked for has no id yet; one asked for keeps its own.
     QAccessibleInterface *row = iface->child(999);
@@ -128,7 +121,7 @@ void TestAccessibility::anAddedNameIsToldAndABulkLoadIsNot()
 {
     Form form;
     ListBox list(&form);
-    list.addItems(names(50'000));
+    list.addItems(testsupport::numberedNames(50'000));
     QCOMPARE(countOf(QAccessible::ObjectCreated, list.view()), 0);
     QCOMPARE(countOf(QAccessible::TableModelChanged, list.view()), 1);
     list.addItem(QStringLiteral("سارة"));
@@ -143,7 +136,7 @@ void TestAccessibility::theCurrentRowIsSelectedAndTold()
 {
     Form form;
     ListBox list(&form);
-    list.addItems(names(10));
+    list.addItems(testsupport::numberedNames(10));
     form.show();
     list.view()->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&form));

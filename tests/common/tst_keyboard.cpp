@@ -7,23 +7,11 @@
 #include "common/list_box.h"
 #include "common/packed_texts.h"
 #include "common/rows_view.h"
+#include "tests/support/numbered_names.h"
 
 #include <QTest>
 
 using namespace common;
-
-namespace {
-
-PackedTexts names(int count)
-{
-    PackedTexts packed;
-    for (int i = 0; i < count; ++i) {
-        packed.append(QStringLiteral("اسم %1").arg(i));
-    }
-    return packed;
-}
-
-} // namespace
 
 class TestKeyboard : public QObject
 {
@@ -60,7 +48,7 @@ void TestKeyboard::arrowKeysMoveTheCurrentRow()
     Form form;
     ListBox list(&form);
     list.setGeometry(0, 0, 3000, 6000);
-    list.addItems(names(10));
+    list.addItems(testsupport::numberedNames(10));
     list.view()->setCurrentRow(start);
     QTest::keyClick(list.view(), Qt::Key(key));
     QCOMPARE(list.view()->currentRow(), expected);
@@ -122,8 +110,8 @@ void TestKeyboard::theFocusMarkFollowsTheFocus()
     QTest::keyClick(first.widget(), Qt::Key_Tab);
     QTRY_COMPARE(mark->geometry(), second.widget()->geometry().adjusted(-half, -half, half, half));
     second.setVisible(false);
-    QTRY_VERIFY(!mark->isVisible() || mark->geometry() != second.widget()->geometry().adjusted(
-                                                              -half, -half, half, half));
+    QTRY_VERIFY(!mark->isVisible() ||
+                mark->geometry() != second.widget()->geometry().adjusted(-half, -half, half, half));
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -29,9 +29,8 @@ QPoint controlCentre(qint64 pid, const QString &role, const QString &name);
 #define END_TO_END_MAIN_ON_THE_BUS(TestClass)                                                      \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
-        if (qEnvironmentVariableIsEmpty("DISPLAY") ||                                              \
-            !end_to_end::accessibilityBusAvailable()) {                                            \
-            std::fputs("SKIP: this test drives the real programs on an X display and finds "      \
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || !end_to_end::accessibilityBusAvailable()) {  \
+            std::fputs("SKIP: this test drives the real programs on an X display and finds "       \
                        "their controls through the accessibility bus; DISPLAY or "                 \
                        "DRAW_ACCESSIBILITY_BUS is unset. Run it through ./test, which starts "     \
                        "both.\n",                                                                  \
