@@ -51,7 +51,6 @@ int countOf(QAccessible::Event type, QObject *object, int child = -2)
     return n;
 }
 
-
 } // namespace
 
 class TestAccessibility : public QObject
