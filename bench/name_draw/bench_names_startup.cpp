@@ -68,13 +68,24 @@ int main(int argc, char *argv[])
     // The plain windows: the least that one line of Arabic and that these
     // controls cost in the toolkit itself, for judging the figures above the
     // bare window.
-    const auto figures = benchsupport::measureStartupsInTurn(
-        {benchsupport::bareWindow(),
-         {benchsupport::benchExecutable("probe_plain_label_window"), {}},
-         {benchsupport::benchExecutable("probe_plain_list_window"), {}},
-         {names, {few.path()}},
-         {names, {many.path()}}},
-        runs);
+    QList<benchsupport::StartupProgram> programs{
+        benchsupport::bareWindow(),
+        {benchsupport::benchExecutable("probe_plain_label_window"), {}},
+        {benchsupport::benchExecutable("probe_plain_list_window"), {}},
+        {names, {few.path()}},
+        {names, {many.path()}}};
+    // With the accessibility bus that bench/run starts, the million names once
+    // more with the window shown to screen readers: the list's items are made
+    // only when a reader asks, so the start must cost no more than the bus.
+    const QString bus = qEnvironmentVariable("DRAW_ACCESSIBILITY_BUS");
+    if (!bus.isEmpty()) {
+        programs.append(
+            {names,
+             {many.path()},
+             {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus},
+              {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1")}}});
+    }
+    const auto figures = benchsupport::measureStartupsInTurn(programs, runs);
     const auto &bare = figures[0];
     if (bare.failedRuns > 0) {
         std::printf("the bare window failed to start\n");
@@ -90,5 +101,10 @@ int main(int argc, char *argv[])
     }
     bool ok = report(32'767, figures[3], bare, 1.3, false);
     ok = report(1'000'000, figures[4], bare, 3.0, true) && ok;
+    if (figures.size() > 5 && figures[5].failedRuns == 0) {
+        benchsupport::reportReference(
+            "main window, 1000000 names, on the accessibility bus: start to first paint",
+            figures[5].medianMs, "main window, 1000000 names", figures[4].medianMs, "ms");
+    }
     return ok ? 0 : 1;
 }

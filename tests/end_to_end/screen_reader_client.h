@@ -1,6 +1,8 @@
 #ifndef END_TO_END_SCREEN_READER_CLIENT_H
 #define END_TO_END_SCREEN_READER_CLIENT_H
 
+#include "tests/end_to_end/desktop.h"
+
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -29,17 +31,14 @@ QPoint controlCentre(qint64 pid, const QString &role, const QString &name);
 #define END_TO_END_MAIN_ON_THE_BUS(TestClass)                                                      \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || !end_to_end::accessibilityBusAvailable()) {  \
-            std::fputs("SKIP: this test drives the real programs on an X display and finds "       \
-                       "their controls through the accessibility bus; DISPLAY or "                 \
-                       "DRAW_ACCESSIBILITY_BUS is unset. Run it through ./test, which starts "     \
-                       "both.\n",                                                                  \
-                       stdout);                                                                    \
-            return end_to_end::SkipExitCode;                                                       \
-        }                                                                                          \
-        QApplication app(argc, argv);                                                              \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        const bool ready =                                                                         \
+            !qEnvironmentVariableIsEmpty("DISPLAY") && end_to_end::accessibilityBusAvailable();    \
+        return end_to_end::runEndToEnd<TestClass>(                                                 \
+            argc, argv,                                                                            \
+            ready ? nullptr                                                                        \
+                  : "SKIP: this test drives the real programs on an X display and finds their "    \
+                    "controls through the accessibility bus; DISPLAY or DRAW_ACCESSIBILITY_BUS "   \
+                    "is unset. Run it through ./test, which starts both.\n");                      \
     }
 
 #endif

@@ -77,25 +77,43 @@ class Program:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def controls_by_role(win):
-    return [(reader.role(c), reader.name(c)) for c in reader.controls(win)]
+def check_told_once(events, description, what):
+    reader.pump(1.0)
+    told = events.count(description)
+    check(told == 1, "%s is told once (%d times)" % (what, told))
+    events.close()
+
+
+def check_exit(win, program, what, program_name):
+    check(reader.press(reader.find(win, "push button", "خروج")),
+          "%s's press action runs" % what)
+    check(program.ended(10) == 0, "%s ends %s with status 0" % (what, program_name))
+
+
+def listed_window(program, program_name, expected_controls):
+    """The program's window once the bus shows it, after its tree is printed
+    and its controls are checked by role and name."""
+    app = reader.application(program.process.pid, 30)
+    if not check(app is not None, "%s shows itself on the accessibility bus" % program_name):
+        return None
+    win = reader.window(app)
+    print("\n".join(reader.describe(app)))
+    found = [(reader.role(c), reader.name(c)) for c in reader.controls(win)]
+    for expected in expected_controls:
+        check(expected in found, "%s lists the %s %s" % ((program_name,) + expected))
+    return win
 
 
 def names_program():
     lines = "".join(name_of(i) + "\r\n" for i in range(NAMES_COUNT))
     program = Program("names", lines.encode("utf-8"))
     try:
-        app = reader.application(program.process.pid, 30)
-        if not check(app is not None, "names shows itself on the accessibility bus"):
+        win = listed_window(program, "names", [
+            ("push button", "خلط الأسماء"), ("push button", "إخفاء القائمة"),
+            ("push button", "إدخال الأسماء"), ("push button", "مسح الأسماء"),
+            ("push button", "خروج"), ("list", "قائمة الأسماء"), ("text", "اكتب الاسم ثم إنتر:")])
+        if win is None:
             return
-        win = reader.window(app)
-        print("\n".join(reader.describe(app)))
-        found = controls_by_role(win)
-        for expected in [("push button", "خلط الأسماء"), ("push button", "إخفاء القائمة"),
-                         ("push button", "إدخال الأسماء"), ("push button", "مسح الأسماء"),
-                         ("push button", "خروج"), ("list", "قائمة الأسماء"),
-                         ("text", "اكتب الاسم ثم إنتر:")]:
-            check(expected in found, "names lists the %s %s" % expected)
         draw = reader.find(win, "push button", "خلط الأسماء")
         check("focused" in reader.states(draw), "the draw button has the focus at start")
 
@@ -125,14 +143,8 @@ def names_program():
         winner = reader.name(winner_label())
         check(winner in {name_of(i) for i in range(NAMES_COUNT)},
               "the winner %r is one of the names" % winner)
-        reader.pump(1.0)
-        check(events.count(WINNER_LINE) == 1,
-              "the winner is told once (%d times)" % events.count(WINNER_LINE))
-        events.close()
-
-        check(reader.press(reader.find(win, "push button", "خروج")),
-              "the exit picture's press action runs")
-        check(program.ended(10) == 0, "the exit picture ends names with status 0")
+        check_told_once(events, WINNER_LINE, "the winner")
+        check_exit(win, program, "the exit picture", "names")
     finally:
         program.close()
 
@@ -140,15 +152,11 @@ def names_program():
 def number_program():
     program = Program("number")
     try:
-        app = reader.application(program.process.pid, 30)
-        if not check(app is not None, "number shows itself on the accessibility bus"):
+        win = listed_window(program, "number", [
+            ("push button", "اختر"), ("push button", "جديد"), ("push button", "خروج"),
+            ("text", "أدخل الحد الأقصى")])
+        if win is None:
             return
-        win = reader.window(app)
-        print("\n".join(reader.describe(app)))
-        found = controls_by_role(win)
-        for expected in [("push button", "اختر"), ("push button", "جديد"),
-                         ("push button", "خروج"), ("text", "أدخل الحد الأقصى")]:
-            check(expected in found, "number lists the %s %s" % expected)
         box = reader.find(win, "text", "أدخل الحد الأقصى")
         check(reader.wait_for(lambda: "focused" in reader.states(box), 10),
               "the maximum box has the focus at start")
@@ -167,15 +175,8 @@ def number_program():
         number = reader.name(result).strip()
         check(number.isdigit() and 1 <= int(number) <= 7,
               "the result %r lies in 1..7" % number)
-        reader.pump(1.0)
-        check(events.count(description) == 1,
-              "the result is told once, not at every number of the show (%d times)"
-              % events.count(description))
-        events.close()
-
-        check(reader.press(reader.find(win, "push button", "خروج")),
-              "the exit button's press action runs")
-        check(program.ended(10) == 0, "the exit button ends number with status 0")
+        check_told_once(events, description, "the result, not every number of the show,")
+        check_exit(win, program, "the exit button", "number")
     finally:
         program.close()
 
