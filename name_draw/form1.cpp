@@ -228,6 +228,8 @@ void Form1::defineControls()
 // Names and descriptions from what the window shows, for those who listen to it.
 void Form1::describeForScreenReaders()
 {
+    // The window has no title; the desktop's menu names the program so.
+    setAccessibleName(QStringLiteral("سحب الأسماء"));
     Label1.setBuddy(Text1);
     List1.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
     Command4.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
