@@ -4,6 +4,7 @@
 #include "common/rows_view_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -68,8 +69,48 @@ private:
     QPointer<const PressAction> m_action;
 };
 
+class NotificationMark final : public QObject
+{
+public:
+    explicit NotificationMark(QObject *label) : QObject(label) {}
+};
+
+class NotificationAccessible final : public QAccessibleWidget
+{
+public:
+    explicit NotificationAccessible(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty()) {
+            return static_cast<QLabel *>(widget())->text();
+        }
+        return own;
+    }
+};
+
+template <class Mark> const Mark *markOf(const QObject *object)
+{
+    for (const QObject *child : object->children()) {
+        if (const auto *mark = dynamic_cast<const Mark *>(child)) {
+            return mark;
+        }
+    }
+    return nullptr;
+}
+
 QAccessibleInterface *accessibleControl(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("QLabel")) {
+        if (markOf<NotificationMark>(object)) {
+            return new NotificationAccessible(static_cast<QLabel *>(object));
+        }
+        return nullptr;
+    }
     if (className == QLatin1String("QAbstractScrollArea")) {
         if (auto *view = dynamic_cast<RowsView *>(object)) {
             return makeRowsViewAccessible(view);
@@ -78,10 +119,8 @@ QAccessibleInterface *accessibleControl(const QString &className, QObject *objec
     }
     if (className == QLatin1String("QWidget")) {
         auto *widget = static_cast<QWidget *>(object);
-        for (const QObject *child : widget->children()) {
-            if (const auto *action = dynamic_cast<const PressAction *>(child)) {
-                return new PressableAccessible(widget, *action);
-            }
+        if (const auto *action = markOf<PressAction>(widget)) {
+            return new PressableAccessible(widget, *action);
         }
     }
     return nullptr;
@@ -95,6 +134,21 @@ void installAccessibleControls()
     if (!installed) {
         installed = true;
         QAccessible::installFactory(&accessibleControl);
+    }
+}
+
+void describeAsNotification(QWidget *label)
+{
+    installAccessibleControls();
+    if (markOf<NotificationMark>(label)) {
+        return;
+    }
+    new NotificationMark(label);
+    // A reader may have met the label already, as a plain one: it is made
+    // anew, as a notification, when it is next asked for.
+    if (QAccessible::isActive()) {
+        QAccessible::deleteAccessibleInterface(
+            QAccessible::uniqueId(QAccessible::queryAccessibleInterface(label)));
     }
 }
 

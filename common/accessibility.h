@@ -17,6 +17,10 @@ void installAccessibleControls();
 // `press`.
 void describeAsButton(QWidget *widget, std::function<void()> press);
 
+// Shows a label to screen readers as a notification: a reader speaks it when
+// it comes into sight, unasked, wherever the focus is.
+void describeAsNotification(QWidget *label);
+
 } // namespace common
 
 #endif

@@ -1,5 +1,6 @@
 #include "common/label.h"
 
+#include "common/accessibility.h"
 #include "common/colours.h"
 #include "common/twips.h"
 
@@ -109,22 +110,35 @@ void Label::setBuddy(Control &control)
     label()->setBuddy(control.widget());
 }
 
+namespace {
+
+// A label with a name of its own keeps the toolkit from reporting every
+// caption as a new name; a blank one is what an empty label reads as.
+void nameAfterCaption(QLabel *label)
+{
+    label->setAccessibleName(label->text().isEmpty() ? QStringLiteral(" ") : label->text());
+}
+
+} // namespace
+
 void Label::setAnnouncedOnly()
 {
-    // A label with a name of its own keeps the toolkit from reporting every
-    // caption as a new name; a blank one is what an empty label reads as.
-    QLabel *l = label();
-    l->setAccessibleName(l->text().isEmpty() ? QStringLiteral(" ") : l->text());
+    describeAsNotification(label());
+    nameAfterCaption(label());
 }
 
 void Label::announce()
 {
     QLabel *l = label();
-    // The new name is reported to the reader, which reads it out; an alert
-    // asks those bridges that know one to speak it at once.
-    l->setAccessibleName(l->text().isEmpty() ? QStringLiteral(" ") : l->text());
-    QAccessibleEvent alert(l, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    nameAfterCaption(l);
+    // A hidden label is told by its own showing; one in sight is shown to the
+    // reader anew. The alert is for the bridges that speak alerts.
+    if (l->isVisible()) {
+        QAccessibleEvent shown(l, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        QAccessibleEvent alert(l, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 } // namespace common

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 
 #include <limits>
@@ -235,8 +234,8 @@ void Form1::describeForScreenReaders()
     Command4.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
     Image1.widget()->setAccessibleName(QStringLiteral("خروج"));
     Image1.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
-    Label2.widget()->setAccessibleDescription(Label3.caption());
     Label2.setAnnouncedOnly();
+    Label2.widget()->setAccessibleDescription(Label3.caption());
 }
 
 void Form1::connectHandlers()
@@ -289,15 +288,6 @@ void Form1::formResize()
     movePlace(Text1, c.Text1);
     movePlace(Label3, c.Label3);
     movePlace(Command4, c.Command4);
-}
-
-// The winner is told once per draw, when the main window comes back with it.
-void Form1::showEvent(QShowEvent *event)
-{
-    common::Form::showEvent(event);
-    if (!event->spontaneous() && showme && Label2.isVisible()) {
-        Label2.announce();
-    }
 }
 
 void Form1::Command3Click()
@@ -368,6 +358,8 @@ void Form1::Command1Click()
     const QString winner = List1.item(i);
     Label2.setFont(common::fontToFit(m_winnerFont, {winner}, labelRoom(Label2)));
     Label2.setCaption(winner);
+    // Told to screen readers once, when the main window comes back with it.
+    Label2.announce();
     Label2.setVisible(true);
     Label3.setVisible(true);
 }

@@ -77,7 +77,6 @@ public:
 protected:
     void formLoad() override;
     void formResize() override;
-    void showEvent(QShowEvent *event) override;
 
     // The step of a draw that brings up the draw window; it returns as soon as
     // that window is shown, and the draw runs on the draw window's own timers.

@@ -65,6 +65,7 @@ private slots:
     void anAddedNameIsToldAndABulkLoadIsNot();
     void theCurrentRowIsSelectedAndTold();
     void aClickablePictureIsAButtonForReaders();
+    void aResultLabelIsToldOnlyWhenAnnounced_data();
     void aResultLabelIsToldOnlyWhenAnnounced();
 };
 
@@ -173,12 +174,25 @@ void TestAccessibility::aClickablePictureIsAButtonForReaders()
     QTRY_COMPARE(clicked, 1);
 }
 
+void TestAccessibility::aResultLabelIsToldOnlyWhenAnnounced_data()
+{
+    QTest::addColumn<bool>("inSight");
+    QTest::newRow("in sight: shown anew") << true;
+    QTest::newRow("hidden: told by its showing") << false;
+}
+
 void TestAccessibility::aResultLabelIsToldOnlyWhenAnnounced()
 {
+    QFETCH(bool, inSight);
     Form form;
     Label result(&form);
+    result.setGeometry(0, 0, 3000, 1500);
     result.setAnnouncedOnly();
+    result.setVisible(inSight);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(result.widget());
+    QCOMPARE(iface->role(), QAccessible::Notification);
     seenEvents().clear();
     for (int i = 1; i <= 30; ++i) {
         result.setCaption(QString::number(i));
@@ -186,8 +200,10 @@ void TestAccessibility::aResultLabelIsToldOnlyWhenAnnounced()
     QCOMPARE(countOf(QAccessible::NameChanged, result.widget()), 0);
     result.announce();
     QCOMPARE(countOf(QAccessible::NameChanged, result.widget()), 1);
-    QCOMPARE(countOf(QAccessible::Alert, result.widget()), 1);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("30"));
+    QCOMPARE(countOf(QAccessible::ObjectShow, result.widget()), inSight ? 1 : 0);
+    result.setVisible(true);
+    QCOMPARE(countOf(QAccessible::ObjectShow, result.widget()), 1);
 }
 
 // On the display, with the accessibility bus that ./test starts: only there

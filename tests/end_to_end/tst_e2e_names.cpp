@@ -32,6 +32,7 @@ const QString ExitPicture = QStringLiteral("خروج");
 const QString WinnerLine = QStringLiteral("مبروك للفائز ...");
 const QString PushButton = QStringLiteral("push button");
 const QString Label = QStringLiteral("label");
+const QString Notification = QStringLiteral("notification");
 
 const QColor LightGreen(0xC0, 0xFF, 0xC0);
 const QColor BrightGreen(0x00, 0xFF, 0x00);
@@ -91,7 +92,7 @@ QRect inside(const QRect &box)
 QRect winnerBox(qint64 pid)
 {
     QRect box;
-    waitFor([&] { return !(box = controlOnScreen(pid, Label, WinnerLine, true)).isEmpty(); },
+    waitFor([&] { return !(box = controlOnScreen(pid, Notification, WinnerLine, true)).isEmpty(); },
             10000);
     return inside(box);
 }

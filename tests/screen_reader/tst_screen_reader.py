@@ -29,25 +29,29 @@ def name_of(i):
     return "مشترك رقم %d" % (i + 1)
 
 
-class NameEvents:
-    """Counts the name changes that the bus reports, by the control's description."""
+class Announcements:
+    """Counts what a screen reader speaks unasked: a notification that comes
+    into sight, by the notification's description."""
+
+    EVENT = "object:state-changed:showing"
 
     def __init__(self):
         self.seen = []
         self.listener = reader.Atspi.EventListener.new(self.on_event)
-        self.listener.register("object:property-change:accessible-name")
+        self.listener.register(self.EVENT)
 
     def on_event(self, event):
         try:
-            self.seen.append((event.source.get_description(), event.source.get_name()))
+            if event.detail1 == 1 and reader.role(event.source) == "notification":
+                self.seen.append(event.source.get_description())
         except reader.GLib.Error:
             pass
 
     def count(self, description):
-        return sum(1 for d, _ in self.seen if d == description)
+        return sum(1 for d in self.seen if d == description)
 
     def close(self):
-        self.listener.deregister("object:property-change:accessible-name")
+        self.listener.deregister(self.EVENT)
 
 
 class Program:
@@ -130,9 +134,9 @@ def names_program():
                   "item %d reads %r (%r)" % (place, name_of(place), reader.name(item)))
             check(item.get_index_in_parent() == place, "item %d knows its place" % place)
 
-        events = NameEvents()
+        events = Announcements()
         check(reader.press(draw), "the draw button's press action runs")
-        winner_label = lambda: reader.find_by_description(win, "label", WINNER_LINE)  # noqa: E731
+        winner_label = lambda: reader.find_by_description(win, "notification", WINNER_LINE)  # noqa: E731
         check(reader.wait_for(lambda: "showing" not in reader.states(win), 10),
               "the main window gives way to the draw window")
         shown = reader.wait_for(
@@ -162,12 +166,11 @@ def number_program():
               "the maximum box has the focus at start")
         check(reader.set_text(box, "7"), "the maximum is typed through the bus")
 
-        labels = [c for c in reader.controls(win)
-                  if reader.role(c) == "label" and reader.name(c) != "أدخل الحد الأقصى"]
-        check(len(labels) == 1, "number has one label for the result")
+        labels = [c for c in reader.controls(win) if reader.role(c) == "notification"]
+        check(len(labels) == 1, "number has one notification, for the result")
         result = labels[0]
         description = result.get_description()
-        events = NameEvents()
+        events = Announcements()
         check(reader.press(reader.find(win, "push button", "اختر")),
               "the choose button's press action runs")
         told = reader.wait_for(lambda: events.count(description) > 0, 10)
