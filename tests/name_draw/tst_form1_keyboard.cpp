@@ -14,8 +14,7 @@ QList<QWidget *> tabChain(QWidget *from)
 {
     QList<QWidget *> chain;
     for (QWidget *w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(from->window()) &&
-            w->isEnabled()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(from->window()) && w->isEnabled()) {
             chain.append(w);
         }
     }
@@ -50,9 +49,8 @@ void TestForm1Keyboard::tabGoesThroughTheControlsInTheirOrder()
     if (entryOpen) {
         form.Command3.click();
     }
-    QList<QWidget *> expected{form.List1.widget(),    form.Command2.widget(),
-                              form.Command3.widget(), form.Command4.widget(),
-                              form.Image1.widget()};
+    QList<QWidget *> expected{form.List1.widget(), form.Command2.widget(), form.Command3.widget(),
+                              form.Command4.widget(), form.Image1.widget()};
     if (entryOpen) {
         expected.append(form.Text1.widget());
     }
