@@ -290,6 +290,16 @@ void Form1::formResize()
     movePlace(Command4, c.Command4);
 }
 
+// The winner reaches screen readers as it reaches everyone else: when the main
+// window comes back with it after the draw, not while the draw is still on.
+void Form1::setVisible(bool visible)
+{
+    if (visible && showme && !isVisible()) {
+        Label2.announce();
+    }
+    common::Form::setVisible(visible);
+}
+
 void Form1::Command3Click()
 {
     if (Command3.caption() == EnterTheNames) {
@@ -358,8 +368,6 @@ void Form1::Command1Click()
     const QString winner = List1.item(i);
     Label2.setFont(common::fontToFit(m_winnerFont, {winner}, labelRoom(Label2)));
     Label2.setCaption(winner);
-    // Told to screen readers once, when the main window comes back with it.
-    Label2.announce();
     Label2.setVisible(true);
     Label3.setVisible(true);
 }

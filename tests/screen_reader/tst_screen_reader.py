@@ -139,6 +139,8 @@ def names_program():
         winner_label = lambda: reader.find_by_description(win, "notification", WINNER_LINE)  # noqa: E731
         check(reader.wait_for(lambda: "showing" not in reader.states(win), 10),
               "the main window gives way to the draw window")
+        check(not reader.name(winner_label()).strip(),
+              "the winner is not on the bus while the draw is on")
         shown = reader.wait_for(
             lambda: "showing" in reader.states(win) and
             "showing" in reader.states(winner_label()) and reader.name(winner_label()).strip(),
