@@ -101,10 +101,6 @@ void Label::fitToCaption()
     m_fitting = false;
 }
 
-} // namespace common
-
-namespace common {
-
 void Label::setBuddy(Control &control)
 {
     label()->setBuddy(control.widget());

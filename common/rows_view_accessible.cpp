@@ -125,16 +125,15 @@ public:
 
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        if (!child || child->role() != QAccessible::ListItem || child->object()) {
+        const auto *row = dynamic_cast<const RowAccessible *>(child);
+        if (!row) {
             return -1;
         }
-        const auto *row = static_cast<const RowAccessible *>(child);
-        const int index = row->row();
-        const auto found = m_rowIds.constFind(index);
+        const auto found = m_rowIds.constFind(row->row());
         if (found == m_rowIds.constEnd() || QAccessible::accessibleInterface(*found) != child) {
             return -1;
         }
-        return index;
+        return row->row();
     }
 
     QAccessibleInterface *childAt(int x, int y) const override
