@@ -10,7 +10,7 @@ namespace common {
 
 namespace {
 
-// The toolkit's focus frame measured and masked to the ring's width.
+// The toolkit's focus frame laid on the control and masked to the ring.
 class FocusMarkStyle final : public QProxyStyle
 {
 public:
@@ -18,7 +18,7 @@ public:
                     const QWidget *widget) const override
     {
         if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) {
-            return FocusMark::HalfWidth;
+            return 0;
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
@@ -31,7 +31,7 @@ public:
         }
         if (hint == SH_FocusFrame_Mask && option) {
             if (auto *mask = qstyleoption_cast<QStyleHintReturnMask *>(returnData)) {
-                const int ring = 2 * FocusMark::HalfWidth;
+                const int ring = FocusMark::Width;
                 mask->region = QRegion(option->rect) -
                                QRegion(option->rect.adjusted(ring, ring, -ring, -ring));
             }
@@ -68,7 +68,7 @@ void FocusMark::follow(QWidget *focused)
 void FocusMark::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int ring = 2 * HalfWidth;
+    const int ring = Width;
     const QRect outer = rect();
     painter.fillRect(outer, Qt::black);
     painter.fillRect(outer.adjusted(1, 1, -1, -1), QColor(0xFF, 0xE0, 0x00));

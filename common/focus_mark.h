@@ -5,18 +5,18 @@
 
 namespace common {
 
-// A thick ring around the control that has the keyboard focus in its window,
-// yellow between two black lines, so that the operator sees it from the back
-// of a hall on any back colour. It lies on the control's edge, over the
-// control's own faint focus line, and takes no clicks. Screen readers do not
-// list it among the window's controls.
+// A thick ring along the edge of the control that has the keyboard focus in
+// its window, yellow between two black lines, so that the operator sees it
+// from the back of a hall on any back colour. It lies inside the control, over
+// its own faint focus line, so that nothing beside the control is covered,
+// and takes no clicks. Screen readers do not list it among the controls.
 class FocusMark final : public QFocusFrame
 {
 public:
     explicit FocusMark(QWidget *window);
 
-    // How far the ring reaches to either side of the control's edge, in pixels.
-    static constexpr int HalfWidth = 3;
+    // How far the ring reaches in from the control's edge, in pixels.
+    static constexpr int Width = 6;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -105,13 +105,11 @@ void TestKeyboard::theFocusMarkFollowsTheFocus()
     QVERIFY(mark);
     first.setFocus();
     QTRY_VERIFY(mark->isVisible());
-    const int half = FocusMark::HalfWidth;
-    QCOMPARE(mark->geometry(), first.widget()->geometry().adjusted(-half, -half, half, half));
+    QCOMPARE(mark->geometry(), first.widget()->geometry());
     QTest::keyClick(first.widget(), Qt::Key_Tab);
-    QTRY_COMPARE(mark->geometry(), second.widget()->geometry().adjusted(-half, -half, half, half));
+    QTRY_COMPARE(mark->geometry(), second.widget()->geometry());
     second.setVisible(false);
-    QTRY_VERIFY(!mark->isVisible() ||
-                mark->geometry() != second.widget()->geometry().adjusted(-half, -half, half, half));
+    QTRY_VERIFY(!mark->isVisible() || mark->geometry() != second.widget()->geometry());
 }
 
 QTEST_MAIN(TestKeyboard)
