@@ -34,6 +34,16 @@ public:
     // and top edges stay where they are.
     void setAutoSize(bool autoSize);
 
+    // The caption names the control for screen readers, as it names it on
+    // the screen for everyone else.
+    void setBuddy(Control &control);
+    // A label that shows a result: screen readers meet it as a notification
+    // and are not told of each caption of the show before the result, only
+    // of the one that announce() hands them. A reader speaks that one once:
+    // at once when the label is in sight, otherwise when it comes into sight.
+    void setAnnouncedOnly();
+    void announce();
+
     QLabel *label() const;
 
 protected:

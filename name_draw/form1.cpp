@@ -225,6 +225,21 @@ void Form1::defineControls()
     QWidget::setTabOrder(List1.widget(), Command2.widget());
     QWidget::setTabOrder(Command2.widget(), Command3.widget());
     QWidget::setTabOrder(Command3.widget(), Command4.widget());
+    describeForScreenReaders();
+}
+
+// Names and descriptions from what the window shows, for those who listen to it.
+void Form1::describeForScreenReaders()
+{
+    // The window has no title; the desktop's menu names the program so.
+    setAccessibleName(QStringLiteral("سحب الأسماء"));
+    Label1.setBuddy(Text1);
+    List1.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
+    Command4.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
+    Image1.widget()->setAccessibleName(QStringLiteral("خروج"));
+    Image1.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
+    Label2.setAnnouncedOnly();
+    Label2.widget()->setAccessibleDescription(Label3.caption());
 }
 
 void Form1::connectHandlers()
@@ -236,6 +251,9 @@ void Form1::connectHandlers()
     Text1.onKeyPress([this](int keyAscii) { Text1KeyPress(keyAscii); });
     Timer1->onTimer([this] { Timer1Timer(); });
     Image1.onClick([this] { Image1Click(); });
+    // The exit picture last, so that the keyboard reaches all that the mouse
+    // does; it takes the focus from its click handler on.
+    QWidget::setTabOrder(Command4.widget(), Image1.widget());
 }
 
 void Form1::formLoad()
@@ -280,6 +298,16 @@ void Form1::formResize()
     movePlace(Text1, c.Text1);
     movePlace(Label3, c.Label3);
     movePlace(Command4, c.Command4);
+}
+
+// The winner reaches screen readers as it reaches everyone else: when the main
+// window comes back with it after the draw, not while the draw is still on.
+void Form1::setVisible(bool visible)
+{
+    if (visible && showme && !isVisible()) {
+        Label2.announce();
+    }
+    common::Form::setVisible(visible);
 }
 
 void Form1::Command3Click()

@@ -70,6 +70,8 @@ public:
     void Timer1Timer();
     void Image1Click();
 
+    void setVisible(bool visible) override;
+
     QString namesFile() const;
     // The draw window while a draw is on, otherwise null.
     Form2 *drawWindow() const { return m_form2.loaded(); }
@@ -86,6 +88,7 @@ private:
     void defineWindow();
     void defineControls();
     void connectHandlers();
+    void describeForScreenReaders();
 
     common::StdRandomSource m_ownRandom;
     DesktopLauncher m_ownLauncher;

@@ -85,14 +85,25 @@ int main(int argc, char *argv[])
     // The plain windows: the least that one line of Arabic and that these
     // controls cost in the toolkit itself, for judging the figures above the
     // bare window.
-    const auto figures = benchsupport::measureStartupsInTurn(
-        {benchsupport::bareWindow(),
-         {benchsupport::benchExecutable("probe_plain_label_window"), {}},
-         {benchsupport::benchExecutable("probe_plain_list_window"), {}},
-         {names, {few.path()}},
-         {names, {many.path()}},
-         {names, {longLine.path()}}},
-        runs);
+    QList<benchsupport::StartupProgram> programs{
+        benchsupport::bareWindow(),
+        {benchsupport::benchExecutable("probe_plain_label_window"), {}},
+        {benchsupport::benchExecutable("probe_plain_list_window"), {}},
+        {names, {few.path()}},
+        {names, {many.path()}},
+        {names, {longLine.path()}}};
+    // With the accessibility bus that bench/run starts, the million names once
+    // more with the window shown to screen readers: the list's items are made
+    // only when a reader asks, so the start must cost no more than the bus.
+    const QString bus = qEnvironmentVariable("DRAW_ACCESSIBILITY_BUS");
+    if (!bus.isEmpty()) {
+        programs.append(
+            {names,
+             {many.path()},
+             {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus},
+              {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1")}}});
+    }
+    const auto figures = benchsupport::measureStartupsInTurn(programs, runs);
     const auto &bare = figures[0];
     if (bare.failedRuns > 0) {
         std::printf("the bare window failed to start\n");
@@ -114,6 +125,11 @@ int main(int argc, char *argv[])
         benchsupport::reportReference("main window, one name of 50 MB: start to first paint",
                                       figures[5].medianMs, "1000000 names", figures[4].medianMs,
                                       "ms");
+    }
+    if (figures.size() > 6 && figures[6].failedRuns == 0) {
+        benchsupport::reportReference(
+            "main window, 1000000 names, on the accessibility bus: start to first paint",
+            figures[6].medianMs, "main window, 1000000 names", figures[4].medianMs, "ms");
     }
     return ok ? 0 : 1;
 }
