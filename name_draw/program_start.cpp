@@ -1,5 +1,6 @@
 #include "name_draw/program_start.h"
 
+#include "common/desktop_check.h"
 #include "common/program.h"
 #include "name_draw/form1.h"
 #include "name_draw/names_file.h"
@@ -29,6 +30,9 @@ QString programFolderBeforeStart()
 
 int runProgram(int argc, char **argv, const StartOptions &options)
 {
+    if (!common::hasGraphicalDesktop(argc, argv)) {
+        return common::reportNoGraphicalDesktop();
+    }
     // The toolkit takes the first thread that reaches it for the main thread:
     // that must be this one, not the names file's reader.
     QThread::currentThread();
