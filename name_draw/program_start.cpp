@@ -5,12 +5,16 @@
 #include "name_draw/form1.h"
 #include "name_draw/names_file.h"
 #include "name_draw/names_load.h"
+#include "name_draw/sound_thread.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QThread>
 
 #include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <future>
 #include <optional>
@@ -53,15 +57,25 @@ int runProgram(int argc, char **argv, const StartOptions &options)
     // Loaded once: the toolkit would load it a second time rather than wait.
     fontConfiguration.wait();
 
-    Form1Services services;
-    services.folder = options.folder;
-    services.namesLoad = names ? &*names : nullptr;
-    Form1 form(services);
-    if (options.beforeLoad) {
-        options.beforeLoad(form);
+    int status = 0;
+    {
+        Form1Services services;
+        services.folder = options.folder;
+        services.namesLoad = names ? &*names : nullptr;
+        Form1 form(services);
+        if (options.beforeLoad) {
+            options.beforeLoad(form);
+        }
+        form.load();
+        status = app.exec();
     }
-    form.load();
-    return app.exec();
+    // A sound thread still waiting for a stuck sound server would keep the
+    // toolkit's sound objects busy while the process tears them down.
+    if (!sound_thread::finish(1000)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 } // namespace name_draw
