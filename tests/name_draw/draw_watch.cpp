@@ -11,6 +11,28 @@
 
 namespace testsupport {
 
+QString lateness(const DrawTimes &times)
+{
+    if (!times.ended) {
+        return QStringLiteral("the draw window did not close");
+    }
+    // The draw window is up for about four seconds; the winner shows as it closes.
+    if (times.drawMs < 3500 || times.drawMs > 5000) {
+        return QStringLiteral("the draw took %1 ms").arg(times.drawMs);
+    }
+    if (times.winnerMs > 250) {
+        return QStringLiteral("the winner showed %1 ms after the draw window closed")
+            .arg(times.winnerMs);
+    }
+    if (times.stalledMs > 250) {
+        return QStringLiteral("the window stood still for %1 ms").arg(times.stalledMs);
+    }
+    if (!times.listAnswered) {
+        return QStringLiteral("the list button did not answer");
+    }
+    return {};
+}
+
 DrawWatch::DrawWatch()
 {
     common::setProgramEndHook([] {});

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,6 +26,10 @@ struct DrawTimes
                                // the second after it
     bool listAnswered = false; // a click on the list button, a second after, changed the list
 };
+
+// Empty when the draw closed on time, the winner showed at once and the window
+// answered all along; otherwise what went wrong.
+QString lateness(const DrawTimes &times);
 
 // A main window of the names program, as the program makes it (with its own
 // sound player), in a folder of its own with a few names and choose.wav, on

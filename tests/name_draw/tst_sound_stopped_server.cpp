@@ -133,12 +133,7 @@ void TestSoundStoppedServer::drawsGoOnWhileTheServerIsStopped()
 {
     testsupport::DrawWatch watch;
     const auto verifyOnTime = [](const testsupport::DrawTimes &times) {
-        QVERIFY2(times.ended, "the draw window did not close");
-        QVERIFY2(times.drawMs > 3500 && times.drawMs < 5000,
-                 qPrintable(QString::number(times.drawMs)));
-        QVERIFY2(times.winnerMs < 250, qPrintable(QString::number(times.winnerMs)));
-        QVERIFY2(times.stalledMs < 250, qPrintable(QString::number(times.stalledMs)));
-        QVERIFY(times.listAnswered);
+        QVERIFY2(testsupport::lateness(times).isEmpty(), qPrintable(testsupport::lateness(times)));
     };
     qint64 winnerSample = 0;
     const auto markWinner = [&] { winnerSample = m_recorder->samplesSoFar(); };

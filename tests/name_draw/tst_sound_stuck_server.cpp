@@ -53,12 +53,7 @@ void TestSoundStuckServer::drawsGoOnWhileTheServerNeverAnswers()
     testsupport::DrawWatch watch;
     for (int draw = 1; draw <= 2; ++draw) {
         const testsupport::DrawTimes times = watch.runDraw();
-        QVERIFY2(times.ended, "the draw window did not close");
-        QVERIFY2(times.drawMs > 3500 && times.drawMs < 5000,
-                 qPrintable(QString::number(times.drawMs)));
-        QVERIFY2(times.winnerMs < 250, qPrintable(QString::number(times.winnerMs)));
-        QVERIFY2(times.stalledMs < 250, qPrintable(QString::number(times.stalledMs)));
-        QVERIFY(times.listAnswered);
+        QVERIFY2(testsupport::lateness(times).isEmpty(), qPrintable(testsupport::lateness(times)));
         QVERIFY(!watch.form().Label2.caption().isEmpty());
     }
     // The sound client did reach the server: it was the server that kept silent.
