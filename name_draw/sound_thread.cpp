@@ -33,7 +33,6 @@ public:
         return m_thread.wait(QDeadlineTimer(timeoutMs));
     }
 
-    bool isCurrent() const { return QThread::currentThread() == &m_thread; }
     bool isRunning() const { return m_thread.isRunning(); }
 
 private:
@@ -94,13 +93,6 @@ bool finish(int timeoutMs)
         thread = s.thread;
     }
     return thread->finish(timeoutMs);
-}
-
-bool isCurrent()
-{
-    State &s = state();
-    const std::lock_guard lock(s.mutex);
-    return s.thread && s.thread->isCurrent();
 }
 
 } // namespace name_draw::sound_thread

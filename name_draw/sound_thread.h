@@ -26,9 +26,6 @@ void post(std::function<void()> job);
 // server; it is then left to itself. True when it was never started.
 bool finish(int timeoutMs);
 
-// Whether the caller is on the sound thread.
-bool isCurrent();
-
 } // namespace sound_thread
 
 } // namespace name_draw
