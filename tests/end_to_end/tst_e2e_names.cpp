@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTest>
 
 #include <algorithm>
@@ -106,8 +108,12 @@ private slots:
     void aDrawShowsTheWinnerUnderTheBlinkingLine();
     void theExitPictureEndsTheProgram();
     void aDrawWithoutSoundGoesOn();
+    void aDrawWithAStuckSoundServerGoesOn();
 
 private:
+    // Two draws and the exit picture, with the sound server named.
+    void drawAndEnd(ProgramRun &run, const QString &pulseServer, const QString &screenshot);
+
     std::optional<ArabicKeyboard> m_keyboard;
     std::optional<ProgramRun> m_run;
     QRect m_window;
@@ -233,13 +239,11 @@ void TestEndToEndNames::theExitPictureEndsTheProgram()
     QVERIFY(m_run->endedWithStatusZero());
 }
 
-void TestEndToEndNames::aDrawWithoutSoundGoesOn()
+void TestEndToEndNames::drawAndEnd(ProgramRun &run, const QString &pulseServer,
+                                   const QString &screenshot)
 {
-    // No sound file beside the program, and no sound server to play it on.
-    ProgramRun run(QStringLiteral("names"));
-    QFile::remove(run.filePath(QStringLiteral("choose.wav")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_SERVER"), run.filePath(QStringLiteral("no-server")));
+    environment.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
     run.process().setProcessEnvironment(environment);
     QFile file(run.filePath(QStringLiteral("names.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -252,15 +256,43 @@ void TestEndToEndNames::aDrawWithoutSoundGoesOn()
     const MainWindowSpots spots(window.geometry);
     QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
                     20000));
-    clickAt(spots.drawButton());
-    const qint64 shown = watchTheDrawWindow(spots, QStringLiteral("names_draw_silent"));
-    QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
-    QVERIFY2(
-        waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 10000),
-        "no winner shown");
+    for (int draw = 0; draw < 2; ++draw) {
+        clickAt(spots.drawButton());
+        const qint64 shown = watchTheDrawWindow(spots, screenshot);
+        QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
+        QVERIFY2(
+            waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 2000),
+            "no winner shown");
+    }
     clickAt(spots.exitPicture());
     QVERIFY2(run.waitForExit(10000), "the program did not end");
     QVERIFY(run.endedWithStatusZero());
+}
+
+void TestEndToEndNames::aDrawWithoutSoundGoesOn()
+{
+    // No sound file beside the program, and no sound server to play it on.
+    ProgramRun run(QStringLiteral("names"));
+    QFile::remove(run.filePath(QStringLiteral("choose.wav")));
+    drawAndEnd(run, run.filePath(QStringLiteral("no-server")), QStringLiteral("names_draw_silent"));
+}
+
+void TestEndToEndNames::aDrawWithAStuckSoundServerGoesOn()
+{
+    // A sound server that takes the connection and never answers, as a stuck or stopped
+    // one does.
+    ProgramRun run(QStringLiteral("names"));
+    QLocalServer server;
+    QVERIFY(server.listen(run.filePath(QStringLiteral("stuck-server"))));
+    QList<QLocalSocket *> connections;
+    connect(&server, &QLocalServer::newConnection, this, [&] {
+        while (QLocalSocket *socket = server.nextPendingConnection()) {
+            connections.append(socket);
+        }
+    });
+    drawAndEnd(run, QStringLiteral("unix:") + server.fullServerName(),
+               QStringLiteral("names_draw_stuck_sound"));
+    QVERIFY2(!connections.isEmpty(), "the program never asked the sound server");
 }
 
 END_TO_END_MAIN(TestEndToEndNames)
