@@ -78,9 +78,9 @@ bool hasGraphicalDesktop(int argc, char **argv)
     } else if (const char *chosen = std::getenv("QT_QPA_PLATFORM"); chosen && *chosen) {
         platforms = chosen;
     } else {
-        // The toolkit's default here is the X display; a Wayland session is
-        // served by the X server that comes with it.
-        platforms = "xcb";
+        // The toolkit's own choice between the X display and a Wayland
+        // session's is its business: either one will do.
+        platforms = "xcb;wayland";
     }
     // A list separated by semicolons: the toolkit takes the first that works.
     std::string_view rest = platforms;

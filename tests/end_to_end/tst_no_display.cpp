@@ -39,12 +39,15 @@ Run runProgram(const QString &program, const QProcessEnvironment &environment)
     return run;
 }
 
-QProcessEnvironment withoutAnyDisplay()
+// No X display, and a runtime folder without a Wayland socket (the one of a
+// desktop session running the tests would hold one).
+QProcessEnvironment withoutAnyDisplay(const QTemporaryDir &runtime)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}) {
         environment.remove(QString::fromLatin1(name));
     }
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     return environment;
 }
 
@@ -85,7 +88,8 @@ void TestNoDisplay::eachProgramSaysItNeedsADesktop()
     QFETCH(QString, program);
     QFETCH(QString, display);
     QFETCH(QString, platform);
-    QProcessEnvironment environment = withoutAnyDisplay();
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = withoutAnyDisplay(runtime);
     if (!display.isEmpty()) {
         environment.insert(QStringLiteral("DISPLAY"), display);
     }
@@ -116,7 +120,8 @@ void TestNoDisplay::aDisplayThatNeedsNoDesktopStillStarts()
 {
     // The virtual screen of the tests: the program runs until it is ended.
     QFETCH(QString, program);
-    QProcessEnvironment environment = withoutAnyDisplay();
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = withoutAnyDisplay(runtime);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QTemporaryDir dir;
     const QString copy = dir.filePath(program);
