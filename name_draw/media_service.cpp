@@ -93,6 +93,10 @@ SoundService::SoundService() : m_devices(std::make_shared<SoundDevices>()) {}
 
 SoundService::~SoundService()
 {
+    // A service that never opened a sound has nothing there, and starts no thread to say so.
+    if (m_lastDevice == 0) {
+        return;
+    }
     // Released where they were made; the last reference goes with this job.
     sound_thread::post([devices = std::move(m_devices)] { devices->closeAll(); });
 }
