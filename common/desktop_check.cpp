@@ -1,6 +1,8 @@
 #include "common/desktop_check.h"
 
+#ifdef DRAW_HAVE_XCB
 #include <xcb/xcb.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +35,15 @@ bool canOpenXDisplay(const char *name)
     if ((name == nullptr || *name == '\0') && std::getenv("DISPLAY") == nullptr) {
         return false;
     }
+#ifdef DRAW_HAVE_XCB
     xcb_connection_t *connection = xcb_connect(name, nullptr);
     const bool opened = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return opened;
+#else
+    // Built without the X client library: a display named is taken on trust.
+    return true;
+#endif
 }
 
 bool hasWaylandSocket()

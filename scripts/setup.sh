@@ -9,12 +9,13 @@ build="${DRAW_BUILD_DIR:-$repo/build}"
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
-  qt6-base-dev qt6-multimedia-dev libgl-dev libfontconfig-dev libxcb1-dev pkg-config qt6-translations-l10n
+  qt6-base-dev qt6-multimedia-dev libgl-dev libfontconfig-dev qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   fonts-noto-core fonts-hosny-amiri fonts-liberation2 fonts-dejavu-core
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xkb-utils
   pulseaudio pulseaudio-utils sox
   xdg-utils desktop-file-utils
+  libxcb1-dev pkg-config
 )
 
 missing=()
