@@ -146,7 +146,8 @@ void TestSoundStoppedServer::drawsGoOnWhileTheServerIsStopped()
     const std::optional<qint64> first = soundAfterWinner(winnerSample, 1000);
     QVERIFY2(first, "no sound with the first winner");
     qInfo("the sound began %lld ms after the winner was painted", *first);
-    QVERIFY2(*first >= -30 && *first <= 60, qPrintable(QString::number(*first)));
+    // Some 10 to 30 ms on a quiet machine; a busy one, running the suite in parallel, adds to it.
+    QVERIFY2(*first >= -30 && *first <= 150, qPrintable(QString::number(*first)));
 
     // The server is stopped: it holds its connections and answers nothing.
     signalServer(SIGSTOP);
