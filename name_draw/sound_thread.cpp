@@ -24,7 +24,16 @@ public:
 
     void post(std::function<void()> job)
     {
-        QMetaObject::invokeMethod(&m_jobs, std::move(job), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_jobs,
+            [job = std::move(job)] {
+                // A sound that fails passes in silence, and the thread goes on with the next.
+                try {
+                    job();
+                } catch (...) {
+                }
+            },
+            Qt::QueuedConnection);
     }
 
     bool finish(int timeoutMs)
