@@ -1,7 +1,9 @@
 #include "common/image.h"
 
+#include "common/accessibility.h"
 #include "common/handler_call.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,9 +35,24 @@ protected:
             callHandler("Click", clicked);
         }
     }
+
+    // A picture that can be clicked is pressed from the keyboard as a button is.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && clicked &&
+            !event->isAutoRepeat()) {
+            callHandler("Click", clicked);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
 };
 
-Image::Image(QWidget *form) : Control(new View(form)) {}
+Image::Image(QWidget *form) : Control(new View(form))
+{
+    describeAsButton(view(), [this] { click(); });
+}
 
 Image::View *Image::view() const
 {
@@ -55,6 +72,9 @@ QImage Image::picture() const
 
 void Image::onClick(std::function<void()> handler)
 {
+    // Whatever the mouse can do, the keyboard can: a picture that does
+    // something on a click takes the focus.
+    view()->setFocusPolicy(handler ? Qt::StrongFocus : Qt::NoFocus);
     view()->clicked = std::move(handler);
 }
 

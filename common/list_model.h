@@ -23,6 +23,8 @@ public:
 
     qsizetype count() const { return m_items.count(); }
     QString at(qsizetype index) const { return m_items.at(index).toString(); }
+    // The item as a row or a label shows it (common/readable_text.h).
+    QString shownAt(qsizetype index) const;
     void append(const QString &item);
     void append(const QStringList &items);
     void append(const PackedTexts &items);

@@ -4,15 +4,19 @@
 #include "common/colours.h"
 #include "common/fonts.h"
 #include "common/program.h"
+#include "common/readable_text.h"
 #include "common/values.h"
 #include "name_draw/main_layout.h"
 #include "name_draw/names_file.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include <array>
 #include <limits>
@@ -27,9 +31,15 @@ const QString HideTheList = QStringLiteral("إخفاء القائمة");
 const QString ShowTheList = QStringLiteral("إظهار القائمة");
 
 const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
+const QString CannotRead =
+    QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
+
+const QString NoEditor =
+    QStringLiteral("تعذّر فتح ملف الأسماء: لم يبدأ على هذا الجهاز أي برنامج لتحرير النصوص.\n"
+                   "يمكنك فتح الملف بنفسك، وهو هنا:\n%1");
 
 constexpr quint32 DarkBlue = 0x00C00000;
 constexpr quint32 PaleYellow = 0x00C0FFFF;
@@ -199,6 +209,21 @@ void Form1::defineControls()
     QWidget::setTabOrder(List1.widget(), Command2.widget());
     QWidget::setTabOrder(Command2.widget(), Command3.widget());
     QWidget::setTabOrder(Command3.widget(), Command4.widget());
+    describeForScreenReaders();
+}
+
+// Names and descriptions from what the window shows, for those who listen to it.
+void Form1::describeForScreenReaders()
+{
+    // The window has no title; the desktop's menu names the program so.
+    setAccessibleName(QStringLiteral("سحب الأسماء"));
+    Label1.setBuddy(Text1);
+    List1.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
+    Command4.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
+    Image1.widget()->setAccessibleName(QStringLiteral("خروج"));
+    Image1.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
+    Label2.setAnnouncedOnly();
+    Label2.widget()->setAccessibleDescription(Label3.caption());
 }
 
 void Form1::connectHandlers()
@@ -210,15 +235,24 @@ void Form1::connectHandlers()
     Text1.onKeyPress([this](int keyAscii) { Text1KeyPress(keyAscii); });
     Timer1.onTimer([this] { Timer1Timer(); });
     Image1.onClick([this] { Image1Click(); });
+    // The exit picture last, so that the keyboard reaches all that the mouse
+    // does; it takes the focus from its click handler on.
+    QWidget::setTabOrder(Command4.widget(), Image1.widget());
 }
 
 void Form1::formLoad()
 {
     const bool begun = m_namesLoad && m_namesLoad->path() == namesFile();
-    List1.addItems(begun ? m_namesLoad->take() : loadPackedNames(namesFile()));
+    const LoadedNames loaded = begun ? m_namesLoad->take() : loadNamesFile(namesFile());
+    List1.addItems(loaded.entries);
+    m_namesFileState = loaded.state;
     m_random.seedFromClock();
     Command1.setFocus();
     showForm();
+    if (loaded.unreadable) {
+        // Once the window is up, so that the message stands in front of it.
+        QTimer::singleShot(0, this, [this] { m_messages.showMessage(this, CannotRead); });
+    }
 }
 
 void Form1::formResize()
@@ -237,6 +271,16 @@ void Form1::formResize()
         c.control.setTop((boxes.*c.box).top);
     }
     List1.setHeight(boxes.List1.height);
+}
+
+// The winner reaches screen readers as it reaches everyone else: when the main
+// window comes back with it after the draw, not while the draw is still on.
+void Form1::setVisible(bool visible)
+{
+    if (visible && showme && !isVisible()) {
+        Label2.announce();
+    }
+    common::Form::setVisible(visible);
 }
 
 void Form1::Command3Click()
@@ -265,7 +309,15 @@ void Form1::Command2Click()
 
 void Form1::Command4Click()
 {
-    editNames(namesFile(), m_launcher);
+    // A failure can come back after this window has gone (in a test); the
+    // guard drops it then.
+    const QPointer<Form1> self(this);
+    editNames(namesFile(), m_launcher, [self] {
+        if (self) {
+            self->m_messages.showMessage(self,
+                                         NoEditor.arg(QDir::toNativeSeparators(self->namesFile())));
+        }
+    });
 }
 
 void Form1::Text1KeyPress(int keyAscii)
@@ -273,15 +325,20 @@ void Form1::Text1KeyPress(int keyAscii)
     if (Text1.text().isEmpty() || keyAscii != 13) {
         return;
     }
-    const QString name = Text1.text();
-    const AppendResult result = appendName(namesFile(), name);
-    // The name joins this run's draw even when the file would not take it;
-    // the operator is told that it was not saved.
-    List1.addItem(name);
-    if (result == AppendResult::CannotEncode) {
-        m_messages.showMessage(this, CannotEncode);
-    } else if (result == AppendResult::WriteFailed) {
-        m_messages.showMessage(this, NotSaved);
+    // A pasted column of names holds line ends: each line is a name of its
+    // own, in the list as in the file, so that this run's draw and the next
+    // start's are over the same names.
+    const QStringList names = namesInText(Text1.text());
+    if (!names.isEmpty()) {
+        const AppendResult result = appendNames(namesFile(), names, m_namesFileState);
+        // The names join this run's draw even when the file would not take
+        // them; the operator is told that they were not saved.
+        List1.addItems(names);
+        if (result == AppendResult::CannotEncode) {
+            m_messages.showMessage(this, CannotEncode);
+        } else if (result == AppendResult::WriteFailed) {
+            m_messages.showMessage(this, NotSaved);
+        }
     }
     Text1.setText({});
     Text1.setFocus();
@@ -305,7 +362,9 @@ void Form1::Command1Click()
     const auto k = static_cast<qsizetype>(common::pickFromCount(double(n), r));
     const qsizetype i = k - 1;
     const QString winner = List1.item(i);
-    common::fitLabelCaption(Label2, m_winnerFont, winner);
+    // Fitted to what the label shows: a name of millions of characters is
+    // not measured whole.
+    common::fitLabelCaption(Label2, m_winnerFont, common::readableText(winner));
     Label2.setCaption(winner);
     Label2.setVisible(true);
     Label3.setVisible(true);

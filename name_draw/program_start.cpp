@@ -1,9 +1,11 @@
 #include "name_draw/program_start.h"
 
+#include "common/desktop_check.h"
 #include "common/program.h"
 #include "name_draw/form1.h"
 #include "name_draw/names_file.h"
 #include "name_draw/names_load.h"
+#include "name_draw/sound_thread.h"
 
 #include "name_draw/codec_check.h"
 
@@ -17,6 +19,9 @@
 #endif
 
 #include <cstdio>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <future>
 #include <optional>
@@ -41,6 +46,9 @@ QString programFolderBeforeStart()
 
 int runProgram(int argc, char **argv, const StartOptions &options)
 {
+    if (!common::hasGraphicalDesktop(argc, argv)) {
+        return common::reportNoGraphicalDesktop();
+    }
     // The toolkit takes the first thread that reaches it for the main thread:
     // that must be this one, not the names file's reader.
     QThread::currentThread();
@@ -71,15 +79,25 @@ int runProgram(int argc, char **argv, const StartOptions &options)
         return 1;
     }
 
-    Form1Services services;
-    services.folder = options.folder;
-    services.namesLoad = names ? &*names : nullptr;
-    Form1 form(services);
-    if (options.beforeLoad) {
-        options.beforeLoad(form);
+    int status = 0;
+    {
+        Form1Services services;
+        services.folder = options.folder;
+        services.namesLoad = names ? &*names : nullptr;
+        Form1 form(services);
+        if (options.beforeLoad) {
+            options.beforeLoad(form);
+        }
+        form.load();
+        status = app.exec();
     }
-    form.load();
-    return app.exec();
+    // A sound thread still waiting for a stuck sound server would keep the
+    // toolkit's sound objects busy while the process tears them down.
+    if (!sound_thread::finish(1000)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 } // namespace name_draw

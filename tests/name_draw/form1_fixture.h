@@ -11,19 +11,25 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
 
+// Records what the editor is started on; `starts` false: no editor starts at
+// once, `failsLater`: the opener starts but gives up when the test says so.
 class RecordingLauncher final : public name_draw::ProgramLauncher
 {
 public:
-    bool openInEditor(const QString &path) override
+    bool openInEditor(const QString &path, std::function<void()> failedLater) override
     {
         opened.append(path);
-        return true;
+        laterFailure = std::move(failedLater);
+        return starts;
     }
     QStringList opened;
+    bool starts = true;
+    std::function<void()> laterFailure;
 };
 
 // The names as the program writes them: Windows-1256, CR LF after each.
@@ -37,6 +43,9 @@ class MainWindowFixture
 public:
     // No names file at all when fileBytes is null.
     explicit MainWindowFixture(const QByteArray &fileBytes, QList<double> randoms = {0.0});
+    // names.txt as setUp makes it at the path it is given (a folder, a pipe).
+    explicit MainWindowFixture(const std::function<void(const QString &)> &setUp,
+                               QList<double> randoms = {0.0});
 
     name_draw::Form1 &form() { return *m_form; }
     QString namesFile() const;
@@ -48,6 +57,8 @@ public:
     RecordingMessages messages;
 
 private:
+    void load();
+
     std::unique_ptr<name_draw::Form1> m_form;
 };
 
