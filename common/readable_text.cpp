@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace common {
 
 QString readableText(QStringView text)
@@ -12,7 +14,7 @@ QString readableText(QStringView text)
     // Only the stretch around the cut is looked at: a letter and the marks on
     // it, or the two halves of a surrogate pair, stay together.
     constexpr qsizetype lookAhead = 32;
-    const QString around = text.first(ReadableLength + lookAhead).toString();
+    const QString around = text.first(std::min(text.size(), ReadableLength + lookAhead)).toString();
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, around);
     graphemes.setPosition(ReadableLength);
     qsizetype cut = ReadableLength;
