@@ -30,6 +30,7 @@ MainWindowFixture::MainWindowFixture(const QByteArray &fileBytes, QList<double> 
     services.random = &random;
     services.launcher = &launcher;
     services.messages = &messages;
+    services.draws.seeds = &seeds;
     m_form = std::make_unique<name_draw::Form1>(services);
     m_form->Timer1->setEnabled(false);
     m_form->load();
