@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringDecoder>
 #include <QTimeZone>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -200,7 +202,17 @@ QString recordTime(const QDateTime &moment)
 
 QString shortestDecimal(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // The fewest digits that read back as the same double, written out in
+    // full where that stays readable (a hundred million, not 1e+08), with an
+    // exponent only for the very large and the very small.
+    const double size = std::fabs(value);
+    const auto format =
+        size == 0 || (size >= 1e-7 && size < 1e21) ? std::chars_format::fixed
+                                                   : std::chars_format::scientific;
+    std::array<char, 400> text{};
+    const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), value,
+                                                   format);
+    return QString::fromLatin1(text.data(), qsizetype(end.ptr - text.data()));
 }
 
 QString listFingerprint(const PackedTexts &names, qsizetype count)

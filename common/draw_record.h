@@ -45,7 +45,8 @@ struct DrawRow
 // Local time with its offset from UTC, to the millisecond: 2026-12-19T09:15:02.250+03:00.
 QString recordTime(const QDateTime &moment);
 
-// The shortest decimal text that reads back as the same double.
+// The shortest decimal text that reads back as the same double, in full
+// between 1e-7 and 1e21 and with an exponent beyond.
 QString shortestDecimal(double value);
 
 // SHA-256 in lower-case hex of the first count names as UTF-8, each followed by LF.
