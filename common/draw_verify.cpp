@@ -129,7 +129,8 @@ private:
                              .arg(drawn));
         }
         RowCheck result;
-        const QString drawnText = QStringLiteral("%1 / %2").arg(*position).arg(*entries);
+        const QString drawnArabic = QStringLiteral("الترتيب %1 من %2").arg(*position).arg(*entries);
+        const QString drawnEnglish = QStringLiteral("position %1 of %2").arg(*position).arg(*entries);
         if (!m_names) {
             result.list = ListState::NoNamesFile;
         } else if (quint64(m_names->count()) < *entries ||
@@ -142,9 +143,9 @@ private:
         } else {
             result.list = ListState::Unchanged;
         }
-        result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnText, row.result);
+        result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, row.result);
         result.english =
-            QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnText, row.result);
+            QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnEnglish, row.result);
         switch (result.list) {
         case ListState::Unchanged:
             result.arabic += QStringLiteral("؛ والقائمة كما كانت");
