@@ -278,11 +278,11 @@ VerifyReport verifyDrawRecord(QByteArrayView bytes, const QString &program,
         }
     }
     if (report.holds()) {
-        report.lines.append(QStringLiteral("كل سحوبات %1 في السجل صحيحة: %2").arg(program).arg(report.checked));
+        report.lines.append(QStringLiteral("كل سحوبات %1 في السجل صحيحة، وعددها %2").arg(program).arg(report.checked));
         report.lines.append(
             QStringLiteral("every %1 draw in the record holds: %2").arg(program).arg(report.checked));
     } else {
-        report.lines.append(QStringLiteral("في السجل %1 سطرًا لا يصح أو لا يُقرأ").arg(report.failed));
+        report.lines.append(QStringLiteral("أسطر في السجل لا تصح أو لا تُقرأ: %1").arg(report.failed));
         report.lines.append(
             QStringLiteral("%1 line(s) of the record do not hold or cannot be read").arg(report.failed));
     }
