@@ -175,7 +175,7 @@ void TestDrawRecord::rowsReadBackAsWritten()
     QTemporaryDir dir;
     const QString path = drawRecordPath(dir.path());
     const QStringList winners = {QStringLiteral("Omar, \"the\" first"), QStringLiteral("سطر\nثان"),
-                                 QString(), QStringLiteral("ليلى")};
+                                 QString(), QStringLiteral("\uFEFFليلى")};
     for (const QString &winner : winners) {
         QVERIFY(appendDrawRow(path, sampleNamesRow(winner)));
     }
