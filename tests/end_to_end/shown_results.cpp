@@ -1,12 +1,14 @@
 #include "tests/end_to_end/shown_results.h"
 
 #include "common/fonts.h"
+#include "tests/end_to_end/desktop.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,6 +132,21 @@ double match(const Mask &mask, const QRect &inkBox, int digit)
 }
 
 } // namespace
+
+QImage waitForRest(const QRect &area, int timeoutMs)
+{
+    QImage last = grabScreen(area);
+    const bool still = waitFor(
+        [&] {
+            QTest::qWait(250);
+            const QImage now = grabScreen(area);
+            const bool same = now == last;
+            last = now;
+            return same;
+        },
+        timeoutMs);
+    return still ? last : QImage();
+}
 
 int readDigit(const QImage &shot, const QImage &before)
 {

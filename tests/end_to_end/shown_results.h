@@ -61,6 +61,10 @@ private:
     double m_tpp;
 };
 
+// Waits until the area stands still (the same in two shots a quarter of a
+// second apart) and gives its last shot; a null image when it never does.
+QImage waitForRest(const QRect &area, int timeoutMs);
+
 // The digit that the ink shows in a shot of the number's place, against a
 // shot of it before the draw, or 0 when it matches none of 1 to 9 well.
 int readDigit(const QImage &shot, const QImage &before);

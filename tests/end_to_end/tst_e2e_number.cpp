@@ -114,17 +114,8 @@ void TestEndToEndNumber::aDrawOfSevenLeavesOneNumber()
     QVERIFY(waitFor([&] { return grabScreen(spots.number()) != m_beforeDraw; }, 5000));
     QVERIFY(waitFor([&] { return clock.elapsed() > 700; }, 5000));
     saveScreenshot(grabScreen(m_frame), QStringLiteral("number_draw"));
-    QImage last = grabScreen(spots.number());
-    QVERIFY2(waitFor(
-                 [&] {
-                     QTest::qWait(250);
-                     const QImage now = grabScreen(spots.number());
-                     const bool still = now == last;
-                     last = now;
-                     return still;
-                 },
-                 10000),
-             "the window did not come to rest after the draw");
+    const QImage last = waitForRest(spots.number(), 10000);
+    QVERIFY2(!last.isNull(), "the window did not come to rest after the draw");
     const qint64 elapsed = clock.elapsed();
     qInfo("the draw came to rest about %lld ms after the click", elapsed);
     QVERIFY2(elapsed > 1300, qPrintable(QString::number(elapsed)));

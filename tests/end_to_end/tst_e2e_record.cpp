@@ -158,17 +158,8 @@ void TestEndToEndRecord::aNumberDrawLeavesItsNumber()
     typeText(QStringLiteral("9"));
     clickAt(spots.chooseButton());
     QVERIFY(waitFor([&] { return grabScreen(spots.number()) != before; }, 5000));
-    QImage last = grabScreen(spots.number());
-    QVERIFY2(waitFor(
-                 [&] {
-                     QTest::qWait(250);
-                     const QImage now = grabScreen(spots.number());
-                     const bool still = now == last;
-                     last = now;
-                     return still;
-                 },
-                 10000),
-             "the window did not come to rest after the draw");
+    const QImage last = waitForRest(spots.number(), 10000);
+    QVERIFY2(!last.isNull(), "the window did not come to rest after the draw");
     saveScreenshot(grabScreen(frameGeometry(window.id)), QStringLiteral("record_number_result"));
     const int number = readDigit(last, before);
     QVERIFY2(number >= 1 && number <= 9, qPrintable(QString::number(number)));
