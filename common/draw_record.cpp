@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,8 +63,8 @@ void flushFolder(const QString &path)
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
     // A field of its own is no start of a text: a U+FEFF at its front is part of it.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         return std::nullopt;
@@ -113,8 +113,8 @@ struct RowReader
                     ++at;
                 }
                 if (!closed) {
-                    row.problem = QStringLiteral("a quoted field opened on line %1 never closes")
-                                      .arg(opened);
+                    row.problem =
+                        QStringLiteral("a quoted field opened on line %1 never closes").arg(opened);
                     return row;
                 }
             } else {
@@ -134,8 +134,8 @@ struct RowReader
                 rowEnded = true;
             } else if (bytes[at] == ',') {
                 ++at;
-            } else if (bytes[at] == '\n' || (bytes[at] == '\r' && at + 1 < bytes.size() &&
-                                            bytes[at + 1] == '\n')) {
+            } else if (bytes[at] == '\n' ||
+                       (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')) {
                 at += bytes[at] == '\r' ? 2 : 1;
                 ++line;
                 rowEnded = true;
@@ -178,7 +178,7 @@ QString drawRecordPath(const QString &folder)
 
 QStringList DrawRow::fields() const
 {
-    return {time, program,   entries, listSha256, maximumText, maximum,
+    return {time,       program,  entries, listSha256, maximumText, maximum,
             publicSeed, sequence, seed,    k,          position,    result};
 }
 
@@ -195,8 +195,7 @@ QString recordTime(const QDateTime &moment)
     const QDateTime local = moment.toLocalTime();
     const int offset = local.offsetFromUtc();
     const int minutes = (offset < 0 ? -offset : offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
-           (offset < 0 ? u'-' : u'+') +
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + (offset < 0 ? u'-' : u'+') +
            QStringLiteral("%1:%2")
                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
@@ -208,12 +207,11 @@ QString shortestDecimal(double value)
     // full where that stays readable (a hundred million, not 1e+08), with an
     // exponent only for the very large and the very small.
     const double size = std::fabs(value);
-    const auto format =
-        size == 0 || (size >= 1e-7 && size < 1e21) ? std::chars_format::fixed
-                                                   : std::chars_format::scientific;
+    const auto format = size == 0 || (size >= 1e-7 && size < 1e21) ? std::chars_format::fixed
+                                                                   : std::chars_format::scientific;
     std::array<char, 400> text{};
-    const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                                   format);
+    const std::to_chars_result end =
+        std::to_chars(text.data(), text.data() + text.size(), value, format);
     return QString::fromLatin1(text.data(), qsizetype(end.ptr - text.data()));
 }
 

@@ -118,42 +118,46 @@ private:
         const std::optional<quint64> position = wholeNumber(row.position);
         if (!entries || *entries == 0 || !position || !isLowerHex(row.listSha256, 64) ||
             !row.maximumText.isEmpty() || !row.maximum.isEmpty()) {
-            return malformed(QStringLiteral("حقول سحب الأسماء ناقصة أو غير مقروءة"),
-                             QStringLiteral("the fields of a names draw are missing or unreadable"));
+            return malformed(
+                QStringLiteral("حقول سحب الأسماء ناقصة أو غير مقروءة"),
+                QStringLiteral("the fields of a names draw are missing or unreadable"));
         }
         const quint64 drawn = winnerIndex(*entries, k) + 1;
         if (*position != drawn) {
-            return wrong(QStringLiteral("الترتيب %1 لا ينتج عن البذرة، بل %2").arg(*position).arg(drawn),
-                         QStringLiteral("position %1 does not follow from the seed, which gives %2")
-                             .arg(*position)
-                             .arg(drawn));
+            return wrong(
+                QStringLiteral("الترتيب %1 لا ينتج عن البذرة، بل %2").arg(*position).arg(drawn),
+                QStringLiteral("position %1 does not follow from the seed, which gives %2")
+                    .arg(*position)
+                    .arg(drawn));
         }
         RowCheck result;
         const QString drawnArabic = QStringLiteral("الترتيب %1 من %2").arg(*position).arg(*entries);
-        const QString drawnEnglish = QStringLiteral("position %1 of %2").arg(*position).arg(*entries);
+        const QString drawnEnglish =
+            QStringLiteral("position %1 of %2").arg(*position).arg(*entries);
         if (!m_names) {
             result.list = ListState::NoNamesFile;
         } else if (quint64(m_names->count()) < *entries ||
                    fingerprint(qsizetype(*entries)) != row.listSha256) {
             result.list = ListState::Changed;
         } else if (m_names->at(qsizetype(*position - 1)) != row.result) {
-            return wrong(QStringLiteral("الاسم المسجَّل ليس الاسم الذي في الترتيب %1").arg(*position),
-                         QStringLiteral("the recorded name is not the name at position %1")
-                             .arg(*position));
+            return wrong(
+                QStringLiteral("الاسم المسجَّل ليس الاسم الذي في الترتيب %1").arg(*position),
+                QStringLiteral("the recorded name is not the name at position %1").arg(*position));
         } else {
             result.list = ListState::Unchanged;
         }
-        result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, row.result);
-        result.english =
-            QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnEnglish, row.result);
+        result.arabic =
+            QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, row.result);
+        result.english = QStringLiteral("the result follows from the seed (%1: %2)")
+                             .arg(drawnEnglish, row.result);
         switch (result.list) {
         case ListState::Unchanged:
             result.arabic += QStringLiteral("؛ والقائمة كما كانت");
             result.english += QStringLiteral("; the list is unchanged");
             break;
         case ListState::Changed:
-            result.arabic += QStringLiteral("؛ لكن أول %1 اسمًا في names.txt تغيّرت منذ السحب")
-                                 .arg(*entries);
+            result.arabic +=
+                QStringLiteral("؛ لكن أول %1 اسمًا في names.txt تغيّرت منذ السحب").arg(*entries);
             result.english +=
                 QStringLiteral("; but the first %1 names of names.txt have changed since the draw")
                     .arg(*entries);
@@ -172,10 +176,11 @@ private:
     {
         bool ok = false;
         const double maximum = row.maximum.toDouble(&ok);
-        if (!ok || !std::isfinite(maximum) || !row.entries.isEmpty() ||
-            !row.listSha256.isEmpty() || !row.position.isEmpty()) {
-            return malformed(QStringLiteral("حقول سحب الرقم ناقصة أو غير مقروءة"),
-                             QStringLiteral("the fields of a number draw are missing or unreadable"));
+        if (!ok || !std::isfinite(maximum) || !row.entries.isEmpty() || !row.listSha256.isEmpty() ||
+            !row.position.isEmpty()) {
+            return malformed(
+                QStringLiteral("حقول سحب الرقم ناقصة أو غير مقروءة"),
+                QStringLiteral("the fields of a number draw are missing or unreadable"));
         }
         if (leadingNumber(row.maximumText) != maximum) {
             return wrong(QStringLiteral("الحد الأقصى لا يطابق النص المكتوب"),
@@ -186,9 +191,10 @@ private:
             drawn.remove(0, 1);
         }
         if (drawn != row.result) {
-            return wrong(QStringLiteral("النتيجة %1 لا تنتج عن البذرة، بل %2").arg(row.result, drawn),
-                         QStringLiteral("the result %1 does not follow from the seed, which gives %2")
-                             .arg(row.result, drawn));
+            return wrong(
+                QStringLiteral("النتيجة %1 لا تنتج عن البذرة، بل %2").arg(row.result, drawn),
+                QStringLiteral("the result %1 does not follow from the seed, which gives %2")
+                    .arg(row.result, drawn));
         }
         return {Verdict::Holds, ListState::NotNames,
                 QStringLiteral("النتيجة تنتج عن البذرة (من 1 إلى %1: %2)").arg(row.maximum, drawn),
@@ -273,18 +279,22 @@ VerifyReport verifyDrawRecord(QByteArrayView bytes, const QString &program,
                         QStringLiteral("DOES NOT HOLD"), check);
         } else {
             ++report.failed;
-            addRowLines(report, line.line, QStringLiteral("غير مقروء"),
-                        QStringLiteral("MALFORMED"), check);
+            addRowLines(report, line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"),
+                        check);
         }
     }
     if (report.holds()) {
-        report.lines.append(QStringLiteral("كل سحوبات %1 في السجل صحيحة، وعددها %2").arg(program).arg(report.checked));
-        report.lines.append(
-            QStringLiteral("every %1 draw in the record holds: %2").arg(program).arg(report.checked));
+        report.lines.append(QStringLiteral("كل سحوبات %1 في السجل صحيحة، وعددها %2")
+                                .arg(program)
+                                .arg(report.checked));
+        report.lines.append(QStringLiteral("every %1 draw in the record holds: %2")
+                                .arg(program)
+                                .arg(report.checked));
     } else {
-        report.lines.append(QStringLiteral("أسطر في السجل لا تصح أو لا تُقرأ: %1").arg(report.failed));
         report.lines.append(
-            QStringLiteral("%1 line(s) of the record do not hold or cannot be read").arg(report.failed));
+            QStringLiteral("أسطر في السجل لا تصح أو لا تُقرأ: %1").arg(report.failed));
+        report.lines.append(QStringLiteral("%1 line(s) of the record do not hold or cannot be read")
+                                .arg(report.failed));
     }
     return report;
 }

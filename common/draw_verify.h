@@ -21,7 +21,7 @@ struct VerifyReport
 {
     QStringList lines;
     int checked = 0;
-    int failed = 0;     // rows whose result does not follow, or that cannot be read
+    int failed = 0;      // rows whose result does not follow, or that cannot be read
     int listChanged = 0; // names rows whose list no longer has its fingerprint
     bool holds() const { return failed == 0; }
 };
@@ -35,8 +35,7 @@ VerifyReport verifyDrawRecord(QByteArrayView bytes, const QString &program,
 // The --verify mode of either program: reads the file, prints the report on
 // standard output and gives the exit status, 0 when every row holds.
 // loadNames gives the entries of the names file beside the record, if any.
-int runVerify(const QString &program, const QString &recordFile,
-              const NamesLoader &loadNames = {});
+int runVerify(const QString &program, const QString &recordFile, const NamesLoader &loadNames = {});
 
 } // namespace common
 

@@ -47,7 +47,8 @@ int runProgram(int argc, char **argv, const StartOptions &options)
     // threads of their own first: the read of the names file, and the loading
     // of the font configuration, which the first text would otherwise wait for.
     auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
-    const QString folder = options.folder.isNull() ? common::runningProgramFolder() : options.folder;
+    const QString folder =
+        options.folder.isNull() ? common::runningProgramFolder() : options.folder;
     std::optional<NamesLoad> names;
     if (!folder.isEmpty()) {
         names.emplace(namesFilePath(folder));

@@ -17,10 +17,9 @@ WinnerPick pickWinner(const common::ListBox &names, common::DrawSeedSource &seed
     const common::DrawSeed seed = seeds.nextSeed();
     const quint64 k = common::decidingValue(seed.bytes);
     pick.index = qsizetype(common::winnerIndex(quint64(count), k));
-    pick.record = common::PendingDraw{
-        common::namesRow(QDateTime::currentDateTime(), seed, k, count, pick.index,
-                         names.item(pick.index)),
-        names.model()->items()};
+    pick.record = common::PendingDraw{common::namesRow(QDateTime::currentDateTime(), seed, k, count,
+                                                       pick.index, names.item(pick.index)),
+                                      names.model()->items()};
     return pick;
 }
 

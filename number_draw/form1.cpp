@@ -47,8 +47,8 @@ Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPu
       m_seeds(draws.seeds ? *draws.seeds : m_ownSeeds), m_recorder(draws.recorder)
 {
     if (!m_recorder) {
-        m_ownRecorder = std::make_unique<common::DrawRecorder>(
-            common::drawRecordPath(common::programFolder()));
+        m_ownRecorder =
+            std::make_unique<common::DrawRecorder>(common::drawRecordPath(common::programFolder()));
         m_recorder = m_ownRecorder.get();
     }
     setCaption(QStringLiteral("برنامج سحب رقم"));

@@ -44,9 +44,9 @@ common::DrawRow sampleRow(int i)
 {
     common::DrawSeed seed;
     seed.bytes = QByteArray(common::DrawSeedBytes, char(i));
-    common::DrawRow row = common::namesRow(QDateTime::currentDateTime(), seed,
-                                           common::decidingValue(seed.bytes), 1000, i,
-                                           QStringLiteral("فاطمة الزهراء"));
+    common::DrawRow row =
+        common::namesRow(QDateTime::currentDateTime(), seed, common::decidingValue(seed.bytes),
+                         1000, i, QStringLiteral("فاطمة الزهراء"));
     row.listSha256 = QString(64, u'0');
     return row;
 }
@@ -156,8 +156,7 @@ int main(int argc, char *argv[])
                                     benchsupport::median(cachedMs), "ms", 20) &&
          ok;
     benchsupport::reportReference("one row appended and flushed, slowest of 60", durableMs.last(),
-                                  "the append left in cache", benchsupport::median(cachedMs),
-                                  "ms");
+                                  "the append left in cache", benchsupport::median(cachedMs), "ms");
 
     // The show, with a list of 100,000 names, whose fingerprint the record takes.
     QTemporaryDir withRecord(QCoreApplication::applicationDirPath() + "/record-XXXXXX");

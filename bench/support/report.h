@@ -19,8 +19,8 @@ void reportReference(const QString &figure, double value, const QString &baselin
                      double baseline, const QString &unit);
 
 // A figure with a limit of its own in its unit, printed as a ratio against its baseline too.
-bool reportWithin(const QString &figure, double value, const QString &baselineName,
-                  double baseline, const QString &unit, double limit);
+bool reportWithin(const QString &figure, double value, const QString &baselineName, double baseline,
+                  const QString &unit, double limit);
 
 double median(QList<double> values);
 

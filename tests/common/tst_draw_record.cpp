@@ -155,8 +155,8 @@ void TestDrawRecord::fieldsAreQuotedTheStandardWay_data()
     QTest::addColumn<QByteArray>("written");
     QTest::newRow("plain Arabic") << QStringLiteral("فاطمة الزهراء")
                                   << QStringLiteral("فاطمة الزهراء").toUtf8();
-    QTest::newRow("a comma and a quote") << QStringLiteral("Omar, \"the\" first")
-                                         << QByteArray("\"Omar, \"\"the\"\" first\"");
+    QTest::newRow("a comma and a quote")
+        << QStringLiteral("Omar, \"the\" first") << QByteArray("\"Omar, \"\"the\"\" first\"");
     QTest::newRow("a line end") << QStringLiteral("a\r\nb") << QByteArray("\"a\r\nb\"");
     QTest::newRow("a lone quote") << QStringLiteral("\"") << QByteArray("\"\"\"\"");
     QTest::newRow("empty") << QString() << QByteArray();
@@ -196,10 +196,11 @@ void TestDrawRecord::timeHasMillisecondsAndTheOffset()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString text = recordTime(now);
-    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$")
-                 .match(text)
-                 .hasMatch(),
-             qPrintable(text));
+    QVERIFY2(
+        QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$")
+            .match(text)
+            .hasMatch(),
+        qPrintable(text));
     QCOMPARE(QDateTime::fromString(text, Qt::ISODateWithMs).toMSecsSinceEpoch(),
              now.toMSecsSinceEpoch());
 }
@@ -297,7 +298,8 @@ void TestDrawRecord::theRecorderWritesOffTheShowsThread()
     QTemporaryDir dir;
     DrawRecorder recorder(drawRecordPath(dir.path()));
     PackedTexts names;
-    for (const QString &name : {QStringLiteral("سارة"), QStringLiteral("عمر"), QStringLiteral("ليلى")}) {
+    for (const QString &name :
+         {QStringLiteral("سارة"), QStringLiteral("عمر"), QStringLiteral("ليلى")}) {
         names.append(name);
     }
     DrawRow row = sampleNamesRow(QStringLiteral("عمر"));

@@ -94,8 +94,8 @@ void TestDrawSeed::winnerIndexAtTheEdges_data()
     QTest::newRow("k = 0, 2^31 names") << (quint64(1) << 31) << quint64(0) << quint64(0);
     QTest::newRow("largest k, 2^31 names: the last, never past it")
         << (quint64(1) << 31) << top << (quint64(1) << 31) - 1;
-    QTest::newRow("half way, 2^31 names") << (quint64(1) << 31) << (quint64(1) << 52)
-                                          << (quint64(1) << 30);
+    QTest::newRow("half way, 2^31 names")
+        << (quint64(1) << 31) << (quint64(1) << 52) << (quint64(1) << 30);
     // 10^6 + 3 is no power of two: k = 2^53 - 1 is exactly where a product in
     // doubles would round up to the count itself.
     QTest::newRow("largest k, 10^6 + 3 names: the last")
@@ -106,8 +106,8 @@ void TestDrawSeed::winnerIndexAtTheEdges_data()
         << quint64(1000003) << (DecidingRange + 1000002) / 1000003 << quint64(1);
     QTest::newRow("last k of the first name, 10^6 + 3 names")
         << quint64(1000003) << (DecidingRange + 1000002) / 1000003 - 1 << quint64(0);
-    QTest::newRow("largest k, 2^63 names") << (quint64(1) << 63) << top
-                                           << (quint64(1) << 63) - (quint64(1) << 10);
+    QTest::newRow("largest k, 2^63 names")
+        << (quint64(1) << 63) << top << (quint64(1) << 63) - (quint64(1) << 10);
 }
 
 void TestDrawSeed::winnerIndexAtTheEdges()

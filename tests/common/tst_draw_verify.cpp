@@ -32,8 +32,8 @@ DrawRow namesDraw(const DrawSeed &seed, const QStringList &names)
 {
     const quint64 k = decidingValue(seed.bytes);
     const auto index = qsizetype(winnerIndex(quint64(names.size()), k));
-    DrawRow row = namesRow(QDateTime::currentDateTime(), seed, k, names.size(), index,
-                           names.at(index));
+    DrawRow row =
+        namesRow(QDateTime::currentDateTime(), seed, k, names.size(), index, names.at(index));
     row.listSha256 = listFingerprint(packed(names), names.size());
     return row;
 }
@@ -121,16 +121,26 @@ void TestDrawVerify::aTamperedRowDoesNotHold_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("one letter of a winner") << 0 << "result" << "not the name at position";
-    QTest::newRow("one digit of a names seed") << 0 << "seed" << "k does not follow from the seed";
-    QTest::newRow("one digit of a number seed") << 1 << "seed" << "k does not follow";
-    QTest::newRow("k changed with the seed left") << 2 << "k" << "k does not follow";
-    QTest::newRow("the position") << 2 << "position" << "does not follow from the seed, which";
-    QTest::newRow("a number's result") << 1 << "result" << "does not follow from the seed, which";
-    QTest::newRow("the maximum") << 1 << "maximum" << "the maximum is not the one";
-    QTest::newRow("one digit of a public seed's seed") << 3 << "seed" << "public seed";
-    QTest::newRow("the public seed's text") << 4 << "public_seed" << "public seed";
-    QTest::newRow("the sequence number") << 4 << "sequence" << "public seed";
+    QTest::newRow("one letter of a winner") << 0 << "result"
+                                            << "not the name at position";
+    QTest::newRow("one digit of a names seed") << 0 << "seed"
+                                               << "k does not follow from the seed";
+    QTest::newRow("one digit of a number seed") << 1 << "seed"
+                                                << "k does not follow";
+    QTest::newRow("k changed with the seed left") << 2 << "k"
+                                                  << "k does not follow";
+    QTest::newRow("the position") << 2 << "position"
+                                  << "does not follow from the seed, which";
+    QTest::newRow("a number's result") << 1 << "result"
+                                       << "does not follow from the seed, which";
+    QTest::newRow("the maximum") << 1 << "maximum"
+                                 << "the maximum is not the one";
+    QTest::newRow("one digit of a public seed's seed") << 3 << "seed"
+                                                       << "public seed";
+    QTest::newRow("the public seed's text") << 4 << "public_seed"
+                                            << "public seed";
+    QTest::newRow("the sequence number") << 4 << "sequence"
+                                         << "public seed";
 }
 
 void TestDrawVerify::aTamperedRowDoesNotHold()
@@ -208,8 +218,8 @@ void TestDrawVerify::aMalformedRowIsToldByItsLine_data()
     QTest::newRow("text after a closing quote") << start + row + "\"a\"b," + row << 3;
     QTest::newRow("not UTF-8") << start + row + QByteArray(row).replace("names", "nam\xff") << 3;
     QTest::newRow("an empty line") << start + row + "\r\n" + row << 3;
-    QTest::newRow("an unknown program") << start + QByteArray(row).replace(",names,", ",raffle,")
-                                        << 2;
+    QTest::newRow("an unknown program")
+        << start + QByteArray(row).replace(",names,", ",raffle,") << 2;
     QByteArray shortSeed = row;
     shortSeed.replace(goodRows()[0].seed.toLatin1(), "abc");
     QTest::newRow("a seed too short") << start + shortSeed << 2;
@@ -232,8 +242,8 @@ void TestDrawVerify::aMalformedRowIsToldByItsLine()
     const QString arabic = QStringLiteral("السطر %1: ").arg(line);
     bool found = false;
     for (qsizetype i = 0; i + 1 < report.lines.size(); ++i) {
-        found = found || (report.lines[i].startsWith(arabic) &&
-                          report.lines[i + 1].startsWith(english));
+        found = found ||
+                (report.lines[i].startsWith(arabic) && report.lines[i + 1].startsWith(english));
     }
     QVERIFY2(found, qPrintable(report.lines.join(u'\n')));
 }

@@ -168,7 +168,6 @@ int readDigit(const QImage &shot, const QImage &before)
     return bestScore > 0.6 ? best : 0;
 }
 
-
 double winnerWidth(const QString &name)
 {
     return QFontMetricsF(common::makeFont(QStringLiteral("Arabic Transparent"), 36, false))
@@ -211,6 +210,5 @@ qint64 watchTheDrawWindow(const MainWindowSpots &spots, const QString &screensho
     qInfo("the draw window was up for about %lld ms", shown);
     return shown;
 }
-
 
 } // namespace end_to_end

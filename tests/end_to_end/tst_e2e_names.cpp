@@ -1,8 +1,8 @@
 // The name draw as an operator runs it: the real program in a folder of its
 // own, on the real display, driven by mouse clicks and keystrokes.
 #include "tests/end_to_end/desktop.h"
-#include "tests/end_to_end/shown_results.h"
 #include "tests/end_to_end/main_window_spots.h"
+#include "tests/end_to_end/shown_results.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -116,8 +116,8 @@ void TestEndToEndRecord::twoNameDrawsLeaveTheirWinners()
         m_winners.append(winner);
         saveScreenshot(grabScreen(), QStringLiteral("record_names_winner%1").arg(draw));
         // Each row is in the record once its winner is on show, long before the program ends.
-        QVERIFY(waitFor([&] { return recordRows(m_run->filePath("draws.csv")).size() == draw; },
-                        5000));
+        QVERIFY(
+            waitFor([&] { return recordRows(m_run->filePath("draws.csv")).size() == draw; }, 5000));
     }
     clickAt(spots.exitPicture());
     QVERIFY2(m_run->waitForExit(10000), "the program did not end");
@@ -205,13 +205,13 @@ void TestEndToEndRecord::verifyPassesTheRecordAndCatchesATamperedOne()
     const QByteArray found = changed.contains(winner) ? winner : quotedWinner;
     const qsizetype at = changed.indexOf(found);
     QVERIFY(at > 0);
-    changed.replace(at, found.size(), QByteArray(found).replace("ع", "غ").replace("ف", "ق")
-                                          .replace("س", "ش"));
+    changed.replace(at, found.size(),
+                    QByteArray(found).replace("ع", "غ").replace("ف", "ق").replace("س", "ش"));
     copy.write(changed);
     copy.close();
     int status = -1;
-    const QString out =
-        runCommand(m_run->filePath("names"), {QStringLiteral("--verify"), tampered}, 20000, &status);
+    const QString out = runCommand(m_run->filePath("names"), {QStringLiteral("--verify"), tampered},
+                                   20000, &status);
     qInfo("names --verify tampered.csv:\n%s", qPrintable(out));
     QCOMPARE(status, 1);
     QVERIFY(out.contains(QStringLiteral("line 2: DOES NOT HOLD")));

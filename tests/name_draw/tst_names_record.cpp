@@ -86,7 +86,10 @@ class TestNamesRecord : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { common::setProgramEndHook([] {}); }
+    void init()
+    {
+        common::setProgramEndHook([] {});
+    }
     void eachDrawLeavesARowOfTheWinnerShown();
     void theRowWaitsUntilTheWinnerIsOnShow();
     void aPublicSeedGivesTheSameWinnersInTwoRuns();
@@ -155,7 +158,8 @@ void TestNamesRecord::aPublicSeedGivesTheSameWinnersInTwoRuns()
         }
         winners.append(shown);
         records.append(w.rows());
-        const common::VerifyReport report = common::verifyDrawRecord(w.recordBytes(), "names", nullptr);
+        const common::VerifyReport report =
+            common::verifyDrawRecord(w.recordBytes(), "names", nullptr);
         QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
     }
     QCOMPARE(winners[1], winners[0]);

@@ -2,8 +2,8 @@
 #include "common/draw_recorder.h"
 #include "common/program.h"
 #include "number_draw/form1.h"
-#include "tests/support/fixed_seeds.h"
 #include "recording_messages.h"
+#include "tests/support/fixed_seeds.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -58,17 +58,19 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
     QTemporaryDir folder;
     testsupport::FixedSeeds seeds;
     common::DrawRecorder recorder(common::drawRecordPath(folder.path()));
-    Form1 form(random, messages, [&] {
-        // The real pump, watched after each dot.
-        common::doEvents();
-        ++dots;
-        if (shown.size() < random.numberTimes.size() + seeds.taken()) {
-            shown.append(form.Label2.caption());
-        }
-        if (endedAt < 0 && !form.Timer1.isEnabled()) {
-            endedAt = random.clock.elapsed();
-        }
-    }, {&seeds, &recorder});
+    Form1 form(random, messages,
+               [&] {
+                   // The real pump, watched after each dot.
+                   common::doEvents();
+                   ++dots;
+                   if (shown.size() < random.numberTimes.size() + seeds.taken()) {
+                       shown.append(form.Label2.caption());
+                   }
+                   if (endedAt < 0 && !form.Timer1.isEnabled()) {
+                       endedAt = random.clock.elapsed();
+                   }
+               },
+               {&seeds, &recorder});
     random.form = &form;
     form.load();
     form.showForm();

@@ -3,8 +3,8 @@
 #include "common/values.h"
 #include "number_draw/form1.h"
 #include "recording_messages.h"
-#include "tests/support/gui_input.h"
 #include "tests/support/fixed_seeds.h"
+#include "tests/support/gui_input.h"
 #include "tests/support/sequence_random.h"
 
 #include <QFile>

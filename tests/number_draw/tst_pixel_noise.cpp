@@ -60,12 +60,14 @@ struct NoiseWindow
 {
     explicit NoiseWindow(QList<double> values = scattered()) : random(std::move(values))
     {
-        form = new Form1(random, messages, [this] {
-            ++pumps;
-            if (script) {
-                script(pumps);
-            }
-        }, {&seeds, &recorder});
+        form = new Form1(random, messages,
+                         [this] {
+                             ++pumps;
+                             if (script) {
+                                 script(pumps);
+                             }
+                         },
+                         {&seeds, &recorder});
         form->load();
         form->showForm();
     }
