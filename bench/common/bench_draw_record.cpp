@@ -178,8 +178,16 @@ int main(int argc, char *argv[])
     settle();
     QList<double> clickWith, clickWithout, shownWith, shownWithout;
     for (int i = 0; i < Draws; ++i) {
-        const ShowTimes a = namesDraw(*unrecorded);
-        const ShowTimes b = namesDraw(*recorded);
+        // In turns, each first in every other one, so that neither gains from going second.
+        ShowTimes a;
+        ShowTimes b;
+        if (i % 2 == 0) {
+            a = namesDraw(*unrecorded);
+            b = namesDraw(*recorded);
+        } else {
+            b = namesDraw(*recorded);
+            a = namesDraw(*unrecorded);
+        }
         clickWithout.append(a.clickMs);
         shownWithout.append(a.winnerShownMs);
         clickWith.append(b.clickMs);
@@ -206,8 +214,13 @@ int main(int argc, char *argv[])
     numberUnrecorded.load();
     QList<double> tickWith, tickWithout;
     for (int i = 0; i < 200; ++i) {
-        tickWithout.append(numberDrawLastTickMs(numberUnrecorded));
-        tickWith.append(numberDrawLastTickMs(numberRecorded));
+        if (i % 2 == 0) {
+            tickWithout.append(numberDrawLastTickMs(numberUnrecorded));
+            tickWith.append(numberDrawLastTickMs(numberRecorded));
+        } else {
+            tickWith.append(numberDrawLastTickMs(numberRecorded));
+            tickWithout.append(numberDrawLastTickMs(numberUnrecorded));
+        }
     }
     record.flush();
     // Fractions of a millisecond: the ratio is left to noise more than the others.
