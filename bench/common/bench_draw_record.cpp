@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int Rows = 60;
-constexpr int Draws = 31;
+constexpr int Draws = 61;
 constexpr int NamesInTheList = 100000;
 
 double msSince(const QElapsedTimer &clock)
