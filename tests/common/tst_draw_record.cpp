@@ -267,8 +267,8 @@ void TestDrawRecord::aFailedAppendLeavesTheFileAsItWas()
     } else if (fault == "folder") {
         QVERIFY(QDir(dir.path()).mkdir("draws.csv"));
     }
-    if (locked) {
-        QVERIFY2(locked->ok(), "cannot make the fixture unchangeable");
+    if (locked && !locked->ok()) {
+        QSKIP("this file system cannot make a file or folder unchangeable (chattr +i)");
     }
 
     QElapsedTimer clock;
