@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "common/program.h"
+#include "common/screen_back.h"
 #include "common/timer.h"
 #include "common/twips.h"
 
@@ -15,6 +16,33 @@
 
 namespace common {
 
+namespace {
+
+// The window whose Load is under way, and the one whose Unload is, if any.
+Form *s_opening = nullptr;
+Form *s_closing = nullptr;
+
+// However the first frame goes, the desktop behind is never kept covered
+// for longer than this.
+constexpr int LongestCoverMs = 500;
+
+// Marks a window as the one opening or closing for as long as its handler
+// runs, however it ends.
+class HandlerScope
+{
+public:
+    HandlerScope(Form *&slot, Form *form) : m_slot(slot), m_outer(slot) { m_slot = form; }
+    ~HandlerScope() { m_slot = m_outer; }
+    HandlerScope(const HandlerScope &) = delete;
+    HandlerScope &operator=(const HandlerScope &) = delete;
+
+private:
+    Form *&m_slot;
+    Form *m_outer;
+};
+
+} // namespace
+
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,11 +50,24 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setInterval(16);
     connect(&m_repaintTimer, &QTimer::timeout, this, &Form::repaintDots);
+    m_coverTimer.setSingleShot(true);
+    m_coverTimer.setInterval(LongestCoverMs);
+    connect(&m_coverTimer, &QTimer::timeout, this, [this] { m_cover.reset(); });
+    m_centreTimer.setInterval(20);
+    connect(&m_centreTimer, &QTimer::timeout, this, &Form::centreFrame);
     applyWindowFlags();
     m_twipsPerPixel = twipsPerPixel(this);
 }
 
-Form::~Form() = default;
+Form::~Form()
+{
+    if (s_opening == this) {
+        s_opening = nullptr;
+    }
+    if (s_closing == this) {
+        s_closing = nullptr;
+    }
+}
 
 void Form::load()
 {
@@ -34,6 +75,7 @@ void Form::load()
         return;
     }
     m_loaded = true;
+    const HandlerScope opening(s_opening, this);
     formLoad();
 }
 
@@ -49,6 +91,8 @@ void Form::showForm()
             if (const QScreen *s = screen()) {
                 const QRect area = s->availableGeometry();
                 move(area.center() - QPoint(width() / 2, height() / 2));
+                m_centreTries = 0;
+                m_centreTimer.start();
             }
         }
         if (m_startMaximized) {
@@ -58,13 +102,54 @@ void Form::showForm()
     show();
 }
 
+void Form::centreFrame()
+{
+    const QScreen *s = screen();
+    const QRect frame = frameGeometry();
+    if (!s || isMaximized() || ++m_centreTries > 50) {
+        m_centreTimer.stop();
+        return;
+    }
+    if (!isVisible() || frame.size() == size()) {
+        return;
+    }
+    m_centreTimer.stop();
+    const QPoint centre = s->availableGeometry().center();
+    move(centre - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+void Form::setVisible(bool visible)
+{
+    if (isWindow() && visible != isVisible()) {
+        if (!visible && s_opening && s_opening != this && !s_opening->isVisible()) {
+            s_opening->coverUntilFirstFrame(frameGeometry());
+        }
+        if (visible && s_closing && s_closing != this) {
+            s_closing->m_revealed = this;
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
+void Form::coverUntilFirstFrame(const QRect &area)
+{
+    if (m_cover) {
+        return;
+    }
+    m_cover = std::make_unique<ScreenCover>(area, m_backColour);
+    m_coverTimer.start();
+}
+
 void Form::unload()
 {
     if (!m_loaded || m_unloading) {
         return;
     }
     m_unloading = true;
-    formUnload();
+    {
+        const HandlerScope closing(s_closing, this);
+        formUnload();
+    }
     m_loaded = false;
     // Nothing of this window may tick again, even before the deferred delete.
     for (Timer *timer : findChildren<Timer *>()) {
@@ -72,6 +157,12 @@ void Form::unload()
         timer->onTimer({});
     }
     m_repaintTimer.stop();
+    m_cover.reset();
+    // The window shown again in its place (the main window after a draw)
+    // takes a moment to come back through the window manager.
+    if (m_revealed && m_revealed->isVisible() && isVisible()) {
+        m_revealed->coverUntilFirstFrame(frameGeometry());
+    }
     hide();
     deleteLater();
 
@@ -131,6 +222,7 @@ void Form::setInnerSize(float widthTwips, float heightTwips)
 void Form::setBackColour(quint32 colour)
 {
     m_backColour = vbColour(colour);
+    setScreenBackColour(this, m_backColour);
     update();
 }
 
@@ -288,6 +380,9 @@ bool Form::event(QEvent *event)
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
         m_twipsPerPixel = twipsPerPixel(this);
     }
+    if (event->type() == QEvent::WinIdChange) {
+        setScreenBackColour(this, m_backColour);
+    }
     if (event->type() == QEvent::WindowActivate && m_loaded) {
         formActivate();
     }
@@ -305,6 +400,13 @@ bool Form::event(QEvent *event)
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // All of it, whatever the toolkit asks for: a window shown again is first
+    // put up at its normal size, and only that much is marked for repainting,
+    // before the window manager gives it back its maximized size. The
+    // surface kept from before the hide has that size already, so nothing
+    // else is repainted there, and whatever was hidden in the meantime (the
+    // entry box during a draw) would stay on the screen as it was.
+    update();
     // The drawing surface is made with the first dot: a window that never
     // draws dots does not pay for a screen-sized picture at start.
     if (!m_drawing.isNull()) {
@@ -325,6 +427,14 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::paintEvent(QPaintEvent *event)
 {
     ++m_paintCount;
+    if (m_cover) {
+        // Taken away once this frame is on the screen, which happens as soon
+        // as the painting that it belongs to is over.
+        QTimer::singleShot(0, this, [this] {
+            m_cover.reset();
+            m_coverTimer.stop();
+        });
+    }
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, m_backColour);

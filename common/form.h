@@ -3,11 +3,16 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 namespace common {
+
+class ScreenCover;
 
 enum class BorderStyle { Sizable, FixedSingle };
 enum class StartPosition { SystemDefault, CentreScreen };
@@ -42,6 +47,12 @@ public:
     QColor foreColour() const { return m_foreColour; }
     void setPicture(const QImage &picture);
     void setRightToLeft(bool rightToLeft);
+    // A window that another one hides while it opens (the draw window hides
+    // the main window) leaves a patch of the opening window's back colour in
+    // its place until the opening window has shown its first frame; one that
+    // closes after showing another again (the main window after a draw) does
+    // the same with that window's colour.
+    void setVisible(bool visible) override;
 
     // The outer frame on the screen and the inner area, in twips.
     float outerLeft() const;
@@ -72,6 +83,10 @@ private:
     void applyWindowFlags();
     void growDrawing();
     void repaintDots();
+    void coverUntilFirstFrame(const QRect &area);
+    // A centred window is centred again by its frame once the window manager
+    // has put one round it; looked for for a short while after the show.
+    void centreFrame();
 
     QString m_caption;
     bool m_controlBox = true;
@@ -95,6 +110,11 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_shownOnce = false;
+    std::unique_ptr<ScreenCover> m_cover;
+    QTimer m_coverTimer;
+    QPointer<Form> m_revealed;
+    QTimer m_centreTimer;
+    int m_centreTries = 0;
 };
 
 } // namespace common

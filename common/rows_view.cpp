@@ -1,5 +1,7 @@
 #include "common/rows_view.h"
 
+#include "common/reading_order.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QFontMetrics>
@@ -138,7 +140,9 @@ void RowsView::paintEvent(QPaintEvent *)
     const Qt::Alignment alignment =
         QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
     const QFontMetrics metrics(font());
-    const qsizetype end = std::min(rowCount(), topRow() + viewport()->height() / height + 1);
+    // Whole rows only: a row the list's lower edge would cut through is left
+    // out, as a list box that fits its height to its rows would.
+    const qsizetype end = std::min(rowCount(), topRow() + wholeRowsInSight());
     for (qsizetype row = topRow(); row < end; ++row) {
         const QRect rowRect(0, int(row - topRow()) * height, width, height);
         const bool current = row == m_current;
@@ -148,6 +152,8 @@ void RowsView::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
         const QRect textRect = rowRect.adjusted(TextMargin, 0, -TextMargin, 0);
         const QString text = m_rows.data(m_rows.index(int(row), 0), Qt::DisplayRole).toString();
+        // A number reads left to right in the right-to-left list: "-2", not "2-".
+        painter.setLayoutDirection(readingOrderOf(text, layoutDirection()));
         painter.drawText(textRect, int(alignment) | Qt::TextSingleLine,
                          metrics.elidedText(text, Qt::ElideRight, textRect.width()));
         if (current && hasFocus()) {

@@ -4,6 +4,7 @@
 #include "common/colours.h"
 #include "common/fonts.h"
 #include "common/program.h"
+#include "common/twips.h"
 #include "common/values.h"
 #include "number_draw/number_pick.h"
 #include "number_draw/pixel_noise.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <limits>
 
 namespace number_draw {
@@ -92,7 +94,8 @@ Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPu
     Command1.onClick([this] { Command1Click(); });
 
     Label2.setGeometry(3240, 2520, 435, 1665);
-    Label2.setFont(common::makeFont(QStringLiteral("Arial"), 72, true));
+    m_numberFont = common::makeFont(QStringLiteral("Arial"), 72, true);
+    Label2.setFont(m_numberFont);
     Label2.setForeColour(common::SystemTooltipBackground);
     Label2.setAlignment(Alignment::Centre);
     Label2.setTransparent(true);
@@ -124,11 +127,23 @@ Form1::~Form1() = default;
 
 void Form1::showNumber(const QString &caption)
 {
-    // The label fits itself to the number; it grows out from the middle of
-    // the place it was given, so that numbers of up to four digits stay clear
-    // of both buttons beside it.
+    // The label fits itself to the number and grows out from the middle of
+    // the place it was given. A number too wide for the room between the
+    // buttons at the full size gets the largest size at which it fits, so
+    // that every digit stays in sight and no button is covered.
+    const double tpp = common::twipsPerPixel(Label2.label());
+    const double room = double(NumberRoomRight - NumberRoomLeft) / tpp;
+    const double height = double(NumberRoomBottom - NumberTop) / tpp;
+    // A few pixels spare for the letters' bearings, which the label's own
+    // size takes in and the type's advance does not.
+    const QFont font = common::fontToFit(m_numberFont, {caption}, room - 4, height);
+    Label2.setFont(font);
     Label2.setCaption(caption);
-    Label2.setLeft(NumberCentre - Label2.width() / 2);
+    const float half = Label2.width() / 2;
+    Label2.setLeft(std::clamp(NumberCentre - half, NumberRoomLeft, NumberRoomRight - 2 * half));
+    // A smaller number stands on the middle of the line a full-size one takes.
+    const double lower = QFontMetricsF(m_numberFont).height() - QFontMetricsF(font).height();
+    Label2.setTop(NumberTop + float(std::max(0.0, lower) * tpp / 2));
 }
 
 void Form1::formLoad()

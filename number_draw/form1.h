@@ -68,12 +68,19 @@ private:
 
     // The middle of Label2 as placed in the window's definition, in twips.
     static constexpr float NumberCentre = 3240 + 435 / 2.0f;
+    // The room that the number has, in twips: between "جديد" and "اختر", and
+    // above "خروج", a pixel clear of each.
+    static constexpr float NumberRoomLeft = 240 + 975 + 15;
+    static constexpr float NumberRoomRight = 5280 - 15;
+    static constexpr float NumberRoomBottom = 4680 - 15;
+    static constexpr float NumberTop = 2520;
 
     common::RandomSource &m_random;
     common::MessageBox &m_messages;
     EventPump m_pump;
     common::DrawSeedSource &m_seeds;
     common::DrawRecorder *m_recorder = nullptr;
+    QFont m_numberFont;
     bool m_noiseLoopRunning = false;
 
     qint16 ticks = 0;

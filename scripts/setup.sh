@@ -15,6 +15,7 @@ packages=(
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xkb-utils
   pulseaudio pulseaudio-utils sox
   xdg-utils desktop-file-utils
+  libxcb1-dev pkg-config
 )
 
 missing=()

@@ -46,4 +46,15 @@ QByteArray seedForNumber(double maximum, double n)
     }
 }
 
+QByteArray seedForFraction(double from, double below)
+{
+    for (int i = 0;; ++i) {
+        const QByteArray seed = FixedSeeds::seedNumbered(i);
+        const double r = common::decidingFraction(common::decidingValue(seed));
+        if (r >= from && r < below) {
+            return seed;
+        }
+    }
+}
+
 } // namespace testsupport

@@ -31,6 +31,8 @@ private:
 QByteArray seedForIndex(quint64 count, quint64 index);
 // The first numbered seed whose deciding value gives the number n for the maximum m.
 QByteArray seedForNumber(double maximum, double n);
+// The first numbered seed whose r = k / 2^53 lies in [from, below).
+QByteArray seedForFraction(double from, double below);
 
 } // namespace testsupport
 

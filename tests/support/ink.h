@@ -1,0 +1,22 @@
+#ifndef TESTS_SUPPORT_INK_H
+#define TESTS_SUPPORT_INK_H
+
+#include <QImage>
+
+#include <functional>
+
+namespace testsupport {
+
+using IsInk = std::function<bool(QRgb)>;
+
+// Whether the leftmost stroke of a text's ink, read across the picture from
+// the left, is a bar far lower than the text (a minus sign) rather than a
+// digit or a letter. False when there is no ink at all.
+bool startsWithABar(const QImage &picture, const IsInk &isInk);
+
+// Whether any pixel of the picture's rows top..bottom-1 is ink.
+bool hasInk(const QImage &picture, int top, int bottom, const IsInk &isInk);
+
+} // namespace testsupport
+
+#endif
