@@ -185,16 +185,16 @@ void Form1::Timer1Timer()
 {
     if (ticks != 30) {
         ticks = qint16(ticks + 1);
+        const double m = common::leadingNumber(Text1.text());
         if (ticks == 30) {
             // The number that stays on show comes from a draw seed of its
             // own, not from the run's stream, and goes into the record.
-            NumberPick pick = pickNumber(Text1.text(), m_seeds);
+            NumberPick pick = pickNumber(Text1.text(), m, m_seeds);
             showNumber(pick.caption);
             Command2.setEnabled(true);
             m_recorder->add(std::move(pick.record));
             return;
         }
-        const double m = common::leadingNumber(Text1.text());
         const double r = m_random.next();
         const double n = common::truncValue(m * r + 1);
         showNumber(common::numberText(n));

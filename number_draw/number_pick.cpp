@@ -6,16 +6,15 @@
 
 namespace number_draw {
 
-NumberPick pickNumber(const QString &maximumText, common::DrawSeedSource &seeds)
+NumberPick pickNumber(const QString &maximumText, double maximum, common::DrawSeedSource &seeds)
 {
-    const double m = common::leadingNumber(maximumText);
     const common::DrawSeed seed = seeds.nextSeed();
     const quint64 k = common::decidingValue(seed.bytes);
     NumberPick pick;
-    pick.caption = common::numberText(common::numberFromDecidingValue(m, k));
+    pick.caption = common::numberText(common::numberFromDecidingValue(maximum, k));
     const QString shown = pick.caption.startsWith(u' ') ? pick.caption.mid(1) : pick.caption;
     pick.record.row =
-        common::numberRow(QDateTime::currentDateTime(), seed, k, maximumText, m, shown);
+        common::numberRow(QDateTime::currentDateTime(), seed, k, maximumText, maximum, shown);
     return pick;
 }
 

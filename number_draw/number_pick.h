@@ -17,9 +17,9 @@ struct NumberPick
     common::PendingDraw record;
 };
 
-// The number that stays on show, from the maximum's text as it reads now,
-// decided by a fresh draw seed.
-NumberPick pickNumber(const QString &maximumText, common::DrawSeedSource &seeds);
+// The number that stays on show, for the maximum read from the box's text as
+// it reads now, decided by a fresh draw seed.
+NumberPick pickNumber(const QString &maximumText, double maximum, common::DrawSeedSource &seeds);
 
 } // namespace number_draw
 
