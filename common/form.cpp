@@ -1,6 +1,7 @@
 #include "common/form.h"
 
 #include "common/colours.h"
+#include "common/focus_mark.h"
 #include "common/program.h"
 #include "common/screen_back.h"
 #include "common/timer.h"
@@ -57,6 +58,7 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(&m_centreTimer, &QTimer::timeout, this, &Form::centreFrame);
     applyWindowFlags();
     m_twipsPerPixel = twipsPerPixel(this);
+    new FocusMark(this);
 }
 
 Form::~Form()

@@ -1,5 +1,8 @@
 #include "common/image.h"
 
+#include "common/accessibility.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -31,9 +34,24 @@ protected:
             clicked();
         }
     }
+
+    // A picture that can be clicked is pressed from the keyboard as a button is.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && clicked &&
+            !event->isAutoRepeat()) {
+            clicked();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
 };
 
-Image::Image(QWidget *form) : Control(new View(form)) {}
+Image::Image(QWidget *form) : Control(new View(form))
+{
+    describeAsButton(view(), [this] { click(); });
+}
 
 Image::View *Image::view() const
 {
@@ -53,6 +71,9 @@ QImage Image::picture() const
 
 void Image::onClick(std::function<void()> handler)
 {
+    // Whatever the mouse can do, the keyboard can: a picture that does
+    // something on a click takes the focus.
+    view()->setFocusPolicy(handler ? Qt::StrongFocus : Qt::NoFocus);
     view()->clicked = std::move(handler);
 }
 

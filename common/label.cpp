@@ -1,8 +1,11 @@
 #include "common/label.h"
 
+#include "common/accessibility.h"
 #include "common/colours.h"
+#include "common/readable_text.h"
 #include "common/twips.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 namespace common {
@@ -24,12 +27,13 @@ QLabel *Label::label() const
 
 QString Label::caption() const
 {
-    return label()->text();
+    return m_caption;
 }
 
 void Label::setCaption(const QString &caption)
 {
-    label()->setText(caption);
+    m_caption = caption;
+    label()->setText(readableText(caption));
     fitToCaption();
 }
 
@@ -97,6 +101,42 @@ void Label::fitToCaption()
     Control::setWidth(float(pixelsToTwips(hint.width(), l)));
     Control::setHeight(float(pixelsToTwips(hint.height(), l)));
     m_fitting = false;
+}
+
+void Label::setBuddy(Control &control)
+{
+    label()->setBuddy(control.widget());
+}
+
+namespace {
+
+// A label with a name of its own keeps the toolkit from reporting every
+// caption as a new name; a blank one is what an empty label reads as.
+void nameAfterCaption(QLabel *label)
+{
+    label->setAccessibleName(label->text().isEmpty() ? QStringLiteral(" ") : label->text());
+}
+
+} // namespace
+
+void Label::setAnnouncedOnly()
+{
+    describeAsNotification(label());
+    nameAfterCaption(label());
+}
+
+void Label::announce()
+{
+    QLabel *l = label();
+    nameAfterCaption(l);
+    // A hidden label is told by its own showing; one in sight is shown to the
+    // reader anew. The alert is for the bridges that speak alerts.
+    if (l->isVisible()) {
+        QAccessibleEvent shown(l, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+        QAccessibleEvent alert(l, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 } // namespace common

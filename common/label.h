@@ -3,6 +3,8 @@
 
 #include "common/control.h"
 
+#include <QString>
+
 #include <QtGlobal>
 
 class QLabel;
@@ -19,6 +21,7 @@ class Label : public Control
 public:
     explicit Label(QWidget *form);
 
+    // The whole caption; a very long one is shown cut to a readable length.
     QString caption() const;
     void setCaption(const QString &caption);
     void setBackColour(quint32 colour);
@@ -31,6 +34,16 @@ public:
     // and top edges stay where they are.
     void setAutoSize(bool autoSize);
 
+    // The caption names the control for screen readers, as it names it on
+    // the screen for everyone else.
+    void setBuddy(Control &control);
+    // A label that shows a result: screen readers meet it as a notification
+    // and are not told of each caption of the show before the result, only
+    // of the one that announce() hands them. A reader speaks that one once:
+    // at once when the label is in sight, otherwise when it comes into sight.
+    void setAnnouncedOnly();
+    void announce();
+
     QLabel *label() const;
 
 protected:
@@ -39,6 +52,7 @@ protected:
 private:
     void fitToCaption();
 
+    QString m_caption;
     bool m_autoSize = false;
     bool m_fitting = false;
 };

@@ -35,6 +35,15 @@ QString ListBox::item(qsizetype index) const
     return m_model->at(index);
 }
 
+QString ListBox::shownItem(qsizetype index) const
+{
+    widget();
+    if (index < 0 || index >= m_model->count()) {
+        return {};
+    }
+    return m_model->shownAt(index);
+}
+
 void ListBox::addItem(const QString &item)
 {
     widget();

@@ -20,6 +20,9 @@ public:
     qsizetype count() const;
     // The item's text; an index outside the list reads as the empty text.
     QString item(qsizetype index) const;
+    // The same as a label shows it: a very long name cut to a readable length,
+    // without copying it whole.
+    QString shownItem(qsizetype index) const;
     void addItem(const QString &item);
     void addItems(const QStringList &items);
     void addItems(const PackedTexts &items);

@@ -1,5 +1,7 @@
 #include "common/list_model.h"
 
+#include "common/readable_text.h"
+
 #include <limits>
 
 namespace common {
@@ -27,9 +29,16 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return at(index.row());
+        // Cut from the packed text itself: a very long name is not copied
+        // whole for each row that is painted.
+        return shownAt(index.row());
     }
     return {};
+}
+
+QString ListModel::shownAt(qsizetype index) const
+{
+    return readableText(m_items.at(index));
 }
 
 void ListModel::append(const QString &item)

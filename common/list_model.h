@@ -25,6 +25,8 @@ public:
     QString at(qsizetype index) const { return m_items.at(index).toString(); }
     // Shared, not copied: a snapshot of the list as it stands costs nothing.
     const PackedTexts &items() const { return m_items; }
+    // The item as a row or a label shows it (common/readable_text.h).
+    QString shownAt(qsizetype index) const;
     void append(const QString &item);
     void append(const QStringList &items);
     void append(const PackedTexts &items);

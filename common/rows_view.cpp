@@ -1,6 +1,9 @@
 #include "common/rows_view.h"
 
+#include "common/accessibility.h"
+#include "common/readable_text.h"
 #include "common/reading_order.h"
+#include "common/rows_view_accessible.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
@@ -42,6 +45,10 @@ RowsView::RowsView(QAbstractItemModel &rows, QWidget *parent)
     connect(&m_rows, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(&m_rows, &QAbstractItemModel::modelReset, this, changed);
     connect(&m_rows, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    installAccessibleControls();
+    connect(
+        &m_rows, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { notifyRowsAdded(*this, first, last); });
 }
 
 qsizetype RowsView::rowCount() const
@@ -70,6 +77,7 @@ qsizetype RowsView::topRow() const
 
 void RowsView::setCurrentRow(qsizetype row)
 {
+    const qsizetype before = m_current;
     m_current = std::clamp<qsizetype>(row, -1, rowCount() - 1);
     if (m_current >= 0) {
         const int whole = wholeRowsInSight();
@@ -80,6 +88,7 @@ void RowsView::setCurrentRow(qsizetype row)
         }
     }
     viewport()->update();
+    notifyCurrentRowMoved(*this, before, m_current);
 }
 
 bool RowsView::event(QEvent *event)
@@ -151,7 +160,8 @@ void RowsView::paintEvent(QPaintEvent *)
         }
         painter.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
         const QRect textRect = rowRect.adjusted(TextMargin, 0, -TextMargin, 0);
-        const QString text = m_rows.data(m_rows.index(int(row), 0), Qt::DisplayRole).toString();
+        const QString text =
+            readableText(m_rows.data(m_rows.index(int(row), 0), Qt::DisplayRole).toString());
         // A number reads left to right in the right-to-left list: "-2", not "2-".
         painter.setLayoutDirection(readingOrderOf(text, layoutDirection()));
         painter.drawText(textRect, int(alignment) | Qt::TextSingleLine,

@@ -18,6 +18,7 @@ class RowsView final : public QAbstractScrollArea
 public:
     RowsView(QAbstractItemModel &rows, QWidget *parent);
 
+    const QAbstractItemModel &rows() const { return m_rows; }
     qsizetype rowCount() const;
     int rowHeight() const;
     // The row drawn at `y` in the viewport, or -1 below the last row.

@@ -12,9 +12,24 @@
 
 namespace {
 
-bool endsWithLineEnd(const QByteArray &bytes)
+bool isUtf16(name_draw::TextEncoding encoding)
 {
-    return bytes.endsWith('\r') || bytes.endsWith('\n');
+    return encoding == name_draw::TextEncoding::Utf16LE ||
+           encoding == name_draw::TextEncoding::Utf16BE;
+}
+
+QByteArray byteOrderMark(name_draw::TextEncoding encoding)
+{
+    switch (encoding) {
+    case name_draw::TextEncoding::Utf16LE:
+        return "\xFF\xFE";
+    case name_draw::TextEncoding::Utf16BE:
+        return "\xFE\xFF";
+    case name_draw::TextEncoding::Utf8:
+    case name_draw::TextEncoding::Windows1256:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -22,7 +37,11 @@ bool endsWithLineEnd(const QByteArray &bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QStringList entries = name_draw::parseNames(bytes);
+    const name_draw::ParsedNames parsed = name_draw::parseNamesFile(bytes);
+    const QStringList entries = parsed.entries.toStringList();
+    if (parsed.encoding != name_draw::fileTextEncoding(bytes)) {
+        std::abort();
+    }
     for (const QString &entry : entries) {
         if (entry.contains(u'\r') || entry.contains(u'\n')) {
             std::abort();
@@ -34,29 +53,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     }
 
-    // An append writes a line end first when the last line has none, then
-    // the name and CR LF: the file then reads as before plus that one name.
-    QByteArray appended = bytes;
-    if (!bytes.isEmpty() && !endsWithLineEnd(bytes)) {
-        appended += "\r\n";
-    }
-    appended += "Name\r\n";
-    const QStringList after = name_draw::parseNames(appended);
-    const bool bomOnly = bytes == "\xEF\xBB\xBF";
-    if (!bomOnly && (after.size() != entries.size() + 1 || after.last() != u"Name" ||
-                     after.mid(0, entries.size()) != entries)) {
-        std::abort();
+    // What an append writes reads as before plus that one name, in the same
+    // encoding (a UTF-16 file that has lost a byte takes no append).
+    if (!isUtf16(parsed.encoding) || bytes.size() % 2 == 0) {
+        const auto added = name_draw::bytesToAppend({QStringLiteral("Name")}, parsed.encoding,
+                                                    parsed.needsLineEnd);
+        if (!added) {
+            std::abort();
+        }
+        const name_draw::ParsedNames after = name_draw::parseNamesFile(bytes + *added);
+        const QStringList afterEntries = after.entries.toStringList();
+        if (after.encoding != parsed.encoding || after.needsLineEnd ||
+            afterEntries.size() != entries.size() + 1 || afterEntries.last() != u"Name" ||
+            afterEntries.mid(0, entries.size()) != entries) {
+            std::abort();
+        }
     }
 
-    // In a UTF-8 file every entry, written back alone, reads back the same
+    // In a Unicode file every entry, written back alone, reads back the same
     // (but for a leading U+FEFF, which is taken for a byte order mark).
-    if (name_draw::encodingOf(name_draw::lookForUtf8(bytes)) == name_draw::TextEncoding::Utf8) {
+    if (parsed.encoding != name_draw::TextEncoding::Windows1256) {
         for (const QString &entry : entries) {
             if (entry.startsWith(QChar(0xFEFF))) {
                 continue;
             }
-            const auto encoded = name_draw::encodeText(entry, name_draw::TextEncoding::Utf8);
-            if (!encoded || name_draw::parseNames(*encoded + "\r\n").value(0) != entry) {
+            const auto encoded = name_draw::bytesToAppend({entry}, parsed.encoding, false);
+            if (!encoded) {
+                // Half a surrogate pair out of a UTF-16 file holds no character.
+                if (isUtf16(parsed.encoding) && !entry.isValidUtf16()) {
+                    continue;
+                }
+                std::abort();
+            }
+            if (name_draw::parseNames(byteOrderMark(parsed.encoding) + *encoded) !=
+                QStringList{entry}) {
                 std::abort();
             }
         }

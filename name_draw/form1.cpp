@@ -1,10 +1,11 @@
 #include "name_draw/form1.h"
 
+#include "common/caption_fit.h"
 #include "common/colours.h"
 #include "common/fonts.h"
 #include "common/program.h"
+#include "common/readable_text.h"
 #include "common/values.h"
-#include "common/caption_fit.h"
 #include "name_draw/main_layout.h"
 #include "name_draw/names_file.h"
 #include "name_draw/winner_pick.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include <limits>
 
@@ -29,6 +31,8 @@ const QString HideTheList = QStringLiteral("إخفاء القائمة");
 const QString ShowTheList = QStringLiteral("إظهار القائمة");
 
 const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
+const QString CannotRead =
+    QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
@@ -228,6 +232,21 @@ void Form1::defineControls()
     QWidget::setTabOrder(List1.widget(), Command2.widget());
     QWidget::setTabOrder(Command2.widget(), Command3.widget());
     QWidget::setTabOrder(Command3.widget(), Command4.widget());
+    describeForScreenReaders();
+}
+
+// Names and descriptions from what the window shows, for those who listen to it.
+void Form1::describeForScreenReaders()
+{
+    // The window has no title; the desktop's menu names the program so.
+    setAccessibleName(QStringLiteral("سحب الأسماء"));
+    Label1.setBuddy(Text1);
+    List1.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
+    Command4.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
+    Image1.widget()->setAccessibleName(QStringLiteral("خروج"));
+    Image1.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
+    Label2.setAnnouncedOnly();
+    Label2.widget()->setAccessibleDescription(Label3.caption());
 }
 
 void Form1::connectHandlers()
@@ -239,15 +258,24 @@ void Form1::connectHandlers()
     Text1.onKeyPress([this](int keyAscii) { Text1KeyPress(keyAscii); });
     Timer1->onTimer([this] { Timer1Timer(); });
     Image1.onClick([this] { Image1Click(); });
+    // The exit picture last, so that the keyboard reaches all that the mouse
+    // does; it takes the focus from its click handler on.
+    QWidget::setTabOrder(Command4.widget(), Image1.widget());
 }
 
 void Form1::formLoad()
 {
     const bool begun = m_namesLoad && m_namesLoad->path() == namesFile();
-    List1.addItems(begun ? m_namesLoad->take() : loadPackedNames(namesFile()));
+    const LoadedNames loaded = begun ? m_namesLoad->take() : loadNamesFile(namesFile());
+    List1.addItems(loaded.entries);
+    m_namesFileState = loaded.state;
     m_random.seedFromClock();
     Command1.setFocus();
     showForm();
+    if (loaded.unreadable) {
+        // Once the window is up, so that the message stands in front of it.
+        QTimer::singleShot(0, this, [this] { m_messages.showMessage(this, CannotRead); });
+    }
 }
 
 void Form1::formResize()
@@ -277,6 +305,16 @@ void Form1::formResize()
     movePlace(Text1, c.Text1);
     movePlace(Label3, c.Label3);
     movePlace(Command4, c.Command4);
+}
+
+// The winner reaches screen readers as it reaches everyone else: when the main
+// window comes back with it after the draw, not while the draw is still on.
+void Form1::setVisible(bool visible)
+{
+    if (visible && showme && !isVisible()) {
+        Label2.announce();
+    }
+    common::Form::setVisible(visible);
 }
 
 void Form1::Command3Click()
@@ -313,15 +351,20 @@ void Form1::Text1KeyPress(int keyAscii)
     if (Text1.text().isEmpty() || keyAscii != 13) {
         return;
     }
-    const QString name = Text1.text();
-    const AppendResult result = appendName(namesFile(), name);
-    // The name joins this run's draw even when the file would not take it;
-    // the operator is told that it was not saved.
-    List1.addItem(name);
-    if (result == AppendResult::CannotEncode) {
-        m_messages.showMessage(this, CannotEncode);
-    } else if (result == AppendResult::WriteFailed) {
-        m_messages.showMessage(this, NotSaved);
+    // A pasted column of names holds line ends: each line is a name of its
+    // own, in the list as in the file, so that this run's draw and the next
+    // start's are over the same names.
+    const QStringList names = namesInText(Text1.text());
+    if (!names.isEmpty()) {
+        const AppendResult result = appendNames(namesFile(), names, m_namesFileState);
+        // The names join this run's draw even when the file would not take
+        // them; the operator is told that they were not saved.
+        List1.addItems(names);
+        if (result == AppendResult::CannotEncode) {
+            m_messages.showMessage(this, CannotEncode);
+        } else if (result == AppendResult::WriteFailed) {
+            m_messages.showMessage(this, NotSaved);
+        }
     }
     Text1.setText({});
     Text1.setFocus();
@@ -343,7 +386,10 @@ void Form1::Command1Click()
     WinnerPick pick = pickWinner(List1, m_seeds);
     m_pendingDraw = std::move(pick.record);
     const QString winner = List1.item(pick.index);
-    Label2.setFont(common::fontToFit(m_winnerFont, {winner}, labelRoom(Label2)));
+    // Fitted to what the label shows: a name of millions of characters is
+    // not measured whole.
+    Label2.setFont(
+        common::fontToFit(m_winnerFont, {common::readableText(winner)}, labelRoom(Label2)));
     Label2.setCaption(winner);
     Label2.setVisible(true);
     Label3.setVisible(true);

@@ -77,6 +77,8 @@ public:
     void Timer1Timer();
     void Image1Click();
 
+    void setVisible(bool visible) override;
+
     QString namesFile() const;
     // The draw window while a draw is on, otherwise null.
     Form2 *drawWindow() const { return m_form2.loaded(); }
@@ -95,6 +97,7 @@ private:
     void defineControls();
     void connectHandlers();
     void recordShownDraw();
+    void describeForScreenReaders();
 
     common::StdRandomSource m_ownRandom;
     DesktopLauncher m_ownLauncher;
@@ -106,6 +109,9 @@ private:
     const QFont m_winnerFont = common::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
     NamesLoad *m_namesLoad = nullptr;
+    // What Load learnt of the names file, so that an append writes in the
+    // file's own encoding without reading it again.
+    NamesFileState m_namesFileState;
     common::RandomSource &m_random;
     ProgramLauncher &m_launcher;
     common::MessageBox &m_messages;

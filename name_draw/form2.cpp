@@ -96,7 +96,7 @@ void Form2::Timer1Timer()
             index = common::pickFromCount(count, r);
         },
         // A 64-bit position, so that a list longer than 32767 names still shows them all.
-        [&] { m_label2.setCaption(m_names.item(qint64(index) - 1)); },
+        [&] { m_label2.setCaption(m_names.shownItem(qint64(index) - 1)); },
     });
 }
 

@@ -1,9 +1,9 @@
 #include "name_draw/names_file.h"
 
+#include "name_draw/names_file_state.h"
 #include "name_draw/text_encoding.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -12,76 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace name_draw {
 namespace {
-
-constexpr char utf8Bom[] = "\xEF\xBB\xBF";
-
-// What an append needs to know of the file before it writes.
-struct FileEnd
-{
-    bool readable = true;
-    TextEncoding encoding = TextEncoding::Windows1256;
-    bool needsLineEnd = false; // the last line has no line end yet
-    bool device = false;       // not a plain file: a device, say
-};
-
-// Appending must stay quick when the file holds a million names, so the
-// encoding is judged from a bounded look instead of the whole file: the first
-// and the last 64 KiB. An editor that saved the file as UTF-8 leaves UTF-8 in
-// both; a file of ours leaves Windows-1256, which is almost never valid UTF-8
-// once it holds Arabic letters. The one file judged otherwise than at start is
-// pure ASCII in both looks with UTF-8 only in between: a name beyond ASCII then
-// goes in as Windows-1256, and from the next start on the whole file reads as
-// Windows-1256. The missing line end needs only the last byte.
-constexpr qsizetype lookBytes = 64 * 1024;
-
-FileEnd lookAtEnd(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
-        // Missing: the append creates it. A folder: the append fails.
-        return {};
-    }
-    if (!info.isFile()) {
-        // The write itself shows whether a device takes it.
-        return {.device = true};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {.readable = false};
-    }
-    const qint64 size = file.size();
-    if (size == 0) {
-        return {};
-    }
-
-    const bool whole = size <= 2 * lookBytes;
-    const QByteArray head = file.read(whole ? size : lookBytes);
-    if (head.isEmpty()) {
-        return {.readable = false};
-    }
-    FileEnd end;
-    if (whole) {
-        end.encoding = encodingOf(lookForUtf8(head));
-        end.needsLineEnd = head != utf8Bom && !head.endsWith('\r') && !head.endsWith('\n');
-        return end;
-    }
-
-    QByteArray tail;
-    if (file.seek(size - lookBytes)) {
-        tail = file.read(lookBytes);
-    }
-    if (tail.isEmpty()) {
-        return {.readable = false};
-    }
-    const Utf8Look headLook = lookForUtf8(withoutCutAtEnd(head));
-    const Utf8Look tailLook = lookForUtf8(withoutCutAtStart(tail));
-    end.encoding =
-        encodingOf({headLook.valid && tailLook.valid, headLook.nonAscii || tailLook.nonAscii});
-    end.needsLineEnd = !tail.endsWith('\r') && !tail.endsWith('\n');
-    return end;
-}
 
 // The line ends of a text that starts at the start of a line, squeezed out in
 // place so that the entries lie end to end: no second buffer and no string
@@ -167,11 +103,19 @@ QStringList splitEntries(QString text)
     return packEntries(std::move(text)).toStringList();
 }
 
-common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount)
+namespace {
+
+// The entries of the bytes read in the encoding; with `high`, the bytes are
+// counted for the damaged-UTF-8 rule as well, in the same pass.
+common::PackedTexts parseAs(QByteArrayView bytes, TextEncoding encoding, qsizetype pieceCount,
+                            HighBytes *high)
 {
-    const TextEncoding encoding = fileTextEncoding(bytes);
-    const QList<QByteArrayView> pieces =
-        piecesAtLineEnds(bytes, pieceCount > 0 ? pieceCount : worthwhilePieces(bytes.size()));
+    // In UTF-16 a LF byte may be half of any character: read in one piece.
+    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    if (utf16 || pieceCount <= 0) {
+        pieceCount = utf16 ? 1 : worthwhilePieces(bytes.size());
+    }
+    const QList<QByteArrayView> pieces = piecesAtLineEnds(bytes, pieceCount);
 
     // Each piece is decoded into room of its own in one buffer and its line
     // ends squeezed out there, all pieces at once; then they are moved
@@ -186,9 +130,13 @@ common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount)
     }
     QString text(room, Qt::Uninitialized);
     char16_t *const chars = reinterpret_cast<char16_t *>(text.data());
+    std::vector<HighBytes> counts(std::size_t(pieces.size()));
     const auto decodePiece = [&](qsizetype i) {
         QChar *const begin = reinterpret_cast<QChar *>(chars + starts.at(i));
         QChar *const end = decoders.at(std::size_t(i)).appendToBuffer(begin, pieces.at(i));
+        if (high) {
+            counts.at(std::size_t(i)) = countHighBytes(pieces.at(i));
+        }
         return squeezeEntries(chars + starts.at(i), end - begin);
     };
     std::vector<std::future<Squeezed>> others;
@@ -218,7 +166,37 @@ common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount)
         kept += piece.kept;
     }
     text.truncate(kept);
+    for (const HighBytes &count : counts) {
+        if (high != nullptr) {
+            *high += count;
+        }
+    }
     return {std::move(text), std::move(ends)};
+}
+
+} // namespace
+
+ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)
+{
+    if (const std::optional<TextEncoding> plain = plainEncoding(bytes)) {
+        return {parseAs(bytes, *plain, pieceCount, nullptr), *plain, needsLineEnd(bytes, *plain)};
+    }
+    // Not valid UTF-8: most likely Windows-1256, so it is read so at once,
+    // and its bytes counted on the way; only a file that may be UTF-8 with
+    // damaged bytes is looked at again.
+    HighBytes high;
+    common::PackedTexts entries = parseAs(bytes, TextEncoding::Windows1256, pieceCount, &high);
+    TextEncoding encoding = TextEncoding::Windows1256;
+    if (mayBeDamagedUtf8(high) && isDamagedUtf8(bytes)) {
+        encoding = TextEncoding::Utf8;
+        entries = parseAs(bytes, encoding, pieceCount, nullptr);
+    }
+    return {std::move(entries), encoding, needsLineEnd(bytes, encoding)};
+}
+
+common::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount)
+{
+    return parseNamesFile(bytes, pieceCount).entries;
 }
 
 QStringList parseNames(QByteArrayView bytes)
@@ -226,21 +204,45 @@ QStringList parseNames(QByteArrayView bytes)
     return parsePackedNames(bytes).toStringList();
 }
 
-common::PackedTexts loadPackedNames(const QString &path)
+LoadedNames loadNamesFile(const QString &path)
 {
-    // Only a plain file is read: a device such as /dev/zero never ends, and a
-    // folder holds no names.
-    if (!QFileInfo(path).isFile()) {
-        return {};
+    LoadedNames loaded;
+    // Not blocking, so that a pipe without a writer cannot hold the start.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        loaded.unreadable = errno != ENOENT;
+        return loaded;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        loaded.unreadable = true;
+        return loaded;
+    }
+    // Only a plain file is read: a device such as /dev/zero never ends, a pipe
+    // may never deliver, and a folder holds no names.
+    struct stat before = {};
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+        loaded.unreadable = true;
+        return loaded;
     }
     // Whatever could be read before a fault still counts.
     const QByteArray bytes = file.readAll();
+    const bool whole = file.error() == QFileDevice::NoError && bytes.size() == before.st_size;
+    loaded.unreadable = bytes.isEmpty() && !whole;
     file.close();
-    return parsePackedNames(bytes);
+
+    ParsedNames parsed = parseNamesFile(bytes);
+    loaded.entries = std::move(parsed.entries);
+    if (whole) {
+        loaded.state = stateOf(before, parsed.encoding, parsed.needsLineEnd);
+    }
+    return loaded;
+}
+
+common::PackedTexts loadPackedNames(const QString &path)
+{
+    return loadNamesFile(path).entries;
 }
 
 QStringList loadNames(const QString &path)
@@ -248,41 +250,11 @@ QStringList loadNames(const QString &path)
     return loadPackedNames(path).toStringList();
 }
 
-AppendResult appendName(const QString &path, const QString &name)
+QStringList namesInText(const QString &text)
 {
-    const FileEnd end = lookAtEnd(path);
-    if (!end.readable) {
-        return AppendResult::WriteFailed;
-    }
-    const std::optional<QByteArray> encoded = encodeText(name, end.encoding);
-    if (!encoded) {
-        return AppendResult::CannotEncode;
-    }
-
-    QByteArray bytes;
-    bytes.reserve(encoded->size() + 4);
-    if (end.needsLineEnd) {
-        // Otherwise the name would join the last line and the two would be
-        // read as one entry at the next start.
-        bytes += "\r\n";
-    }
-    bytes += *encoded;
-    bytes += "\r\n";
-
-    // Unbuffered, so that a full disk shows in the write itself. A device has
-    // no end to append at.
-    QFile file(path);
-    const auto mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
-                      (end.device ? QIODevice::NotOpen : QIODevice::Append);
-    if (!file.open(mode)) {
-        return AppendResult::WriteFailed;
-    }
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        return AppendResult::WriteFailed;
-    }
-    return AppendResult::Saved;
+    QStringList names = splitEntries(text);
+    names.removeAll(QString());
+    return names;
 }
 
 } // namespace name_draw

@@ -5,11 +5,11 @@
 namespace name_draw {
 
 NamesLoad::NamesLoad(const QString &path)
-    : m_path(path), m_entries(std::async(std::launch::async, loadPackedNames, path))
+    : m_path(path), m_entries(std::async(std::launch::async, loadNamesFile, path))
 {
 }
 
-common::PackedTexts NamesLoad::take()
+LoadedNames NamesLoad::take()
 {
     return m_entries.get();
 }

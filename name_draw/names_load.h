@@ -1,7 +1,7 @@
 #ifndef NAME_DRAW_NAMES_LOAD_H
 #define NAME_DRAW_NAMES_LOAD_H
 
-#include "common/packed_texts.h"
+#include "name_draw/names_file.h"
 
 #include <QString>
 
@@ -20,13 +20,13 @@ public:
     NamesLoad &operator=(const NamesLoad &) = delete;
 
     const QString &path() const { return m_path; }
-    // Waits for the read and hands its entries over; once only.
-    common::PackedTexts take();
+    // Waits for the read and hands it over; once only.
+    LoadedNames take();
     bool isTaken() const { return !m_entries.valid(); }
 
 private:
     QString m_path;
-    std::future<common::PackedTexts> m_entries;
+    std::future<LoadedNames> m_entries;
 };
 
 } // namespace name_draw

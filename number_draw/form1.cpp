@@ -121,6 +121,17 @@ Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPu
     setTabOrder(Command1.widget(), Text1.widget());
     setTabOrder(Text1.widget(), Command2.widget());
     setTabOrder(Command2.widget(), Command3.widget());
+
+    // For those who listen to the window: the box is named by the caption
+    // beside it, and the number is told once, when it stays.
+    Label1.setBuddy(Text1);
+    Label2.setAnnouncedOnly();
+    // Enter in the box chooses, as "اختر" does.
+    Text1.onKeyPress([this](int keyAscii) {
+        if (keyAscii == 13) {
+            Command1Click();
+        }
+    });
 }
 
 Form1::~Form1() = default;
@@ -203,6 +214,7 @@ void Form1::Timer1Timer()
         Timer1.setEnabled(false);
         Timer2.setEnabled(false);
         running = 0;
+        Label2.announce();
     }
 }
 

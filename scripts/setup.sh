@@ -14,6 +14,7 @@ packages=(
   fonts-noto-core fonts-hosny-amiri fonts-liberation2 fonts-dejavu-core
   xvfb xauth openbox xdotool imagemagick x11-utils x11-xkb-utils
   pulseaudio pulseaudio-utils sox
+  dbus at-spi2-core python3-pyatspi
   xdg-utils desktop-file-utils
   libxcb1-dev pkg-config
 )

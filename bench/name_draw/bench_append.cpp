@@ -1,6 +1,9 @@
-// Appending one typed name to a names file of a million names, file write
-// included, against the 1 ms limit and against a bare QFile append of the same
-// bytes; and loading that file against a bare read of it.
+// Appending one typed name to a names file of a million names, as the program
+// does after its start: its own work (everything but the flush to the disk)
+// against the 1 ms limit and against a bare QFile append of the same bytes,
+// and the flush against a bare fdatasync of a bare append. For reference, an
+// append that must judge the file afresh (someone else changed it); and
+// loading that file against a bare read of it.
 #include "bench/support/report.h"
 #include "name_draw/names_file.h"
 
@@ -10,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,22 +53,72 @@ bool bareAppend(const QString &path, const QByteArray &bytes)
            file.write(bytes) == bytes.size();
 }
 
-// Alternates the two appends so that both meet the same state of the disk
-// cache; returns false when an append failed.
-bool measureAppends(const QString &path, const QByteArray &bareBytes, QList<double> &ours,
-                    QList<double> &bare)
+// The flush of a bare append: open, write, fdatasync, close; only the
+// fdatasync is timed.
+bool bareFlush(const QString &path, const QByteArray &bytes, QList<double> &flushes)
 {
-    const QString name = QStringLiteral(u"سارة");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
+    if (fd < 0) {
+        return false;
+    }
+    QElapsedTimer timer;
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    timer.start();
+    ok = ::fdatasync(fd) == 0 && ok;
+    flushes.append(microseconds(timer));
+    return ::close(fd) == 0 && ok;
+}
+
+struct AppendFigures
+{
+    QList<double> own;
+    QList<double> flush;
+    QList<double> bare;
+    QList<double> bareFlush;
+    QList<double> afresh;
+};
+
+// Alternates the appends so that all meet the same state of the disk cache;
+// returns false when an append failed.
+bool measureAppends(const QString &path, const QString &barePath, const QByteArray &bareBytes,
+                    AppendFigures &figures)
+{
+    const QStringList name{QStringLiteral(u"سارة")};
+    // What the program knows of its file from the start.
+    name_draw::NamesFileState state = name_draw::loadNamesFile(path).state;
+    double flushUs = 0;
+    name_draw::AppendCalls calls;
+    calls.flush = [&flushUs](int fd) {
+        QElapsedTimer flushTimer;
+        flushTimer.start();
+        const bool flushed = ::fdatasync(fd) == 0;
+        flushUs = microseconds(flushTimer);
+        return flushed;
+    };
     QElapsedTimer timer;
     for (int i = 0; i < appends; ++i) {
         timer.start();
-        const bool saved = name_draw::appendName(path, name) == name_draw::AppendResult::Saved;
-        ours.append(microseconds(timer));
+        const bool saved =
+            name_draw::appendNames(path, name, state, calls) == name_draw::AppendResult::Saved;
+        const double totalUs = microseconds(timer);
+        figures.own.append(totalUs - flushUs);
+        figures.flush.append(flushUs);
         timer.start();
-        const bool written = bareAppend(path, bareBytes);
-        bare.append(microseconds(timer));
-        if (!saved || !written) {
+        const bool written = bareAppend(barePath, bareBytes);
+        figures.bare.append(microseconds(timer));
+        const bool flushed = bareFlush(barePath, bareBytes, figures.bareFlush);
+        if (!saved || !written || !flushed) {
             return false;
+        }
+        if (i % 40 == 0) {
+            // Someone else's change: the file is read again in full.
+            name_draw::NamesFileState unknown;
+            timer.start();
+            if (name_draw::appendNames(path, name, unknown) != name_draw::AppendResult::Saved) {
+                return false;
+            }
+            figures.afresh.append(microseconds(timer));
+            state = unknown;
         }
     }
     return true;
@@ -71,23 +127,32 @@ bool measureAppends(const QString &path, const QByteArray &bareBytes, QList<doub
 bool benchAppend(const QString &path, const QByteArray &name, const QByteArray &sara,
                  const char *kind)
 {
-    if (!writeNamesFile(path, name)) {
+    // The bare appends go to a file of their own: to the program's file they
+    // would be someone else's changes, which it reads the file again for.
+    const QString barePath = path + QStringLiteral(".bare");
+    if (!writeNamesFile(path, name) || !writeNamesFile(barePath, name)) {
         std::printf("cannot write %s\n", qPrintable(path));
         return false;
     }
-    QList<double> ours;
-    QList<double> bare;
-    if (!measureAppends(path, sara + "\r\n", ours, bare)) {
+    AppendFigures figures;
+    if (!measureAppends(path, barePath, sara + "\r\n", figures)) {
         std::printf("an append failed\n");
         return false;
     }
-    const double oursUs = benchsupport::median(ours);
-    const double bareUs = benchsupport::median(bare);
+    const double ownUs = benchsupport::median(figures.own);
+    const double bareUs = benchsupport::median(figures.bare);
     const double limitUs = 1000;
-    const bool ok = oursUs < limitUs;
-    std::printf("append one name to %d %s names: %.1f us = %.3f x the 1 ms limit (bare QFile "
-                "append %.1f us, %.2f x): %s\n",
-                names, kind, oursUs, oursUs / limitUs, bareUs, oursUs / bareUs, ok ? "ok" : "OVER");
+    const bool ok = ownUs < limitUs;
+    std::printf("append one name to %d %s names, own work: %.1f us = %.3f x the 1 ms limit "
+                "(bare QFile append %.1f us, %.2f x): %s\n",
+                names, kind, ownUs, ownUs / limitUs, bareUs, ownUs / bareUs, ok ? "ok" : "OVER");
+    benchsupport::reportReference(
+        QStringLiteral("append to %1 %2 names, flush").arg(names).arg(kind),
+        benchsupport::median(figures.flush), "bare fdatasync",
+        benchsupport::median(figures.bareFlush), "us");
+    benchsupport::reportReference(
+        QStringLiteral("append to %1 %2 names changed meanwhile").arg(names).arg(kind),
+        benchsupport::median(figures.afresh), "bare QFile append", bareUs, "us");
     return ok;
 }
 

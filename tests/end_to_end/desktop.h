@@ -1,6 +1,7 @@
 #ifndef END_TO_END_DESKTOP_H
 #define END_TO_END_DESKTOP_H
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 #include <functional>
@@ -113,19 +115,33 @@ QByteArray encodeWithIconv(const QString &text, const QString &encoding);
 
 } // namespace end_to_end
 
+namespace end_to_end {
+
+// Runs the test on the display, or, with `missing` set, says why it cannot and
+// tells CTest that it was skipped.
+template <class TestClass> int runEndToEnd(int argc, char **argv, const char *missing)
+{
+    if (missing) {
+        std::fputs(missing, stdout);
+        return SkipExitCode;
+    }
+    QApplication app(argc, argv);
+    TestClass test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace end_to_end
+
 // A Qt Test main that skips, with a plain message, when there is no display.
 #define END_TO_END_MAIN(TestClass)                                                                 \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {                                              \
-            std::fputs("SKIP: this test drives the real programs on an X display; DISPLAY is "     \
-                       "unset. Run it through ./test, which starts one.\n",                        \
-                       stdout);                                                                    \
-            return end_to_end::SkipExitCode;                                                       \
-        }                                                                                          \
-        QApplication app(argc, argv);                                                              \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        return end_to_end::runEndToEnd<TestClass>(                                                 \
+            argc, argv,                                                                            \
+            qEnvironmentVariableIsEmpty("DISPLAY")                                                 \
+                ? "SKIP: this test drives the real programs on an X display; DISPLAY is unset. "   \
+                  "Run it through ./test, which starts one.\n"                                     \
+                : nullptr);                                                                        \
     }
 
 #endif

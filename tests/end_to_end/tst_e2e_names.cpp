@@ -1,7 +1,10 @@
 // The name draw as an operator runs it: the real program in a folder of its
-// own, on the real display, driven by mouse clicks and keystrokes.
+// own, on the real display, driven by mouse clicks and keystrokes. The
+// controls are found where the accessibility bus says they are, by their
+// roles and names, as a screen reader finds them.
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
+#include "tests/end_to_end/screen_reader_client.h"
 #include "tests/end_to_end/shown_results.h"
 
 #include <QApplication>
@@ -20,6 +23,15 @@ const QStringList FileNames = {QStringLiteral("علي"), QStringLiteral("فاط�
 const QStringList TypedNames = {QStringLiteral("سارة علي"), QStringLiteral("محمد الأمين"),
                                 QStringLiteral("نور الهدى عادل")};
 
+const QString DrawButton = QStringLiteral("خلط الأسماء");
+const QString EntryButton = QStringLiteral("إدخال الأسماء");
+const QString EntryBox = QStringLiteral("اكتب الاسم ثم إنتر:");
+const QString ExitPicture = QStringLiteral("خروج");
+const QString WinnerLine = QStringLiteral("مبروك للفائز ...");
+const QString PushButton = QStringLiteral("push button");
+const QString Label = QStringLiteral("label");
+const QString Notification = QStringLiteral("notification");
+
 QByteArray windows1256Lines(const QStringList &names)
 {
     QByteArray bytes;
@@ -33,6 +45,29 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Inset by a few pixels, so that borders and rounding stay outside.
+QRect inside(const QRect &box)
+{
+    return box.adjusted(4, 4, -4, -4);
+}
+
+// The winner's label, which the bus knows by the line above it, and that
+// line; the bus gives a place only to what is on show.
+QRect winnerBox(qint64 pid)
+{
+    QRect box;
+    waitFor([&] { return !(box = controlOnScreen(pid, Notification, WinnerLine, true)).isEmpty(); },
+            10000);
+    return inside(box);
+}
+
+QRect congratulationBox(qint64 pid)
+{
+    QRect box;
+    waitFor([&] { return !(box = controlOnScreen(pid, Label, WinnerLine)).isEmpty(); }, 10000);
+    return inside(box);
 }
 
 } // namespace
@@ -81,6 +116,7 @@ void TestEndToEndNames::cleanupTestCase()
 
 void TestEndToEndNames::startsWithTheNamesOfItsFile()
 {
+    useAccessibilityBus(m_run->process());
     QVERIFY(m_run->start(m_run->filePath("names")));
     const WindowInfo window = m_run->waitForWindow(30000, screenSize());
     QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
@@ -90,16 +126,22 @@ void TestEndToEndNames::startsWithTheNamesOfItsFile()
     QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
                     20000));
     saveScreenshot(grabScreen(), QStringLiteral("names_start"));
+
+    // The bus places the controls where the layout rules put them, counted
+    // from the window's outer size in twips.
+    QVERIFY(controlOnScreen(m_run->pid(), PushButton, DrawButton).contains(spots.drawButton()));
+    QVERIFY(controlOnScreen(m_run->pid(), PushButton, ExitPicture).contains(spots.exitPicture()));
 }
 
 void TestEndToEndNames::typedNamesAreAppendedToTheFile()
 {
-    const MainWindowSpots spots(m_window);
-    const QRect entryBox(spots.entryBox() - QPoint(40, 8), QSize(80, 16));
-    clickAt(spots.entryButton());
+    const qint64 pid = m_run->pid();
+    clickAt(controlCentre(pid, PushButton, EntryButton));
+    const QPoint entryCentre = controlCentre(pid, QStringLiteral("text"), EntryBox);
+    const QRect entryBox(entryCentre - QPoint(40, 8), QSize(80, 16));
     QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), entryBox, DarkBlue) < 0.05; }, 10000),
              "the entry box did not appear");
-    clickAt(spots.entryBox());
+    clickAt(entryCentre);
 
     const QString path = m_run->filePath("names.txt");
     QByteArray expected = windows1256Lines(FileNames);
@@ -122,14 +164,17 @@ void TestEndToEndNames::typedNamesAreAppendedToTheFile()
 void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
 {
     const MainWindowSpots spots(m_window);
-    clickAt(spots.drawButton());
+    const qint64 pid = m_run->pid();
+    clickAt(controlCentre(pid, PushButton, DrawButton));
 
     const qint64 shown = watchTheDrawWindow(spots, QStringLiteral("names_draw"));
     QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
+    const QRect winner = winnerBox(pid);
+    const QRect congratulation = congratulationBox(pid);
+    QVERIFY(!winner.isEmpty() && !congratulation.isEmpty());
 
-    QVERIFY2(
-        waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 10000),
-        "no winner shown");
+    QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), winner, White) > 0.3; }, 10000),
+             "no winner shown");
 
     // The congratulation line blinks every 200 ms: on and off within a
     // second, while the winner stays.
@@ -140,12 +185,12 @@ void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
     blinking.start();
     while (blinking.elapsed() < 3000 && (on < 2 || off < 2)) {
         const QImage shot = grabScreen();
-        QVERIFY(shareOfColour(shot, spots.winner(), White) > 0.3);
-        const double green = shareOfColour(shot, spots.congratulation(), BrightGreen);
+        QVERIFY(shareOfColour(shot, winner, White) > 0.3);
+        const double green = shareOfColour(shot, congratulation, BrightGreen);
         if (green > 0.5) {
             ++on;
             onShot = shot;
-        } else if (shareOfColour(shot, spots.congratulation(), DarkBlue) > 0.9) {
+        } else if (shareOfColour(shot, congratulation, DarkBlue) > 0.9) {
             ++off;
         }
         QTest::qWait(60);
@@ -155,7 +200,7 @@ void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
 
     // The winner is one of the names: the width of its letters matches the
     // width of one name, and of no other, in the label's type.
-    const int ink = inkWidth(onShot, spots.winner());
+    const int ink = inkWidth(onShot, winner);
     QStringList closest;
     for (const QString &name : FileNames + TypedNames) {
         if (std::abs(winnerWidth(name) - ink) < WidthTolerance) {
@@ -170,8 +215,7 @@ void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
 
 void TestEndToEndNames::theExitPictureEndsTheProgram()
 {
-    const MainWindowSpots spots(m_window);
-    clickAt(spots.exitPicture());
+    clickAt(controlCentre(m_run->pid(), PushButton, ExitPicture));
     QVERIFY2(m_run->waitForExit(10000), "the program did not end");
     QVERIFY(m_run->endedWithStatusZero());
 }
@@ -184,6 +228,7 @@ void TestEndToEndNames::aDrawWithoutSoundGoesOn()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PULSE_SERVER"), run.filePath(QStringLiteral("no-server")));
     run.process().setProcessEnvironment(environment);
+    useAccessibilityBus(run.process());
     QFile file(run.filePath(QStringLiteral("names.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(windows1256Lines(FileNames));
@@ -195,17 +240,23 @@ void TestEndToEndNames::aDrawWithoutSoundGoesOn()
     const MainWindowSpots spots(window.geometry);
     QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
                     20000));
-    clickAt(spots.drawButton());
+    // This time from the keyboard alone: Enter presses the draw button, which
+    // has the focus at start and has it again once the draw is over; Tab then
+    // goes through the list and the buttons to the exit picture.
+    pressKey(QStringLiteral("Return"));
     const qint64 shown = watchTheDrawWindow(spots, QStringLiteral("names_draw_silent"));
     QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
-    QVERIFY2(
-        waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 10000),
-        "no winner shown");
-    clickAt(spots.exitPicture());
-    QVERIFY2(run.waitForExit(10000), "the program did not end");
+    const QRect winner = winnerBox(run.pid());
+    QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), winner, White) > 0.3; }, 10000),
+             "no winner shown");
+    for (int i = 0; i < 5; ++i) {
+        pressKey(QStringLiteral("Tab"));
+    }
+    pressKey(QStringLiteral("Return"));
+    QVERIFY2(run.waitForExit(10000), "the exit picture did not end the program from the keyboard");
     QVERIFY(run.endedWithStatusZero());
 }
 
-END_TO_END_MAIN(TestEndToEndNames)
+END_TO_END_MAIN_ON_THE_BUS(TestEndToEndNames)
 
 #include "tst_e2e_names.moc"

@@ -1,19 +1,14 @@
 #include "tests/name_draw/form1_fixture.h"
 
+#include "tests/support/encoded_lines.h"
+
 #include <QFile>
-#include <QStringEncoder>
 
 namespace testsupport {
 
 QByteArray windows1256Lines(const QStringList &names)
 {
-    QStringEncoder encoder("windows-1256");
-    QByteArray bytes;
-    for (const QString &name : names) {
-        bytes += encoder.encode(name);
-        bytes += "\r\n";
-    }
-    return bytes;
+    return encodedLines(names, "windows-1256");
 }
 
 MainWindowFixture::MainWindowFixture(const QByteArray &fileBytes, QList<double> randoms)
@@ -25,6 +20,19 @@ MainWindowFixture::MainWindowFixture(const QByteArray &fileBytes, QList<double> 
             file.write(fileBytes);
         }
     }
+    load();
+}
+
+MainWindowFixture::MainWindowFixture(const std::function<void(const QString &)> &setUp,
+                                     QList<double> randoms)
+    : random(std::move(randoms))
+{
+    setUp(namesFile());
+    load();
+}
+
+void MainWindowFixture::load()
+{
     name_draw::Form1Services services;
     services.folder = dir.path();
     services.random = &random;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -44,6 +45,9 @@ class MainWindowFixture
 public:
     // No names file at all when fileBytes is null.
     explicit MainWindowFixture(const QByteArray &fileBytes, QList<double> randoms = {0.0});
+    // names.txt as setUp makes it at the path it is given (a folder, a pipe).
+    explicit MainWindowFixture(const std::function<void(const QString &)> &setUp,
+                               QList<double> randoms = {0.0});
 
     name_draw::Form1 &form() { return *m_form; }
     QString namesFile() const;
@@ -56,6 +60,8 @@ public:
     RecordingMessages messages;
 
 private:
+    void load();
+
     std::unique_ptr<name_draw::Form1> m_form;
 };
 

@@ -137,7 +137,7 @@ void TestNamesFile::readsEntries()
     writeBytes(path, file);
     QCOMPARE(name_draw::loadNames(path), entries);
     name_draw::NamesLoad begun(path);
-    QCOMPARE(begun.take().toStringList(), entries);
+    QCOMPARE(begun.take().entries.toStringList(), entries);
 }
 
 void TestNamesFile::startsWithoutAFile_data()

@@ -1,0 +1,208 @@
+#include "name_draw/names_file.h"
+#include "name_draw/names_file_state.h"
+#include "name_draw/text_encoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace name_draw {
+namespace {
+
+// Closes the descriptor when it goes, unless it was closed already.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int fd() const { return m_fd; }
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+struct FileEnd
+{
+    TextEncoding encoding = TextEncoding::Windows1256;
+    bool needsLineEnd = false;
+};
+
+// Reads the whole file again, as the start does, when what was known of it no
+// longer holds. Nothing when it cannot be read, or is no longer the file that
+// is being appended to.
+std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &appending)
+{
+    if (appending.st_size == 0) {
+        return FileEnd{};
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    struct stat reading = {};
+    if (::fstat(fd, &reading) != 0 || reading.st_dev != appending.st_dev ||
+        reading.st_ino != appending.st_ino) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    const TextEncoding encoding = fileTextEncoding(bytes);
+    return FileEnd{encoding, needsLineEnd(bytes, encoding)};
+}
+
+bool writeAll(int fd, const QByteArray &bytes, const AppendCalls &calls)
+{
+    const char *next = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const qint64 written =
+            calls.write ? calls.write(fd, next, left) : qint64(::write(fd, next, size_t(left)));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool flush(int fd, const AppendCalls &calls)
+{
+    return calls.flush ? calls.flush(fd) : ::fdatasync(fd) == 0;
+}
+
+// A file just made is only on the disk for good once its folder is.
+void flushFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).path()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> bytesToAppend(const QStringList &names, TextEncoding encoding,
+                                        bool lineEndFirst)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    // Otherwise the first name would join the last line and the two would be
+    // read as one entry at the next start.
+    QString text = lineEndFirst ? lineEnd : QString();
+    for (const QString &name : names) {
+        text += name;
+        text += lineEnd;
+    }
+    return encodeText(text, encoding);
+}
+
+AppendResult appendNames(const QString &path, const QStringList &names, NamesFileState &state,
+                         const AppendCalls &calls)
+{
+    if (names.isEmpty()) {
+        return AppendResult::Saved;
+    }
+    const QByteArray nativePath = QFile::encodeName(path);
+
+    // Anything but a plain file is refused before it is opened: opening a pipe
+    // or a device may wait for ever or do something of its own.
+    struct stat before = {};
+    const bool exists = ::stat(nativePath.constData(), &before) == 0;
+    if (exists ? !S_ISREG(before.st_mode) : errno != ENOENT) {
+        return AppendResult::WriteFailed;
+    }
+    // A file that is not there yet is made in Windows-1256; a name that it
+    // cannot hold must not leave an empty file behind.
+    if (!exists && !bytesToAppend(names, TextEncoding::Windows1256, false)) {
+        return AppendResult::CannotEncode;
+    }
+
+    // Not blocking, should the plain file have become a pipe in the meantime.
+    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | (exists ? 0 : O_CREAT);
+    Descriptor file(::open(nativePath.constData(), flags, 0666));
+    struct stat opened = {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        return AppendResult::WriteFailed;
+    }
+
+    std::optional<FileEnd> end;
+    if (isUnchanged(opened, state)) {
+        end = FileEnd{state.encoding, state.needsLineEnd};
+    } else {
+        end = judgeAfresh(nativePath, opened);
+    }
+    const bool utf16 =
+        end && (end->encoding == TextEncoding::Utf16LE || end->encoding == TextEncoding::Utf16BE);
+    if (!end || (utf16 && opened.st_size % 2 != 0)) {
+        // A UTF-16 file of an odd length has lost a byte: whatever is written
+        // after it would read as other characters.
+        return AppendResult::WriteFailed;
+    }
+    const std::optional<QByteArray> bytes = bytesToAppend(names, end->encoding, end->needsLineEnd);
+    if (!bytes) {
+        return AppendResult::CannotEncode;
+    }
+
+    // A disk that fills up part-way, or a flush that fails, leaves the bytes
+    // written so far at the end: they are cut off again, so that no piece of
+    // a name (nor a character cut in half, which would make a UTF-8 file read
+    // as another encoding) stays in the file.
+    if (!writeAll(file.fd(), *bytes, calls) || !flush(file.fd(), calls)) {
+        if (::ftruncate(file.fd(), opened.st_size) == 0) {
+            ::fdatasync(file.fd());
+        }
+        state.known = false;
+        return AppendResult::WriteFailed;
+    }
+    if (!exists) {
+        flushFolder(path);
+    }
+    struct stat after = {};
+    const bool stated = ::fstat(file.fd(), &after) == 0;
+    if (!file.close()) {
+        state.known = false;
+        return AppendResult::WriteFailed;
+    }
+    state = stated ? stateOf(after, end->encoding, false) : NamesFileState{};
+    return AppendResult::Saved;
+}
+
+AppendResult appendName(const QString &path, const QString &name)
+{
+    NamesFileState unknown;
+    return appendNames(path, {name}, unknown);
+}
+
+} // namespace name_draw

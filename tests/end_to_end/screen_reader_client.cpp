@@ -1,0 +1,56 @@
+#include "tests/end_to_end/screen_reader_client.h"
+
+#include "tests/end_to_end/desktop.h"
+
+#include <QProcessEnvironment>
+
+namespace end_to_end {
+
+namespace {
+
+QString busAddress()
+{
+    return qEnvironmentVariable("DRAW_ACCESSIBILITY_BUS");
+}
+
+} // namespace
+
+bool accessibilityBusAvailable()
+{
+    return !busAddress().isEmpty();
+}
+
+void useAccessibilityBus(QProcess &process)
+{
+    QProcessEnvironment environment = process.processEnvironment();
+    if (environment.isEmpty()) {
+        environment = QProcessEnvironment::systemEnvironment();
+    }
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress());
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+}
+
+QRect controlOnScreen(qint64 pid, const QString &role, const QString &text, bool byDescription)
+{
+    int status = -1;
+    const QString reply = runCommand(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-W"), QStringLiteral("ignore::DeprecationWarning"),
+         QStringLiteral(DRAW_SCREEN_READER), QString::number(pid),
+         byDescription ? QStringLiteral("find-described") : QStringLiteral("find"), role, text},
+        30000, &status);
+    const QStringList box = reply.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (status != 0 || box.size() != 4) {
+        qWarning("the bus shows no %s %s", qPrintable(role), qPrintable(text));
+        return {};
+    }
+    return {box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt()};
+}
+
+QPoint controlCentre(qint64 pid, const QString &role, const QString &name)
+{
+    return controlOnScreen(pid, role, name).center();
+}
+
+} // namespace end_to_end

@@ -1,0 +1,174 @@
+// The name draw started on names files that an operator may bring along: one
+// that cannot be read (a folder, a pipe, a device), one an editor saved as
+// UTF-16, one with a damaged byte, and one line of 50 MB. The real program in
+// a folder of its own, on the real display.
+#include "tests/end_to_end/desktop.h"
+#include "tests/end_to_end/main_window_spots.h"
+#include "tests/support/encoded_lines.h"
+#include "tests/support/odd_files.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <optional>
+
+using namespace end_to_end;
+
+namespace {
+
+const QString Typed = QStringLiteral("سارة");
+const QStringList Names = {QStringLiteral("علي"), QStringLiteral("فاطمة"),
+                           QStringLiteral("عبد الرحمن")};
+const QColor LightGreen(0xC0, 0xFF, 0xC0);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+using testsupport::encodedLines;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Makes names.txt as the row says; gives the bytes a typed name must add to
+// it, or nothing when the program is to say at start that it cannot read it.
+std::optional<QByteArray> makeNamesFile(const QString &path, const QString &kind)
+{
+    QFile file(path);
+    const auto write = [&file](const QByteArray &bytes) {
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (testsupport::makeOddFile(path, kind)) {
+        return std::nullopt;
+    }
+    if (kind == "utf-16") {
+        write("\xFF\xFE" + encodedLines(Names, "UTF-16LE"));
+        return encodedLines({Typed}, "UTF-16LE");
+    } else if (kind == "damaged utf-8") {
+        QByteArray bytes = encodedLines(Names + Names + Names, "UTF-8");
+        bytes.insert(2, '\xE9');
+        write(bytes);
+        return encodedLines({Typed}, "UTF-8");
+    } else if (kind == "50 MB line") {
+        write(QByteArray(50 * 1024 * 1024, '\xC7') + "\r\n");
+        return encodedLines({Typed}, "windows-1256");
+    }
+    return std::nullopt;
+}
+
+// A second window of the program, painted over the main window's blue.
+bool messageShown(qint64 pid, const QString &mainWindow)
+{
+    for (const WindowInfo &w : windowsOf(pid)) {
+        if (w.id != mainWindow && w.geometry.isValid() &&
+            shareOfColour(grabScreen(), w.geometry, DarkBlue) < 0.1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestEndToEndNamesFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void startsOnAnyNamesFile_data();
+    void startsOnAnyNamesFile();
+
+private:
+    std::optional<ArabicKeyboard> m_keyboard;
+};
+
+void TestEndToEndNamesFile::initTestCase()
+{
+    m_keyboard.emplace();
+}
+
+void TestEndToEndNamesFile::cleanupTestCase()
+{
+    m_keyboard.reset();
+}
+
+void TestEndToEndNamesFile::startsOnAnyNamesFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"folder", "pipe", "device", "utf-16", "damaged utf-8", "50 MB line"}) {
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+}
+
+void TestEndToEndNamesFile::startsOnAnyNamesFile()
+{
+    QFETCH(QString, kind);
+    ProgramRun run(QStringLiteral("names"));
+    const QString path = run.filePath(QStringLiteral("names.txt"));
+    const std::optional<QByteArray> appended = makeNamesFile(path, kind);
+    const QByteArray before = appended ? fileBytes(path) : QByteArray();
+    const QString shot = QString(kind).replace(' ', '_').replace('-', '_');
+
+    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    const MainWindowSpots spots(window.geometry);
+    if (!appended) {
+        // Told at start, in a message over the main window; Enter closes it.
+        QVERIFY2(waitFor([&] { return messageShown(run.pid(), window.id); }, 10000),
+                 "no message that names.txt cannot be read");
+        saveScreenshot(grabScreen(), QStringLiteral("names_file_") + shot);
+        pressKey(QStringLiteral("Return"));
+        QVERIFY(waitFor([&] { return windowsOf(run.pid()).size() == 1; }, 10000));
+    }
+    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
+                    20000));
+
+    // A typed name: in the file's own encoding, or, where the file cannot
+    // take it, the "not saved" message at once (a pipe never holds it up).
+    clickAt(spots.entryButton());
+    clickAt(spots.entryBox());
+    typeText(Typed);
+    pressKey(QStringLiteral("Return"));
+    if (appended) {
+        QVERIFY2(waitFor([&] { return fileBytes(path).size() >= before.size() + appended->size(); },
+                         10000),
+                 "the typed name was not appended");
+        const QByteArray after = fileBytes(path);
+        QVERIFY(after.startsWith(before));
+        QCOMPARE(after.sliced(before.size()).toHex(' '), appended->toHex(' '));
+        QCOMPARE(windowsOf(run.pid()).size(), 1);
+    } else {
+        QVERIFY2(waitFor([&] { return messageShown(run.pid(), window.id); }, 10000),
+                 "no message that the name was not saved");
+        pressKey(QStringLiteral("Return"));
+        QVERIFY(waitFor([&] { return windowsOf(run.pid()).size() == 1; }, 10000));
+    }
+
+    if (kind == "50 MB line") {
+        // The draw over a name of 50 MB takes its four seconds, as any other.
+        clickAt(spots.drawButton());
+        QVERIFY(waitFor(
+            [&] { return shareOfColour(grabScreen(), spots.openPatch(), LightGreen) > 0.9; },
+            10000));
+        QElapsedTimer drawing;
+        drawing.start();
+        saveScreenshot(grabScreen(), QStringLiteral("names_file_50mb_draw"));
+        QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; },
+                        15000));
+        QVERIFY2(drawing.elapsed() < 6000, qPrintable(QString::number(drawing.elapsed())));
+        saveScreenshot(grabScreen(), QStringLiteral("names_file_50mb_winner"));
+    }
+
+    clickAt(spots.exitPicture());
+    QVERIFY2(run.waitForExit(10000), "the program did not end");
+    QVERIFY(run.endedWithStatusZero());
+}
+
+END_TO_END_MAIN(TestEndToEndNamesFile)
+
+#include "tst_e2e_names_file.moc"

@@ -1,0 +1,14 @@
+#include "tests/support/numbered_names.h"
+
+namespace testsupport {
+
+common::PackedTexts numberedNames(int count)
+{
+    common::PackedTexts packed;
+    for (int i = 0; i < count; ++i) {
+        packed.append(QStringLiteral("اسم %1").arg(i));
+    }
+    return packed;
+}
+
+} // namespace testsupport

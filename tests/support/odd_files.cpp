@@ -1,0 +1,24 @@
+#include "tests/support/odd_files.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace testsupport {
+
+bool makeOddFile(const QString &path, const QString &kind)
+{
+    if (kind == QLatin1String("folder")) {
+        return QDir().mkdir(path);
+    }
+    if (kind == QLatin1String("pipe")) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    }
+    if (kind == QLatin1String("device")) {
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    }
+    return false;
+}
+
+} // namespace testsupport

@@ -1,0 +1,15 @@
+#ifndef TESTSUPPORT_ODD_FILES_H
+#define TESTSUPPORT_ODD_FILES_H
+
+#include <QString>
+
+namespace testsupport {
+
+// Puts something other than a plain file where a file is expected: "folder",
+// "pipe" (a FIFO without a reader or writer) or "device" (a link to
+// /dev/zero, which never ends). False when it could not be made.
+bool makeOddFile(const QString &path, const QString &kind);
+
+} // namespace testsupport
+
+#endif
