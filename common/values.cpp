@@ -34,6 +34,26 @@ bool isDecimalPoint(char16_t u)
     return u == u'.' || u == 0x066B;
 }
 
+// What people write between groups of three digits: "1,000", "1 000" (with a plain or a
+// no-break space), "١٬٠٠٠" with the Arabic thousands separator.
+bool isGroupSeparator(char16_t u)
+{
+    return u == u',' || u == u' ' || u == 0x00A0 || u == 0x202F || u == 0x066C;
+}
+
+// Whether a group of exactly three digits starts at `at`: three digits and no fourth.
+// "12,5" and "1,2345" are no groups, so their comma ends the number as it always has.
+bool isDigitGroup(const char16_t *at, const char16_t *stop)
+{
+    if (stop - at < 3)
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        if (digitValue(at[k]) < 0)
+            return false;
+    }
+    return stop - at == 3 || digitValue(at[3]) < 0;
+}
+
 // Power of ten of the first non-zero digit of "ddd.ddd" times 10^exponent. Only asked for
 // numbers that a double cannot hold, so "at least 1" means too large and "below 1" too small.
 std::int64_t leadingPower(std::string_view mantissa, std::int64_t exponent)
@@ -117,6 +137,15 @@ double leadingNumber(const QString &text)
         digitCount += length;
     };
     takeDigits();
+    // A whole part of one to three digits may go on in groups of three, all with the same
+    // separator.
+    if (digitCount >= 1 && digitCount <= 3 && at != stop && isGroupSeparator(*at)) {
+        const char16_t separator = *at;
+        while (at != stop && *at == separator && isDigitGroup(at + 1, stop)) {
+            ++at;
+            takeDigits();
+        }
+    }
     if (number.empty())
         number.push_back('0');
     if (at != stop && isDecimalPoint(*at)) {

@@ -28,7 +28,10 @@ qint16 toInt16(double x);
 double pickFromCount(double count, double r);
 
 // The decimal number at the start of the text, 0 when it starts with none. Arabic-Indic and
-// Eastern Arabic digits and the Arabic decimal separator count as well.
+// Eastern Arabic digits and the Arabic decimal separator count as well. A whole part of one
+// to three digits may go on in groups of exactly three after one and the same separator
+// (comma, blank, no-break space or the Arabic thousands separator): "1,000" and "١٬٠٠٠" are
+// 1000, while "12,5" and "1,2345" stop at their comma.
 double leadingNumber(const QString &text);
 
 // " 7", "-3", " 5.5", " 1E+20".

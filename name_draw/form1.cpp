@@ -11,10 +11,12 @@
 #include "name_draw/winner_pick.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -36,6 +38,10 @@ const QString CannotRead =
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
+
+const QString NoEditor =
+    QStringLiteral("تعذّر فتح ملف الأسماء: لم يبدأ على هذا الجهاز أي برنامج لتحرير النصوص.\n"
+                   "يمكنك فتح الملف بنفسك، وهو هنا:\n%1");
 
 constexpr quint32 DarkBlue = 0x00C00000;
 constexpr quint32 PaleYellow = 0x00C0FFFF;
@@ -343,7 +349,15 @@ void Form1::Command2Click()
 
 void Form1::Command4Click()
 {
-    editNames(namesFile(), m_launcher);
+    // A failure can come back after this window has gone (in a test); the
+    // guard drops it then.
+    const QPointer<Form1> self(this);
+    editNames(namesFile(), m_launcher, [self] {
+        if (self) {
+            self->m_messages.showMessage(self,
+                                         NoEditor.arg(QDir::toNativeSeparators(self->namesFile())));
+        }
+    });
 }
 
 void Form1::Text1KeyPress(int keyAscii)

@@ -1,5 +1,8 @@
 #include "name_draw/media_service.h"
 
+#include "name_draw/sound_thread.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSoundEffect>
@@ -12,12 +15,69 @@ namespace {
 const QString WaveDevice = QStringLiteral("waveaudio!");
 const QString AliasKeyword = QStringLiteral(" alias ");
 
+// How late a play may start. The sound is heard some 30 ms after its play; a
+// play held up far longer than that was held up by the sound server.
+constexpr qint64 LatestPlayMs = 1000;
+
 bool isOneWord(const QString &text)
 {
     return !text.isEmpty() && !text.contains(QLatin1Char(' '));
 }
 
 } // namespace
+
+// The sound objects of one service, by device number. Lives on the sound thread.
+class SoundDevices
+{
+public:
+    void open(int device, const QString &path)
+    {
+        auto effect = std::make_unique<QSoundEffect>();
+        effect->setSource(QUrl::fromLocalFile(path));
+        m_effects[device] = std::move(effect);
+    }
+
+    void play(int device, const QElapsedTimer &asked)
+    {
+        if (asked.elapsed() > LatestPlayMs) {
+            return;
+        }
+        if (QSoundEffect *effect = find(device)) {
+            // Before the file has finished loading, the play is queued and starts once it has.
+            effect->play();
+        }
+    }
+
+    void stop(int device)
+    {
+        if (QSoundEffect *effect = find(device)) {
+            effect->stop();
+        }
+    }
+
+    void close(int device)
+    {
+        stop(device);
+        m_effects.erase(device);
+    }
+
+    void closeAll()
+    {
+        for (auto &[device, effect] : m_effects) {
+            effect->stop();
+        }
+        m_effects.clear();
+    }
+
+private:
+    QSoundEffect *find(int device) const
+    {
+        const auto found = m_effects.find(device);
+        return found == m_effects.end() ? nullptr : found->second.get();
+    }
+
+    std::map<int, std::unique_ptr<QSoundEffect>> m_effects;
+};
 
 bool isWaveFile(const QString &path)
 {
@@ -29,13 +89,16 @@ bool isWaveFile(const QString &path)
     return header.size() == 12 && header.startsWith("RIFF") && header.mid(8, 4) == "WAVE";
 }
 
-SoundService::SoundService() = default;
+SoundService::SoundService() : m_devices(std::make_shared<SoundDevices>()) {}
 
 SoundService::~SoundService()
 {
-    for (auto &[alias, effect] : m_devices) {
-        effect->stop();
+    // A service that never opened a sound has nothing there, and starts no thread to say so.
+    if (m_lastDevice == 0) {
+        return;
     }
+    // Released where they were made; the last reference goes with this job.
+    sound_thread::post([devices = std::move(m_devices)] { devices->closeAll(); });
 }
 
 quint32 SoundService::sendString(const QString &command, QString &reply, int replySize)
@@ -58,18 +121,20 @@ quint32 SoundService::sendString(const QString &command, QString &reply, int rep
     if (alias.contains(QLatin1Char(' '))) {
         return media_error::UnrecognizedKeyword;
     }
-    QSoundEffect *effect = device(alias);
-    if (!effect) {
+    const auto found = m_aliases.find(alias.toLower());
+    if (found == m_aliases.end()) {
         return media_error::InvalidDeviceName;
     }
+    const int device = found->second;
     if (verb == QLatin1String("play")) {
-        // Before the file has finished loading, the play is queued and starts once it has.
-        effect->play();
+        QElapsedTimer asked;
+        asked.start();
+        sound_thread::post([devices = m_devices, device, asked] { devices->play(device, asked); });
     } else if (verb == QLatin1String("stop")) {
-        effect->stop();
+        sound_thread::post([devices = m_devices, device] { devices->stop(device); });
     } else {
-        effect->stop();
-        m_devices.erase(alias.toLower());
+        m_aliases.erase(found);
+        sound_thread::post([devices = m_devices, device] { devices->close(device); });
     }
     return 0;
 }
@@ -90,7 +155,7 @@ quint32 SoundService::open(const QString &arguments)
     if (!isOneWord(alias)) {
         return media_error::UnrecognizedKeyword;
     }
-    if (m_devices.count(alias.toLower()) > 0) {
+    if (m_aliases.count(alias.toLower()) > 0) {
         return media_error::DuplicateAlias;
     }
     // A path with a NUL in it names no file; the file system would only warn about it.
@@ -100,21 +165,15 @@ quint32 SoundService::open(const QString &arguments)
     if (!isWaveFile(path)) {
         return media_error::InvalidFile;
     }
-    auto effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl::fromLocalFile(path));
-    m_devices.emplace(alias.toLower(), std::move(effect));
+    const int device = ++m_lastDevice;
+    m_aliases.emplace(alias.toLower(), device);
+    sound_thread::post([devices = m_devices, device, path] { devices->open(device, path); });
     return 0;
 }
 
 bool SoundService::isOpen(const QString &alias) const
 {
-    return device(alias) != nullptr;
-}
-
-QSoundEffect *SoundService::device(const QString &alias) const
-{
-    const auto found = m_devices.find(alias.toLower());
-    return found == m_devices.end() ? nullptr : found->second.get();
+    return m_aliases.count(alias.toLower()) > 0;
 }
 
 } // namespace name_draw

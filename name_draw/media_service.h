@@ -7,8 +7,6 @@
 #include <map>
 #include <memory>
 
-class QSoundEffect;
-
 namespace name_draw {
 
 // Takes media command texts ("open waveaudio!<path> alias <name>", "play <name>", ...) and
@@ -33,6 +31,8 @@ inline constexpr quint32 DuplicateAlias = 289;      // the alias is already open
 inline constexpr quint32 InvalidFile = 296;         // unreadable, or not a RIFF/WAVE file
 } // namespace media_error
 
+class SoundDevices;
+
 // Our media command service: wave files played through the platform's sound server by Qt
 // Multimedia. It understands
 //   open waveaudio!<path> alias <name>   everything between "!" and the last " alias " is the
@@ -43,6 +43,12 @@ inline constexpr quint32 InvalidFile = 296;         // unreadable, or not a RIFF
 //   close <name>                         stops and releases the device
 // Keywords and aliases are matched without regard to case. It writes no reply. With no sound
 // server or audio device the commands still succeed and nothing is heard.
+//
+// The answers come from what the service knows here: which aliases are open, and the file.
+// The sounds themselves are loaded, played and stopped on the sound thread, in the order of
+// the commands, so that no command waits for the sound server, whatever state it is in. A
+// play that the sound thread reaches more than a second after it was asked for (the server
+// held it up) is dropped: late, the sound no longer goes with what it was played for.
 class SoundService final : public MediaCommandService
 {
 public:
@@ -56,10 +62,12 @@ public:
 
 private:
     quint32 open(const QString &arguments);
-    QSoundEffect *device(const QString &alias) const;
 
-    // By alias, in lower case.
-    std::map<QString, std::unique_ptr<QSoundEffect>> m_devices;
+    // Device numbers by alias, in lower case.
+    std::map<QString, int> m_aliases;
+    int m_lastDevice = 0;
+    // Used and released on the sound thread only.
+    std::shared_ptr<SoundDevices> m_devices;
 };
 
 // Whether the file starts with a RIFF header of form type WAVE.

@@ -2,31 +2,66 @@
 
 #include <QtGlobal>
 
-#ifdef Q_OS_WIN
+#include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
-#else
-#include <QDesktopServices>
+#include <QStandardPaths>
 #include <QUrl>
-#endif
+
+#include <memory>
+#include <utility>
 
 namespace name_draw {
 
-bool DesktopLauncher::openInEditor(const QString &path)
+DesktopLauncher::DesktopLauncher() = default;
+
+DesktopLauncher::~DesktopLauncher() = default;
+
+bool DesktopLauncher::openInEditor(const QString &path, std::function<void()> failedLater)
 {
     // The path goes over as an argument of its own: put into a command line
     // unquoted, a path with blanks would open some other file.
 #ifdef Q_OS_WIN
+    Q_UNUSED(failedLater);
     return QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
 #else
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    // xdg-open says with its exit status whether it found a program for the
+    // file (3: a tool it needs is missing, 4: the opening failed); started
+    // detached, that answer would be lost and a missing editor go unnoticed.
+    // It may also run as long as the editor it started.
+    auto *process = new QProcess(&m_openers);
+    process->setProgram(opener);
+    process->setArguments({path});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto failed = std::make_shared<std::function<void()>>(std::move(failedLater));
+    QObject::connect(process, &QProcess::finished, &m_openers,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || exitCode != 0) && *failed) {
+                             (*failed)();
+                         }
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
 #endif
 }
 
-void editNames(const QString &path, ProgramLauncher &launcher)
+void editNames(const QString &path, ProgramLauncher &launcher, std::function<void()> noEditor)
 {
-    // When no editor starts, the draw goes on all the same.
-    launcher.openInEditor(path);
+    // When no editor starts, the draw goes on all the same; the operator is told.
+    if (!launcher.openInEditor(path, noEditor) && noEditor) {
+        noEditor();
+    }
 }
 
 } // namespace name_draw

@@ -1,16 +1,21 @@
 #include "name_draw/program_start.h"
 
+#include "common/desktop_check.h"
 #include "common/draw_command_line.h"
 #include "common/program.h"
 #include "name_draw/form1.h"
 #include "name_draw/names_file.h"
 #include "name_draw/names_load.h"
+#include "name_draw/sound_thread.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QThread>
 
 #include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <future>
 #include <optional>
@@ -38,6 +43,9 @@ int runProgram(int argc, char **argv, const StartOptions &options)
         return *status;
     }
 
+    if (!common::hasGraphicalDesktop(argc, argv)) {
+        return common::reportNoGraphicalDesktop();
+    }
     // The toolkit takes the first thread that reaches it for the main thread:
     // that must be this one, not the names file's reader.
     QThread::currentThread();
@@ -62,17 +70,27 @@ int runProgram(int argc, char **argv, const StartOptions &options)
     common::RunRecord record(commandLine,
                              options.folder.isNull() ? common::programFolder() : options.folder);
 
-    Form1Services services;
-    services.folder = options.folder;
-    services.namesLoad = names ? &*names : nullptr;
-    services.draws = record.services();
-    Form1 form(services);
-    record.tellAtProgramEnd(&form);
-    if (options.beforeLoad) {
-        options.beforeLoad(form);
+    int status = 0;
+    {
+        Form1Services services;
+        services.folder = options.folder;
+        services.namesLoad = names ? &*names : nullptr;
+        services.draws = record.services();
+        Form1 form(services);
+        record.tellAtProgramEnd(&form);
+        if (options.beforeLoad) {
+            options.beforeLoad(form);
+        }
+        form.load();
+        status = app.exec();
     }
-    form.load();
-    return app.exec();
+    // A sound thread still waiting for a stuck sound server would keep the
+    // toolkit's sound objects busy while the process tears them down.
+    if (!sound_thread::finish(1000)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 } // namespace name_draw

@@ -1,5 +1,6 @@
 #include "number_draw/program_start.h"
 
+#include "common/desktop_check.h"
 #include "common/draw_command_line.h"
 #include "common/program.h"
 #include "number_draw/form1.h"
@@ -19,6 +20,9 @@ int runProgram(int argc, char **argv, const std::function<void(Form1 &)> &afterS
         return *status;
     }
 
+    if (!common::hasGraphicalDesktop(argc, argv)) {
+        return common::reportNoGraphicalDesktop();
+    }
     QApplication app(argc, argv);
     common::setUpApplication(app, QStringLiteral("number"));
     common::RunRecord record(commandLine, common::programFolder());

@@ -25,6 +25,8 @@ private slots:
     void numberTextOfNonFinite();
     void leadingNumber_data();
     void leadingNumber();
+    void leadingNumberWithDigitGroups_data();
+    void leadingNumberWithDigitGroups();
     void leadingNumberOfLongText_data();
     void leadingNumberOfLongText();
     void pickFromCountNeverPassesCount_data();
@@ -204,6 +206,46 @@ void TestValues::leadingNumber()
     const double value = common::leadingNumber(text);
     QVERIFY(std::isfinite(value));
     QCOMPARE(value, expected);
+}
+
+void TestValues::leadingNumberWithDigitGroups_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("comma") << "1,000" << 1000.0;
+    QTest::newRow("blank") << "1 000" << 1000.0;
+    QTest::newRow("no-break space") << QString::fromUtf8("1\u00A0000") << 1000.0;
+    QTest::newRow("narrow no-break space") << QString::fromUtf8("1\u202F000") << 1000.0;
+    QTest::newRow("Arabic separator, Arabic-Indic digits") << QString::fromUtf8("١٬٠٠٠") << 1000.0;
+    QTest::newRow("Arabic separator, ASCII digits") << QString::fromUtf8("1٬000") << 1000.0;
+    QTest::newRow("several groups") << "12,345,678" << 12345678.0;
+    QTest::newRow("three-digit first group") << "250 000" << 250000.0;
+    QTest::newRow("negative") << "-1,500" << -1500.0;
+    QTest::newRow("with a fraction") << "1,000.5" << 1000.5;
+    QTest::newRow("with the Arabic decimal separator") << QString::fromUtf8("١٬٠٠٠٫٥") << 1000.5;
+    QTest::newRow("then a word") << QString::fromUtf8("1,000 جائزة") << 1000.0;
+    QTest::newRow("then letters") << "2,000abc" << 2000.0;
+    // Not groups: the separator ends the number as before.
+    QTest::newRow("one digit after the comma") << "12,5" << 12.0;
+    QTest::newRow("two digits after the comma") << "1,25" << 1.0;
+    QTest::newRow("single digits") << "1,2" << 1.0;
+    QTest::newRow("four digits after the comma") << "1,2345" << 1.0;
+    QTest::newRow("four-digit first group") << "1234,567" << 1234.0;
+    QTest::newRow("two numbers with a blank") << "5 10" << 5.0;
+    QTest::newRow("a broken later group keeps the good ones") << "1,000,00" << 1000.0;
+    QTest::newRow("separators mixed") << "1,000 000" << 1000.0;
+    QTest::newRow("two separators") << "1,,000" << 1.0;
+    QTest::newRow("separator before the digits") << ",000" << 0.0;
+    QTest::newRow("fraction digits are not grouped") << "0.5,000" << 0.5;
+    QTest::newRow("trailing separator") << "7," << 7.0;
+}
+
+void TestValues::leadingNumberWithDigitGroups()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(common::leadingNumber(text), expected);
 }
 
 void TestValues::leadingNumberOfLongText_data()

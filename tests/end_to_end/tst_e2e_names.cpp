@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTest>
 
 #include <optional>
@@ -84,8 +86,12 @@ private slots:
     void aDrawShowsTheWinnerUnderTheBlinkingLine();
     void theExitPictureEndsTheProgram();
     void aDrawWithoutSoundGoesOn();
+    void aDrawWithAStuckSoundServerGoesOn();
 
 private:
+    // Two draws and the exit picture, with the sound server named.
+    void drawAndEnd(ProgramRun &run, const QString &pulseServer, const QString &screenshot);
+
     std::optional<ArabicKeyboard> m_keyboard;
     std::optional<ProgramRun> m_run;
     QRect m_window;
@@ -220,13 +226,11 @@ void TestEndToEndNames::theExitPictureEndsTheProgram()
     QVERIFY(m_run->endedWithStatusZero());
 }
 
-void TestEndToEndNames::aDrawWithoutSoundGoesOn()
+void TestEndToEndNames::drawAndEnd(ProgramRun &run, const QString &pulseServer,
+                                   const QString &screenshot)
 {
-    // No sound file beside the program, and no sound server to play it on.
-    ProgramRun run(QStringLiteral("names"));
-    QFile::remove(run.filePath(QStringLiteral("choose.wav")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_SERVER"), run.filePath(QStringLiteral("no-server")));
+    environment.insert(QStringLiteral("PULSE_SERVER"), pulseServer);
     run.process().setProcessEnvironment(environment);
     useAccessibilityBus(run.process());
     QFile file(run.filePath(QStringLiteral("names.txt")));
@@ -241,20 +245,48 @@ void TestEndToEndNames::aDrawWithoutSoundGoesOn()
     QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
                     20000));
     // This time from the keyboard alone: Enter presses the draw button, which
-    // has the focus at start and has it again once the draw is over; Tab then
+    // has the focus at start and has it again once each draw is over; Tab then
     // goes through the list and the buttons to the exit picture.
-    pressKey(QStringLiteral("Return"));
-    const qint64 shown = watchTheDrawWindow(spots, QStringLiteral("names_draw_silent"));
-    QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
-    const QRect winner = winnerBox(run.pid());
-    QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), winner, White) > 0.3; }, 10000),
-             "no winner shown");
+    for (int draw = 0; draw < 2; ++draw) {
+        pressKey(QStringLiteral("Return"));
+        const qint64 shown = watchTheDrawWindow(spots, screenshot);
+        QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
+        const QRect winner = winnerBox(run.pid());
+        QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), winner, White) > 0.3; }, 10000),
+                 "no winner shown");
+    }
     for (int i = 0; i < 5; ++i) {
         pressKey(QStringLiteral("Tab"));
     }
     pressKey(QStringLiteral("Return"));
     QVERIFY2(run.waitForExit(10000), "the exit picture did not end the program from the keyboard");
     QVERIFY(run.endedWithStatusZero());
+}
+
+void TestEndToEndNames::aDrawWithoutSoundGoesOn()
+{
+    // No sound file beside the program, and no sound server to play it on.
+    ProgramRun run(QStringLiteral("names"));
+    QFile::remove(run.filePath(QStringLiteral("choose.wav")));
+    drawAndEnd(run, run.filePath(QStringLiteral("no-server")), QStringLiteral("names_draw_silent"));
+}
+
+void TestEndToEndNames::aDrawWithAStuckSoundServerGoesOn()
+{
+    // A sound server that takes the connection and never answers, as a stuck or stopped
+    // one does.
+    ProgramRun run(QStringLiteral("names"));
+    QLocalServer server;
+    QVERIFY(server.listen(run.filePath(QStringLiteral("stuck-server"))));
+    QList<QLocalSocket *> connections;
+    connect(&server, &QLocalServer::newConnection, this, [&] {
+        while (QLocalSocket *socket = server.nextPendingConnection()) {
+            connections.append(socket);
+        }
+    });
+    drawAndEnd(run, QStringLiteral("unix:") + server.fullServerName(),
+               QStringLiteral("names_draw_stuck_sound"));
+    QVERIFY2(!connections.isEmpty(), "the program never asked the sound server");
 }
 
 END_TO_END_MAIN_ON_THE_BUS(TestEndToEndNames)

@@ -23,15 +23,20 @@ public:
     QStringList shown;
 };
 
+// Records what the editor is started on; `starts` false: no editor starts at
+// once, `failsLater`: the opener starts but gives up when the test says so.
 class RecordingLauncher final : public name_draw::ProgramLauncher
 {
 public:
-    bool openInEditor(const QString &path) override
+    bool openInEditor(const QString &path, std::function<void()> failedLater) override
     {
         opened.append(path);
-        return true;
+        laterFailure = std::move(failedLater);
+        return starts;
     }
     QStringList opened;
+    bool starts = true;
+    std::function<void()> laterFailure;
 };
 
 // The names as the program writes them: Windows-1256, CR LF after each.

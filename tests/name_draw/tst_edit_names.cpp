@@ -1,27 +1,48 @@
+// The editor button: the names file reaches the editor whole, and when no
+// editor can be started the operator is told so.
 #include "name_draw/names_file.h"
 #include "name_draw/program_launcher.h"
+#include "tests/name_draw/form1_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// Records what the editor would have been started on.
-class RecordingLauncher final : public name_draw::ProgramLauncher
+// A folder of its own as the whole PATH, with, when asked, an xdg-open that
+// notes its arguments one per line and ends with the given status.
+class OpenerPath
 {
 public:
-    explicit RecordingLauncher(bool starts) : m_starts(starts) {}
-
-    bool openInEditor(const QString &path) override
+    explicit OpenerPath(int exitStatus = -1)
     {
-        m_paths.append(path);
-        return m_starts;
+        if (exitStatus >= 0) {
+            QFile script(m_dir.filePath(QStringLiteral("xdg-open")));
+            if (script.open(QIODevice::WriteOnly)) {
+                script.write(
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+                    "exit " +
+                    QByteArray::number(exitStatus) + "\n");
+                script.close();
+                script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+        }
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_dir.path()));
+    }
+    ~OpenerPath() { qputenv("PATH", m_oldPath); }
+
+    QString arguments() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("xdg-open.args")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    QStringList paths() const { return m_paths; }
-
 private:
-    bool m_starts = true;
-    QStringList m_paths;
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
 };
 
 } // namespace
@@ -33,30 +54,94 @@ class TestEditNames : public QObject
 private slots:
     void pathReachesEditorWhole_data();
     void pathReachesEditorWhole();
+    void withoutAnyOpenerNoEditorIsTold();
+    void anOpenerThatGivesUpIsTold_data();
+    void anOpenerThatGivesUpIsTold();
+    void theOperatorIsToldWhenNoEditorStarts_data();
+    void theOperatorIsToldWhenNoEditorStarts();
 };
 
 void TestEditNames::pathReachesEditorWhole_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::addColumn<bool>("starts");
 
-    QTest::newRow("blanks and arabic letters") << u"/home/سارة/سحب الجوائز  2"_qs << true;
-    QTest::newRow("a shell's special characters") << u"/tmp/a;b $(x) 'c\" & d"_qs << true;
-    QTest::newRow("no editor starts") << u"/tmp/سحب الجوائز"_qs << false;
+    QTest::newRow("blanks and arabic letters") << u"سحب الجوائز  2"_qs;
+    QTest::newRow("a shell's special characters") << u"a;b $(x) 'c\" & d"_qs;
 }
 
 void TestEditNames::pathReachesEditorWhole()
 {
     QFETCH(QString, folder);
-    QFETCH(bool, starts);
-    RecordingLauncher launcher(starts);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(folder));
+    const QString path = name_draw::namesFilePath(dir.filePath(folder));
+    QCOMPARE(path, dir.filePath(folder) + "/names.txt");
+    OpenerPath opener(0);
+    name_draw::DesktopLauncher launcher;
+    int noEditor = 0;
 
-    const QString path = name_draw::namesFilePath(folder);
-    name_draw::editNames(path, launcher);
+    name_draw::editNames(path, launcher, [&] { ++noEditor; });
 
-    QCOMPARE(path, folder + "/names.txt");
-    QCOMPARE(launcher.paths(), QStringList{path});
+    QTRY_COMPARE(opener.arguments(), path + "\n");
+    QTest::qWait(100);
+    QCOMPARE(noEditor, 0);
 }
 
-QTEST_GUILESS_MAIN(TestEditNames)
+void TestEditNames::withoutAnyOpenerNoEditorIsTold()
+{
+    // No xdg-open and nothing else that could open a file on the PATH.
+    OpenerPath nothing;
+    name_draw::DesktopLauncher launcher;
+    int noEditor = 0;
+    name_draw::editNames(QDir::temp().filePath("names.txt"), launcher, [&] { ++noEditor; });
+    QCOMPARE(noEditor, 1);
+}
+
+void TestEditNames::anOpenerThatGivesUpIsTold_data()
+{
+    QTest::addColumn<int>("status");
+    // What xdg-open ends with when a tool it needs is missing (an editor that
+    // wants a terminal where there is none) and when the opening failed.
+    QTest::newRow("a tool is missing") << 3;
+    QTest::newRow("the opening failed") << 4;
+}
+
+void TestEditNames::anOpenerThatGivesUpIsTold()
+{
+    QFETCH(int, status);
+    OpenerPath opener(status);
+    name_draw::DesktopLauncher launcher;
+    int noEditor = 0;
+    name_draw::editNames(QDir::temp().filePath("names.txt"), launcher, [&] { ++noEditor; });
+    QCOMPARE(noEditor, 0); // not yet: the opener has not answered
+    QTRY_COMPARE(noEditor, 1);
+}
+
+void TestEditNames::theOperatorIsToldWhenNoEditorStarts_data()
+{
+    QTest::addColumn<bool>("startsAtOnce");
+    QTest::newRow("nothing starts") << false;
+    QTest::newRow("the opener gives up") << true;
+}
+
+void TestEditNames::theOperatorIsToldWhenNoEditorStarts()
+{
+    QFETCH(bool, startsAtOnce);
+    testsupport::MainWindowFixture w(testsupport::windows1256Lines({"سارة"}));
+    w.launcher.starts = startsAtOnce;
+    w.form().Command4.click();
+    QCOMPARE(w.launcher.opened, QStringList{w.namesFile()});
+    if (startsAtOnce) {
+        QVERIFY(w.messages.shown.isEmpty());
+        w.launcher.laterFailure();
+    }
+    QCOMPARE(w.messages.shown.size(), 1);
+    const QString message = w.messages.shown.first();
+    QVERIFY2(message.startsWith(u"تعذّر فتح ملف الأسماء"_qs), qPrintable(message));
+    QVERIFY(message.contains(QDir::toNativeSeparators(w.namesFile())));
+    // The list and the program go on as before.
+    QCOMPARE(w.form().List1.count(), 1);
+}
+
+QTEST_MAIN(TestEditNames)
 #include "tst_edit_names.moc"

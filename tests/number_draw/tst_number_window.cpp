@@ -132,6 +132,10 @@ void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast_data()
     QTest::newRow("minus five") << "-5" << QList<double>{0.0, 0.1, 0.3, 0.5, 0.9, 0.99999}
                                 << QStringList{" 1", " 0", " 0", "-1", "-3", "-3"};
     QTest::newRow("arabic-indic seven") << "٧" << spread << QStringList{" 1", " 2", " 4", " 7", " 7"};
+    QTest::newRow("a thousand in groups")
+        << "1,000" << spread << QStringList{" 1", " 151", " 501", " 901", " 1000"};
+    QTest::newRow("an Arabic thousand in groups")
+        << "١٬٠٠٠" << spread << QStringList{" 1", " 151", " 501", " 901", " 1000"};
     QTest::newRow("beyond double range")
         << "1e999" << QList<double>{0.0, 0.5} << QStringList{" 1", " 8.98846567431158E+307"};
     QTest::newRow("a thousand digits")
