@@ -1,9 +1,9 @@
 #include "common/draw_record.h"
 
+#include "common/folder_flush.h"
+
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTimeZone>
 
@@ -46,18 +46,6 @@ bool writeAll(int fd, const QByteArray &bytes)
         done += n;
     }
     return true;
-}
-
-// A new file's name lives in its folder: flushed too, so that a power cut
-// keeps the file and not only its blocks.
-void flushFolder(const QString &path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
@@ -319,7 +307,9 @@ bool appendDrawRow(const QString &path, const DrawRow &row)
         saved = false;
     }
     if (saved && oldLength == 0) {
-        flushFolder(path);
+        // The new file's name lives in its folder: flushed too, so that a power
+        // cut keeps the file and not only its blocks.
+        flushFolderOf(path);
     }
     return saved;
 }
