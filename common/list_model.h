@@ -23,6 +23,8 @@ public:
 
     qsizetype count() const { return m_items.count(); }
     QString at(qsizetype index) const { return m_items.at(index).toString(); }
+    // Shared, not copied: a snapshot of the list as it stands costs nothing.
+    const PackedTexts &items() const { return m_items; }
     // The item as a row or a label shows it (common/readable_text.h).
     QString shownAt(qsizetype index) const;
     void append(const QString &item);

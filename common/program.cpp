@@ -1,6 +1,7 @@
 #include "common/program.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -16,6 +17,7 @@ struct ProgramEnd
 {
     bool ending = false;
     std::function<void()> hook;
+    std::function<void()> atEnd;
 };
 
 ProgramEnd &programEnd()
@@ -56,7 +58,13 @@ void doEvents()
 void endProgram()
 {
     ProgramEnd &state = programEnd();
+    const bool first = !state.ending;
     state.ending = true;
+    if (first && state.atEnd) {
+        const std::function<void()> task = std::move(state.atEnd);
+        state.atEnd = {};
+        task();
+    }
     if (state.hook) {
         state.hook();
         return;
@@ -79,9 +87,25 @@ void setProgramEndHook(std::function<void()> hook)
     state.ending = false;
 }
 
+void setAtProgramEnd(std::function<void()> task)
+{
+    programEnd().atEnd = std::move(task);
+}
+
 QString programFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString runningProgramFolder()
+{
+#ifdef Q_OS_LINUX
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return program.isEmpty() ? QString() : QFileInfo(program).path();
+#else
+    // Elsewhere not told before the toolkit starts; the callers then wait for it.
+    return {};
+#endif
 }
 
 } // namespace common

@@ -21,12 +21,19 @@ void doEvents();
 void endProgram();
 bool isProgramEnding();
 
+// Runs once when the program ends, before it exits: the last moment to finish
+// what must not be lost, and to tell what went wrong without covering a draw.
+void setAtProgramEnd(std::function<void()> task);
+
 // For tests that check that a handler ends the program without losing the
 // test process: the hook runs instead of the exit. An empty hook restores it.
 void setProgramEndHook(std::function<void()> hook);
 
 // The folder that holds the running program, without a trailing separator.
 QString programFolder();
+// The same, found without an application object, the way the toolkit finds
+// it; empty when it cannot be told.
+QString runningProgramFolder();
 
 } // namespace common
 

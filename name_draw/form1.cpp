@@ -8,6 +8,7 @@
 #include "common/values.h"
 #include "name_draw/main_layout.h"
 #include "name_draw/names_file.h"
+#include "name_draw/winner_pick.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,8 +106,14 @@ Form1::Form1(Form1Services services)
       m_launcher(services.launcher ? *services.launcher : m_ownLauncher),
       m_messages(services.messages ? *services.messages : m_ownMessages),
       m_sound(services.sound ? *services.sound : m_ownSound),
+      m_seeds(services.draws.seeds ? *services.draws.seeds : m_ownSeeds),
+      m_recorder(services.draws.recorder),
       m_form2([this] { return new Form2(*this, List1, m_random, m_folder, m_sound); })
 {
+    if (!m_recorder) {
+        m_ownRecorder = std::make_unique<common::DrawRecorder>(common::drawRecordPath(m_folder));
+        m_recorder = m_ownRecorder.get();
+    }
     defineWindow();
     defineControls();
     connectHandlers();
@@ -355,19 +362,37 @@ void Form1::Command1Click()
     Label1.setVisible(false);
     Text1.setVisible(false);
     showDrawWindow();
-    const double r = m_random.next();
-    const qsizetype n = List1.count();
-    // A 64-bit index and all 53 bits of r, so that every name of a list of
-    // any length can win; an empty list reads as the empty text.
-    const auto k = static_cast<qsizetype>(common::pickFromCount(double(n), r));
-    const qsizetype i = k - 1;
-    const QString winner = List1.item(i);
+    // The winner comes from a draw seed of its own, not from the run's
+    // stream; an empty list reads as the empty text.
+    WinnerPick pick = pickWinner(List1, m_seeds);
+    m_pendingDraw = std::move(pick.record);
+    const QString winner = List1.item(pick.index);
     // Fitted to what the label shows: a name of millions of characters is
     // not measured whole.
     common::fitLabelCaption(Label2, m_winnerFont, common::readableText(winner));
     Label2.setCaption(winner);
     Label2.setVisible(true);
     Label3.setVisible(true);
+    // Without a draw window to hide this one, the winner is on show already.
+    if (isVisible()) {
+        recordShownDraw();
+    }
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    common::Form::showEvent(event);
+    recordShownDraw();
+}
+
+void Form1::recordShownDraw()
+{
+    // The winner is on show now: the draw goes into the record, on the
+    // record's own thread.
+    if (m_pendingDraw) {
+        m_recorder->add(std::move(*m_pendingDraw));
+        m_pendingDraw.reset();
+    }
 }
 
 void Form1::Timer1Timer()

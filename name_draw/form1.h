@@ -2,6 +2,8 @@
 #define NAME_DRAW_FORM1_H
 
 #include "common/button.h"
+#include "common/draw_recorder.h"
+#include "common/draw_seed.h"
 #include "common/fonts.h"
 #include "common/form.h"
 #include "common/form_ref.h"
@@ -19,6 +21,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 namespace name_draw {
 
 // What the main window reaches outside itself. Each one left empty is the
@@ -34,6 +39,8 @@ struct Form1Services
     // A read of the names file begun before the window; Load takes it when it
     // is of this window's names file.
     NamesLoad *namesLoad = nullptr;
+    // The draw seeds and the record; draws.csv in the folder by default.
+    common::DrawServices draws = {};
 };
 
 // The main window: the list of names, the entry of new ones, the draw button
@@ -79,6 +86,7 @@ public:
 protected:
     void formLoad() override;
     void formResize() override;
+    void showEvent(QShowEvent *event) override;
 
     // The step of a draw that brings up the draw window; it returns as soon as
     // that window is shown, and the draw runs on the draw window's own timers.
@@ -88,12 +96,15 @@ private:
     void defineWindow();
     void defineControls();
     void connectHandlers();
+    void recordShownDraw();
     void describeForScreenReaders();
 
     common::StdRandomSource m_ownRandom;
     DesktopLauncher m_ownLauncher;
     common::ModalMessageBox m_ownMessages;
     SoundEngine m_ownSound;
+    common::SystemSeedSource m_ownSeeds;
+    std::unique_ptr<common::DrawRecorder> m_ownRecorder;
 
     const QFont m_winnerFont = common::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
@@ -105,6 +116,10 @@ private:
     ProgramLauncher &m_launcher;
     common::MessageBox &m_messages;
     SoundEngine &m_sound;
+    common::DrawSeedSource &m_seeds;
+    common::DrawRecorder *m_recorder = nullptr;
+    // The last draw's row, written once its winner is on show.
+    std::optional<common::PendingDraw> m_pendingDraw;
     // Lasting, so that each draw loads a fresh draw window.
     common::FormRef<Form2> m_form2;
 };

@@ -1,3 +1,4 @@
+#include "common/folder_flush.h"
 #include "name_draw/names_file.h"
 #include "name_draw/names_file_state.h"
 #include "name_draw/text_encoding.h"
@@ -101,17 +102,6 @@ bool flush(int fd, const AppendCalls &calls)
     return calls.flush ? calls.flush(fd) : ::fdatasync(fd) == 0;
 }
 
-// A file just made is only on the disk for good once its folder is.
-void flushFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).path()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 std::optional<QByteArray> bytesToAppend(const QStringList &names, TextEncoding encoding,
@@ -187,7 +177,7 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
         return AppendResult::WriteFailed;
     }
     if (!exists) {
-        flushFolder(path);
+        common::flushFolderOf(path);
     }
     struct stat after = {};
     const bool stated = ::fstat(file.fd(), &after) == 0;

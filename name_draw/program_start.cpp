@@ -1,6 +1,7 @@
 #include "name_draw/program_start.h"
 
 #include "common/desktop_check.h"
+#include "common/draw_command_line.h"
 #include "common/program.h"
 #include "name_draw/form1.h"
 #include "name_draw/names_file.h"
@@ -29,23 +30,26 @@
 namespace name_draw {
 namespace {
 
-// The folder of the running program while there is no application object to
-// ask yet, found the way the toolkit finds it; empty when it cannot be told
-// (elsewhere than on Linux: Load then reads the names file itself).
-QString programFolderBeforeStart()
+std::optional<common::PackedTexts> namesBeside(const QString &folder)
 {
-#ifdef Q_OS_LINUX
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return program.isEmpty() ? QString() : QFileInfo(program).path();
-#else
-    return {};
-#endif
+    const QString path = namesFilePath(folder);
+    if (!QFileInfo::exists(path)) {
+        return std::nullopt;
+    }
+    return loadPackedNames(path);
 }
 
 } // namespace
 
 int runProgram(int argc, char **argv, const StartOptions &options)
 {
+    const common::DrawCommandLine commandLine =
+        common::parseDrawCommandLine(common::commandLineArguments(argc, argv));
+    if (const std::optional<int> status =
+            common::runCommandLineMode(commandLine, QStringLiteral("names"), namesBeside)) {
+        return *status;
+    }
+
     if (!common::hasGraphicalDesktop(argc, argv)) {
         return common::reportNoGraphicalDesktop();
     }
@@ -60,7 +64,8 @@ int runProgram(int argc, char **argv, const StartOptions &options)
 #ifdef DRAW_HAS_FONTCONFIG
     auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
 #endif
-    const QString folder = options.folder.isNull() ? programFolderBeforeStart() : options.folder;
+    const QString folder =
+        options.folder.isNull() ? common::runningProgramFolder() : options.folder;
     std::optional<NamesLoad> names;
     if (!folder.isEmpty()) {
         names.emplace(namesFilePath(folder));
@@ -79,12 +84,17 @@ int runProgram(int argc, char **argv, const StartOptions &options)
         return 1;
     }
 
+    common::RunRecord record(commandLine,
+                             options.folder.isNull() ? common::programFolder() : options.folder);
+
     int status = 0;
     {
         Form1Services services;
         services.folder = options.folder;
         services.namesLoad = names ? &*names : nullptr;
+        services.draws = record.services();
         Form1 form(services);
+        record.tellAtProgramEnd(&form);
         if (options.beforeLoad) {
             options.beforeLoad(form);
         }

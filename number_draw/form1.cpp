@@ -6,6 +6,7 @@
 #include "common/program.h"
 #include "common/twips.h"
 #include "common/values.h"
+#include "number_draw/number_pick.h"
 #include "number_draw/pixel_noise.h"
 
 #include <QFontMetricsF>
@@ -21,11 +22,23 @@ namespace number_draw {
 
 using common::Alignment;
 
-Form1::Form1() : Form1(m_ownRandom, m_ownMessages) {}
+Form1::Form1() : Form1(common::DrawServices{}) {}
 
-Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPump pump)
-    : m_random(random), m_messages(messages), m_pump(std::move(pump))
+Form1::Form1(common::DrawServices draws)
+    : Form1(m_ownRandom, m_ownMessages, common::doEvents, draws)
 {
+}
+
+Form1::Form1(common::RandomSource &random, common::MessageBox &messages, EventPump pump,
+             common::DrawServices draws)
+    : m_random(random), m_messages(messages), m_pump(std::move(pump)),
+      m_seeds(draws.seeds ? *draws.seeds : m_ownSeeds), m_recorder(draws.recorder)
+{
+    if (!m_recorder) {
+        m_ownRecorder =
+            std::make_unique<common::DrawRecorder>(common::drawRecordPath(common::programFolder()));
+        m_recorder = m_ownRecorder.get();
+    }
     setCaption(QStringLiteral("برنامج سحب رقم"));
     setInnerSize(6690, 5160);
     setStartPosition(common::StartPosition::CentreScreen);
@@ -171,6 +184,15 @@ void Form1::Timer1Timer()
     if (ticks != 30) {
         ticks = qint16(ticks + 1);
         const double m = common::leadingNumber(Text1.text());
+        if (ticks == 30) {
+            // The number that stays on show comes from a draw seed of its
+            // own, not from the run's stream, and goes into the record.
+            NumberPick pick = pickNumber(Text1.text(), m, m_seeds);
+            showNumber(pick.caption);
+            Command2.setEnabled(true);
+            m_recorder->add(std::move(pick.record));
+            return;
+        }
         const double r = m_random.next();
         const double n = common::truncValue(m * r + 1);
         showNumber(common::numberText(n));

@@ -2,6 +2,8 @@
 #define NUMBER_DRAW_FORM1_H
 
 #include "common/button.h"
+#include "common/draw_recorder.h"
+#include "common/draw_seed.h"
 #include "common/form.h"
 #include "common/label.h"
 #include "common/message_box.h"
@@ -13,6 +15,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 namespace number_draw {
 
@@ -27,8 +30,10 @@ class Form1 : public common::Form
 
 public:
     Form1();
+    // The draw seeds and the record of the program's start.
+    explicit Form1(common::DrawServices draws);
     Form1(common::RandomSource &random, common::MessageBox &messages,
-          EventPump pump = common::doEvents);
+          EventPump pump = common::doEvents, common::DrawServices draws = {});
     ~Form1() override;
     Q_DISABLE_COPY_MOVE(Form1)
 
@@ -66,9 +71,13 @@ private:
     // The program's own sources, used when none is handed in.
     common::StdRandomSource m_ownRandom;
     common::ModalMessageBox m_ownMessages;
+    common::SystemSeedSource m_ownSeeds;
+    std::unique_ptr<common::DrawRecorder> m_ownRecorder;
     common::RandomSource &m_random;
     common::MessageBox &m_messages;
     EventPump m_pump;
+    common::DrawSeedSource &m_seeds;
+    common::DrawRecorder *m_recorder = nullptr;
     QFont m_numberFont;
 
     qint16 ticks = 0;

@@ -59,11 +59,11 @@ Draw runDraw(name_draw::Form1 &form, TimedRandom &random)
 {
     QElapsedTimer clock;
     QList<qint64> steps;
+    // The winner comes from the draw's own seed: every value taken while the
+    // draw window is up is a spinner step.
     random.onNext = [&] {
-        if (form.drawWindow() && !steps.isEmpty()) {
+        if (form.drawWindow()) {
             steps.append(clock.nsecsElapsed());
-        } else if (form.drawWindow()) {
-            steps.append(-1); // the winner's pick, in the click handler
         }
     };
     Draw draw;
@@ -88,7 +88,6 @@ Draw runDraw(name_draw::Form1 &form, TimedRandom &random)
     loop.exec();
     random.onNext = {};
 
-    steps.removeFirst();
     if (steps.size() > 1) {
         draw.stepsPerSecond = double(steps.size() - 1) * 1e9 / double(steps.last() - steps.first());
     }

@@ -1,6 +1,7 @@
 // The pixel noise of a real draw against a bare loop in the same run: dots per
 // second, repaints per second while the dots come, and the pace of Timer1's
 // 31 ticks during the noise.
+#include "bench/support/paint_counter.h"
 #include "bench/support/report.h"
 #include "common/message_box.h"
 #include "common/program.h"
@@ -78,23 +79,6 @@ struct DrawFigures
     double ticksMs = 0; // from the click to the 31st tick of Timer1
 };
 
-// Counts the paints of a window.
-class PaintCounter final : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *window) : QObject(window) { window->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 struct DrawWatch
 {
     QElapsedTimer clock;
@@ -104,7 +88,8 @@ struct DrawWatch
     int paintsAtFirstDot = 0;
 };
 
-DrawFigures realDraw(number_draw::Form1 &form, const PaintCounter &counter, DrawWatch &watch)
+DrawFigures realDraw(number_draw::Form1 &form, const benchsupport::PaintCounter &counter,
+                     DrawWatch &watch)
 {
     watch = {};
     form.Text1.setText(QStringLiteral("7"));
@@ -129,7 +114,7 @@ int main(int argc, char *argv[])
     common::StdRandomSource random;
     common::ModalMessageBox messages;
     DrawWatch watch;
-    const PaintCounter *counter = nullptr;
+    const benchsupport::PaintCounter *counter = nullptr;
     // The program's own pump after every dot, counted on the way.
     number_draw::Form1 form(random, messages, [&] {
         if (watch.dots++ == 0) {
@@ -141,7 +126,7 @@ int main(int argc, char *argv[])
             watch.endedNs = watch.clock.nsecsElapsed();
         }
     });
-    counter = new PaintCounter(&form);
+    counter = new benchsupport::PaintCounter(&form);
     form.load();
     form.showForm();
     BareWindow bare;

@@ -41,6 +41,18 @@ void reportReference(const QString &figure, double value, const QString &baselin
     std::fflush(stdout);
 }
 
+bool reportWithin(const QString &figure, double value, const QString &baselineName, double baseline,
+                  const QString &unit, double limit)
+{
+    const bool ok = value <= limit;
+    std::printf("%-58s %10.3f %-3s = %6.3f x %s (%.3f %s); limit %.0f %s: %s\n", qPrintable(figure),
+                value, qPrintable(unit), baseline > 0 ? value / baseline : 0,
+                qPrintable(baselineName), baseline, qPrintable(unit), limit, qPrintable(unit),
+                ok ? "ok" : "OVER");
+    std::fflush(stdout);
+    return ok;
+}
+
 double median(QList<double> values)
 {
     if (values.isEmpty()) {

@@ -18,6 +18,10 @@ bool reportAbove(const QString &figure, double value, const QString &baselineNam
 void reportReference(const QString &figure, double value, const QString &baselineName,
                      double baseline, const QString &unit);
 
+// A figure with a limit of its own in its unit, printed as a ratio against its baseline too.
+bool reportWithin(const QString &figure, double value, const QString &baselineName, double baseline,
+                  const QString &unit, double limit);
+
 double median(QList<double> values);
 
 } // namespace benchsupport

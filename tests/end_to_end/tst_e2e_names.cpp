@@ -2,20 +2,18 @@
 // own, on the real display, driven by mouse clicks and keystrokes. The
 // controls are found where the accessibility bus says they are, by their
 // roles and names, as a screen reader finds them.
-#include "common/fonts.h"
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
 #include "tests/end_to_end/screen_reader_client.h"
+#include "tests/end_to_end/shown_results.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTest>
 
-#include <algorithm>
 #include <optional>
 
 using namespace end_to_end;
@@ -36,10 +34,6 @@ const QString PushButton = QStringLiteral("push button");
 const QString Label = QStringLiteral("label");
 const QString Notification = QStringLiteral("notification");
 
-const QColor LightGreen(0xC0, 0xFF, 0xC0);
-const QColor BrightGreen(0x00, 0xFF, 0x00);
-const QColor White(0xFF, 0xFF, 0xFF);
-
 QByteArray windows1256Lines(const QStringList &names)
 {
     QByteArray bytes;
@@ -53,34 +47,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The letters' width in the picture differs from the type's advance by the
-// outer bearings, a few pixels; the names of the fixture lie further apart.
-constexpr double WidthTolerance = 8;
-
-double winnerWidth(const QString &name)
-{
-    return QFontMetricsF(common::makeFont(QStringLiteral("Arabic Transparent"), 36, false))
-        .horizontalAdvance(name);
-}
-
-// The width of the winner's letters in the picture: its green ink on the
-// white label.
-int inkWidth(const QImage &shot, const QRect &label)
-{
-    int left = label.right() + 1;
-    int right = label.left() - 1;
-    for (int y = label.top(); y <= label.bottom(); ++y) {
-        for (int x = label.left(); x <= label.right(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (c.green() - c.red() > 60 && c.green() - c.blue() > 60) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    }
-    return right >= left ? right - left + 1 : 0;
 }
 
 // Inset by a few pixels, so that borders and rounding stay outside.
@@ -104,29 +70,6 @@ QRect congratulationBox(qint64 pid)
     QRect box;
     waitFor([&] { return !(box = controlOnScreen(pid, Label, WinnerLine)).isEmpty(); }, 10000);
     return inside(box);
-}
-
-// The draw window covers the screen in light green for about four seconds;
-// the main window then comes back. Gives how long the green was seen, or -1.
-qint64 watchTheDrawWindow(const MainWindowSpots &spots, const QString &screenshot)
-{
-    QElapsedTimer clock;
-    if (!waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), LightGreen) > 0.9; },
-                 10000)) {
-        qWarning("no green draw window");
-        return -1;
-    }
-    clock.start();
-    waitFor([&] { return clock.elapsed() > 1500; }, 5000);
-    saveScreenshot(grabScreen(), screenshot);
-    if (!waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
-                 15000)) {
-        qWarning("the main window did not come back after the draw");
-        return -1;
-    }
-    const qint64 shown = clock.elapsed();
-    qInfo("the draw window was up for about %lld ms", shown);
-    return shown;
 }
 
 } // namespace

@@ -1,186 +1,18 @@
 // The number draw as an operator runs it: the real program in a folder of
 // its own, on the real display, driven by mouse clicks and keystrokes.
-#include "common/fonts.h"
 #include "tests/end_to_end/desktop.h"
+#include "tests/end_to_end/shown_results.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
-#include <QScreen>
 #include <QTest>
 
 #include <optional>
-#include <vector>
 
 using namespace end_to_end;
 
 namespace {
-
-// The numbers' colour: the system's tooltip back.
-const QColor NumberInk(0xFF, 0xFF, 0xDC);
-
-// Where a person finds the controls in the window's inner area; the window
-// places them in twips, unmirrored.
-class NumberWindowSpots
-{
-public:
-    explicit NumberWindowSpots(const QRect &inner) : m_inner(inner), m_tpp(twipsPerPixel()) {}
-
-    QPoint chooseButton() const { return centreOf(5280, 3120, 1095, 495); }
-    QPoint maximumBox() const { return centreOf(2760, 1560, 1215, 495); }
-    // Where the number stands: around the label, which centres itself on
-    // its place as its caption changes.
-    QRect number() const { return box(1900, 2400, 3300, 1900); }
-    QRect window() const { return m_inner; }
-
-private:
-    QRect box(double x, double y, double w, double h) const
-    {
-        return QRect(m_inner.topLeft() + QPoint(int(x / m_tpp), int(y / m_tpp)),
-                     QSize(int(w / m_tpp), int(h / m_tpp)));
-    }
-    QPoint centreOf(double x, double y, double w, double h) const
-    {
-        return box(x, y, w, h).center();
-    }
-
-    QRect m_inner;
-    double m_tpp;
-};
-
-// Which pixels of a picture are ink.
-struct Mask
-{
-    int width = 0;
-    int height = 0;
-    std::vector<bool> ink;
-
-    Mask(int w, int h) : width(w), height(h), ink(std::size_t(w) * std::size_t(h), false) {}
-    bool at(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height && ink[std::size_t(y) * width + x];
-    }
-    void set(int x, int y) { ink[std::size_t(y) * width + x] = true; }
-};
-
-// The pixels of the area in the numbers' colour that were not so before the
-// draw (the background picture has light specks of its own).
-Mask inkMask(const QImage &shot, const QImage &before)
-{
-    Mask mask(shot.width(), shot.height());
-    auto isInk = [](QColor c) {
-        return std::abs(c.red() - NumberInk.red()) < 40 &&
-               std::abs(c.green() - NumberInk.green()) < 40 &&
-               std::abs(c.blue() - NumberInk.blue()) < 50;
-    };
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (isInk(shot.pixelColor(x, y)) && !isInk(before.pixelColor(x, y))) {
-                mask.set(x, y);
-            }
-        }
-    }
-    return mask;
-}
-
-// The bounds of the mask's rows and columns that hold a few pixels or more,
-// so that single dots of the noise fall outside.
-QRect inkBounds(const Mask &mask)
-{
-    auto count = [&mask](int x0, int y0, int dx, int dy, int n) {
-        int c = 0;
-        for (int i = 0; i < n; ++i) {
-            c += mask.at(x0 + i * dx, y0 + i * dy) ? 1 : 0;
-        }
-        return c;
-    };
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < mask.height; ++y) {
-        if (count(0, y, 1, 0, mask.width) >= 4) {
-            top = top < 0 ? y : top;
-            bottom = y;
-        }
-    }
-    int left = -1;
-    int right = -1;
-    for (int x = 0; x < mask.width; ++x) {
-        if (count(x, 0, 0, 1, mask.height) >= 4) {
-            left = left < 0 ? x : left;
-            right = x;
-        }
-    }
-    return top < 0 || left < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-Mask digitMask(int digit)
-{
-    QFont font = common::makeFont(QStringLiteral("Arial"), 72, true);
-    font.setPixelSize(qRound(72 * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72));
-    QImage image(300, 300, QImage::Format_Grayscale8);
-    image.fill(0);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(digit));
-    painter.end();
-    Mask mask(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) > 128) {
-                mask.set(x, y);
-            }
-        }
-    }
-    return mask;
-}
-
-// How well the ink matches a digit drawn in the label's type: the share of
-// the pixels of both, aligned at their top-left corners, that agree.
-double match(const Mask &mask, const QRect &inkBox, int digit)
-{
-    const Mask glyph = digitMask(digit);
-    const QRect glyphBox = inkBounds(glyph);
-    const int w = std::max(inkBox.width(), glyphBox.width());
-    const int h = std::max(inkBox.height(), glyphBox.height());
-    int both = 0;
-    int either = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const QPoint a = inkBox.topLeft() + QPoint(x, y);
-            const QPoint b = glyphBox.topLeft() + QPoint(x, y);
-            const bool inInk = mask.at(a.x(), a.y());
-            const bool inGlyph = glyph.at(b.x(), b.y());
-            both += inInk && inGlyph ? 1 : 0;
-            either += inInk || inGlyph ? 1 : 0;
-        }
-    }
-    return either ? double(both) / either : 0;
-}
-
-// The digit that the ink shows, or 0 when it matches none of 1 to 9 well.
-int readDigit(const QImage &shot, const QImage &before)
-{
-    const Mask mask = inkMask(shot, before);
-    const QRect bounds = inkBounds(mask);
-    if (bounds.isEmpty()) {
-        return 0;
-    }
-    int best = 0;
-    double bestScore = 0;
-    for (int digit = 1; digit <= 9; ++digit) {
-        const double score = match(mask, bounds, digit);
-        if (score > bestScore) {
-            best = digit;
-            bestScore = score;
-        }
-    }
-    qInfo("the number reads as %d (%.0f%% of its pixels agree)", best, 100 * bestScore);
-    return bestScore > 0.6 ? best : 0;
-}
-
-} // namespace
 
 // One run of the program, in a folder of its own: every case starts its own,
 // so that none depends on what an earlier one left on the screen.
@@ -228,6 +60,8 @@ void drawUpTo(const NumberWindowSpots &spots, const QString &maximum)
     clickAt(spots.chooseButton());
 }
 
+} // namespace
+
 class TestEndToEndNumber : public QObject
 {
     Q_OBJECT
@@ -257,8 +91,7 @@ void TestEndToEndNumber::cleanup()
 
 void TestEndToEndNumber::startsCentred()
 {
-    const NumberRun &n = *m_run;
-    saveScreenshot(grabScreen(n.frame), QStringLiteral("number_start"));
+    saveScreenshot(grabScreen(m_run->frame), QStringLiteral("number_start"));
 }
 
 void TestEndToEndNumber::anEmptyMaximumBringsUpTheMessage()
@@ -309,7 +142,7 @@ void TestEndToEndNumber::aDrawOfSevenLeavesOneNumber()
     QVERIFY(waitFor([&] { return grabScreen(spots.number()) != n.beforeDraw; }, 5000));
     QVERIFY(waitFor([&] { return clock.elapsed() > 700; }, 5000));
     saveScreenshot(grabScreen(n.frame), QStringLiteral("number_draw"));
-    const QImage last = waitUntilStill(spots.number(), 250, 10000);
+    const QImage last = waitForRest(spots.number(), 10000);
     QVERIFY2(!last.isNull(), "the window did not come to rest after the draw");
     const qint64 elapsed = clock.elapsed();
     qInfo("the draw came to rest about %lld ms after the click", elapsed);

@@ -38,6 +38,7 @@ void MainWindowFixture::load()
     services.random = &random;
     services.launcher = &launcher;
     services.messages = &messages;
+    services.draws.seeds = &seeds;
     m_form = std::make_unique<name_draw::Form1>(services);
     m_form->Timer1.setEnabled(false);
     m_form->load();

@@ -4,6 +4,7 @@
 #include "common/message_box.h"
 #include "name_draw/form1.h"
 #include "name_draw/program_launcher.h"
+#include "tests/support/fixed_seeds.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
 
@@ -36,7 +37,7 @@ public:
 QByteArray windows1256Lines(const QStringList &names);
 
 // A main window in a folder of its own, loaded (and so shown), with a fixed
-// random sequence and recorded messages and editor calls. Its blink timer is
+// random sequence, fixed draw seeds, recorded messages and editor calls. Its blink timer is
 // stopped: the tests tick it on demand.
 class MainWindowFixture
 {
@@ -53,6 +54,7 @@ public:
 
     QTemporaryDir dir;
     SequenceRandom random;
+    FixedSeeds seeds;
     RecordingLauncher launcher;
     RecordingMessages messages;
 

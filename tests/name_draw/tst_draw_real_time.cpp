@@ -129,13 +129,10 @@ void TestDrawRealTime::cleanup()
 void TestDrawRealTime::runDraw(DrawRecord &record)
 {
     QElapsedTimer clock;
-    bool picked = false;
+    // The winner comes from the draw's own seed: every value of the run's
+    // stream goes to the draw window's show.
     m_random.onNext = [&] {
         Form2 *draw = m_form->drawWindow();
-        if (!picked) {
-            picked = true; // the winner's pick, in the click handler
-            return;
-        }
         if (draw) {
             ++record.spinnerSteps;
             record.stepTimes.append(clock.elapsed());

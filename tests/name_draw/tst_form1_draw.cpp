@@ -81,35 +81,37 @@ void TestForm1Draw::init()
 void TestForm1Draw::pickFindsTheWinner_data()
 {
     QTest::addColumn<QStringList>("names");
-    QTest::addColumn<double>("r");
+    QTest::addColumn<qsizetype>("index");
     QTest::addColumn<QString>("winner");
 
     const QStringList three = {"سارة", "ليلى", "عمر"};
-    QTest::newRow("r = 0: the first") << three << 0.0 << "سارة";
-    QTest::newRow("largest r below 1: the last, never past it")
-        << three << LargestBelowOne << "عمر";
-    QTest::newRow("r = 0.5: floor(1.5 + 1) - 1") << three << 0.5 << "ليلى";
-    QTest::newRow("one name, r = 0") << QStringList{"نور"} << 0.0 << "نور";
-    QTest::newRow("one name, largest r") << QStringList{"نور"} << LargestBelowOne << "نور";
-    QTest::newRow("empty entry can win") << QStringList{"", "عمر"} << 0.0 << "";
-    QTest::newRow("empty list: empty winner") << QStringList{} << 0.5 << "";
+    QTest::newRow("the first") << three << qsizetype(0) << "سارة";
+    QTest::newRow("the last") << three << qsizetype(2) << "عمر";
+    QTest::newRow("the middle") << three << qsizetype(1) << "ليلى";
+    QTest::newRow("one name") << QStringList{"نور"} << qsizetype(0) << "نور";
+    QTest::newRow("empty entry can win") << QStringList{"", "عمر"} << qsizetype(0) << "";
+    QTest::newRow("empty list: empty winner") << QStringList{} << qsizetype(0) << "";
     const QStringList many = numberedNames(100000);
-    QTest::newRow("100,000 names: the last") << many << LargestBelowOne << "اسم 99999";
-    QTest::newRow("100,000 names: past 16 bits") << many << 70000.5 / 100000 << "اسم 70000";
+    QTest::newRow("100,000 names: past 16 bits") << many << qsizetype(70000) << "اسم 70000";
     QTest::newRow("32,767 names: the last")
-        << numberedNames(32767) << LargestBelowOne << "اسم 32766";
+        << numberedNames(32767) << qsizetype(32766) << "اسم 32766";
 }
 
 void TestForm1Draw::pickFindsTheWinner()
 {
     QFETCH(QStringList, names);
-    QFETCH(double, r);
+    QFETCH(qsizetype, index);
     QFETCH(QString, winner);
-    MainWindowFixture w(windows1256Lines(names), {r});
+    MainWindowFixture w(windows1256Lines(names), {0.5});
+    if (!names.isEmpty()) {
+        w.seeds.setSeeds({seedForIndex(quint64(names.size()), quint64(index))});
+    }
     name_draw::Form1 &form = w.form();
     QCOMPARE(form.List1.count(), names.size());
     form.Command1.click();
-    QCOMPARE(w.random.taken(), 1);
+    // The winner comes from the draw's own seed; the run's stream is left to the show.
+    QCOMPARE(w.random.taken(), 0);
+    QCOMPARE(w.seeds.taken(), names.isEmpty() ? 0 : 1);
     QVERIFY(form.showme);
     QCOMPARE(form.Label2.caption(), winner);
     QVERIFY(form.Label2.isVisible());
@@ -120,9 +122,12 @@ void TestForm1Draw::theDrawWindowComesBeforeThePick()
 {
     QTemporaryDir dir;
     SequenceRandom random({0.0, LargestBelowOne});
+    FixedSeeds seeds({seedForIndex(2, 0)});
     RecordingMessages messages;
     RecordingLauncher launcher;
-    RecordingForm1 form({dir.path(), &random, &launcher, &messages});
+    name_draw::Form1Services services{dir.path(), &random, &launcher, &messages};
+    services.draws.seeds = &seeds;
+    RecordingForm1 form(services);
     form.random = &random;
     form.Timer1.setEnabled(false);
     form.load();
@@ -139,7 +144,8 @@ void TestForm1Draw::theDrawWindowComesBeforeThePick()
 
 void TestForm1Draw::aSecondDrawReplacesTheWinner()
 {
-    MainWindowFixture w(windows1256Lines({"سارة", "ليلى", "عمر"}), {0.0, LargestBelowOne});
+    MainWindowFixture w(windows1256Lines({"سارة", "ليلى", "عمر"}));
+    w.seeds.setSeeds({seedForIndex(3, 0), seedForIndex(3, 2)});
     name_draw::Form1 &form = w.form();
     form.Command1.click();
     QCOMPARE(form.Label2.caption(), QStringLiteral("سارة"));
@@ -249,7 +255,8 @@ void TestForm1Draw::aLongWinnerIsShownSmallerRatherThanCut()
 {
     const QString shortName = QStringLiteral("نور");
     const QString longName = QStringLiteral("عبد الرحمن بن محمد بن إبراهيم آل سعود");
-    MainWindowFixture w(windows1256Lines({shortName, longName}), {0.0, LargestBelowOne});
+    MainWindowFixture w(windows1256Lines({shortName, longName}));
+    w.seeds.setSeeds({seedForIndex(2, 0), seedForIndex(2, 1)});
     name_draw::Form1 &form = w.form();
     form.Command1.click();
     const double definedPoints = form.Label2.widget()->font().pointSizeF();

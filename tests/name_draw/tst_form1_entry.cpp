@@ -218,7 +218,8 @@ void TestForm1Entry::enterAppendsAndAddsTheNameAsTyped()
     QVERIFY(form.Text1.hasFocus());
     QVERIFY(w.messages.prompts.isEmpty());
 
-    // A typed name is in the draw at once: the largest r picks the last name.
+    // A typed name is in the draw at once: it can win the very next draw.
+    w.seeds.setSeeds({seedForIndex(2, 1)});
     form.Command1.click();
     QCOMPARE(form.Label2.caption(), name);
 }
@@ -306,6 +307,8 @@ void TestForm1Entry::aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold()
     if (setUp == "read-only" || setUp == "windows-1256") {
         QCOMPARE(w.fileBytes(), before);
     }
+    const auto count = quint64(form.List1.count());
+    w.seeds.setSeeds({seedForIndex(count, count - 1)});
     form.Command1.click();
     QCOMPARE(form.Label2.caption(), name);
 }

@@ -1,8 +1,12 @@
 // The result of a draw as the display shows it: whole, between the buttons,
 // read left to right, and the buttons as they were.
+#include "common/draw_record.h"
+#include "common/draw_recorder.h"
 #include "common/program.h"
+#include "common/values.h"
 #include "number_draw/form1.h"
 #include "tests/end_to_end/desktop.h"
+#include "tests/support/fixed_seeds.h"
 #include "tests/support/ink.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
@@ -12,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 using end_to_end::grabScreen;
@@ -76,28 +81,33 @@ void TestNumberOnScreen::initTestCase()
 void TestNumberOnScreen::theResultStaysWholeBetweenTheButtons_data()
 {
     QTest::addColumn<QString>("maximum");
-    QTest::addColumn<double>("random");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("seed");
     QTest::addColumn<bool>("fullSize");
-    const double top = 0.999999999999;
-    QTest::newRow("7") << "7" << top << " 7" << true;
-    QTest::newRow("99999") << "99999" << top << " 99999" << false;
-    QTest::newRow("9999999999") << "9999999999" << top << " 9999999999" << false;
-    QTest::newRow("-5") << "-5" << top << "-3" << true;
-    QTest::newRow("-5 gives 0") << "-5" << 0.2 << " 0" << true;
-    QTest::newRow("1e308") << "1e308" << 0.5 << " 5E+307" << false;
+    // The result, the 30th number, comes from the draw's seed: one that gives
+    // the widest number of the maximum, or the one the row is about.
+    const QByteArray top = testsupport::seedForFraction(0.99999, 1.0);
+    QTest::newRow("7") << "7" << testsupport::seedForNumber(7, 7) << true;
+    QTest::newRow("99999") << "99999" << top << false;
+    QTest::newRow("9999999999") << "9999999999" << top << false;
+    QTest::newRow("-5") << "-5" << testsupport::seedForNumber(-5, -3) << true;
+    QTest::newRow("-5 gives 0") << "-5" << testsupport::seedForNumber(-5, 0) << true;
+    QTest::newRow("1e308") << "1e308" << testsupport::seedForFraction(0.5, 0.6) << false;
 }
 
 void TestNumberOnScreen::theResultStaysWholeBetweenTheButtons()
 {
     QFETCH(QString, maximum);
-    QFETCH(double, random);
-    QFETCH(QString, shown);
+    QFETCH(QByteArray, seed);
     QFETCH(bool, fullSize);
+    const QString shown = common::numberText(common::numberFromDecidingValue(
+        common::leadingNumber(maximum), common::decidingValue(seed)));
 
-    testsupport::SequenceRandom randoms({random});
+    testsupport::SequenceRandom randoms({0.5});
+    testsupport::FixedSeeds seeds({seed});
+    QTemporaryDir folder;
+    common::DrawRecorder recorder(common::drawRecordPath(folder.path()));
     testsupport::RecordingMessages messages;
-    Form1 form(randoms, messages);
+    Form1 form(randoms, messages, common::doEvents, {&seeds, &recorder});
     form.showForm();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // As after any earlier draw: "جديد" looks enabled in both pictures.

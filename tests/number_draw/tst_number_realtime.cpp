@@ -1,10 +1,14 @@
+#include "common/draw_record.h"
+#include "common/draw_recorder.h"
 #include "common/program.h"
 #include "number_draw/form1.h"
+#include "tests/support/fixed_seeds.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/timer_inspector.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using number_draw::Form1;
@@ -52,17 +56,22 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
     qint64 endedAt = -1;
     QStringList shown;
     int dots = 0;
-    Form1 form(random, messages, [&] {
-        // The real pump, watched after each dot.
-        common::doEvents();
-        ++dots;
-        if (shown.size() < random.numberTimes.size()) {
-            shown.append(form.Label2.caption());
-        }
-        if (endedAt < 0 && !form.Timer1.isEnabled()) {
-            endedAt = random.clock.elapsed();
-        }
-    });
+    QTemporaryDir folder;
+    testsupport::FixedSeeds seeds;
+    common::DrawRecorder recorder(common::drawRecordPath(folder.path()));
+    Form1 form(random, messages,
+               [&] {
+                   // The real pump, watched after each dot.
+                   common::doEvents();
+                   ++dots;
+                   if (shown.size() < random.numberTimes.size() + seeds.taken()) {
+                       shown.append(form.Label2.caption());
+                   }
+                   if (endedAt < 0 && !form.Timer1.isEnabled()) {
+                       endedAt = random.clock.elapsed();
+                   }
+               },
+               {&seeds, &recorder});
     random.form = &form;
     form.load();
     form.showForm();
@@ -72,7 +81,9 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
     QTRY_VERIFY_WITH_TIMEOUT(endedAt >= 0, 5000);
     QTRY_VERIFY(!common::TimerInspector::isRunningHandler(form.Timer2));
 
-    QCOMPARE(random.numberTimes.size(), 30);
+    // 29 numbers from the run's stream; the 30th, which stays, from the draw's seed.
+    QCOMPARE(random.numberTimes.size(), 29);
+    QCOMPARE(seeds.taken(), 1);
     QCOMPARE(shown.size(), 30);
     for (const QString &n : shown) {
         QVERIFY2(QStringList({" 1", " 2", " 3", " 4", " 5", " 6", " 7"}).contains(n),

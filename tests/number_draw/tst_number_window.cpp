@@ -1,13 +1,19 @@
+#include "common/draw_record.h"
+#include "common/draw_recorder.h"
+#include "common/values.h"
 #include "number_draw/form1.h"
+#include "tests/support/fixed_seeds.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -17,9 +23,10 @@ using testsupport::SequenceRandom;
 
 namespace {
 
-// The window with a fixed random sequence and no modal boxes. Ticks are fired
-// by hand; the noise loop is never started here, so each tick takes exactly
-// one random value.
+// The window with a fixed random sequence, fixed draw seeds, its record in a
+// folder of its own and no modal boxes. Ticks are fired by hand; the noise
+// loop is never started here, so each tick but the 30th takes exactly one
+// random value, and the 30th takes a draw seed.
 struct Window
 {
     explicit Window(QList<double> values) : random(std::move(values)) { form.load(); }
@@ -53,9 +60,26 @@ struct Window
         form.Command1.click();
     }
 
+    // The rows of the record so far.
+    QList<common::DrawRow> rows()
+    {
+        recorder.flush();
+        QFile file(recorder.path());
+        QList<common::DrawRow> found;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const common::RecordLine &line : common::parseDrawRecord(file.readAll()).rows) {
+                found.append(common::DrawRow::fromFields(line.fields));
+            }
+        }
+        return found;
+    }
+
     SequenceRandom random;
     testsupport::RecordingMessages messages;
-    Form1 form{random, messages};
+    QTemporaryDir folder;
+    testsupport::FixedSeeds seeds;
+    common::DrawRecorder recorder{common::drawRecordPath(folder.path())};
+    Form1 form{random, messages, common::doEvents, {&seeds, &recorder}};
 };
 
 QString thousandDigits()
@@ -129,9 +153,14 @@ void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast()
     w.start(maximum);
     QCOMPARE(w.form.Text1.text(), maximum);
     const QStringList shown = w.tick(30);
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 29; ++i) {
         QCOMPARE(shown.at(i), expected.at(i % expected.size()));
     }
+    // The 30th number, which stays, comes from the draw's own seed.
+    const QByteArray seed = testsupport::FixedSeeds::seedNumbered(0);
+    const double last = common::numberFromDecidingValue(common::leadingNumber(maximum),
+                                                        common::decidingValue(seed));
+    QCOMPARE(shown.last(), common::numberText(last));
     QVERIFY(w.form.Timer1.isEnabled());
     QVERIFY(w.form.Timer2.isEnabled());
 
@@ -139,7 +168,17 @@ void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast()
     QVERIFY(!w.form.Timer1.isEnabled());
     QVERIFY(!w.form.Timer2.isEnabled());
     QCOMPARE(w.form.Label2.caption(), shown.last());
-    QCOMPARE(w.random.taken(), 30);
+    QCOMPARE(w.random.taken(), 29);
+    QCOMPARE(w.seeds.taken(), 1);
+
+    // The record holds the draw as it was shown.
+    const QList<common::DrawRow> rows = w.rows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].program, QStringLiteral("number"));
+    QCOMPARE(rows[0].maximumText, maximum);
+    QCOMPARE(rows[0].seed, QString::fromLatin1(seed.toHex()));
+    const QString withoutSpace = shown.last().startsWith(u' ') ? shown.last().mid(1) : shown.last();
+    QCOMPARE(rows[0].result, withoutSpace);
 }
 
 void TestNumberWindow::fiveAndAHalfGivesSixHalfAsOften()
@@ -153,7 +192,8 @@ void TestNumberWindow::fiveAndAHalfGivesSixHalfAsOften()
     QMap<QString, int> counts;
     for (int draw = 0; w.random.taken() < 1100; ++draw) {
         w.start("5.5");
-        for (const QString &n : w.tick(std::min(30, 1100 - w.random.taken()))) {
+        // 29 numbers a draw: the 30th would come from the draw's seed.
+        for (const QString &n : w.tick(std::min(29, 1100 - w.random.taken()))) {
             ++counts[n];
         }
     }
@@ -186,6 +226,7 @@ void TestNumberWindow::everyNumberUpToAHundredMillionCanComeUp()
 void TestNumberWindow::editingTheMaximumDuringADrawTakesEffectOnTheNextTick()
 {
     Window w({0.99999});
+    w.seeds.setSeeds({testsupport::seedForNumber(100, 100)});
     w.start("7");
     QCOMPARE(w.tick(10), QStringList(10, " 7"));
     w.form.Text1.lineEdit()->selectAll();
@@ -237,7 +278,9 @@ void TestNumberWindow::chooseDuringADraw()
     QCOMPARE(w.messages.prompts.size(), refused ? 1 : 0);
     QVERIFY(w.form.Timer1.isEnabled());
     QCOMPARE(w.ticksToTheEnd(), ticksLeft);
-    QCOMPARE(w.random.taken(), 10 + ticksLeft - 1);
+    // Every number but the last of the draw from the run's stream.
+    QCOMPARE(w.random.taken(), 10 + ticksLeft - 2);
+    QCOMPARE(w.seeds.taken(), 1);
 }
 
 void TestNumberWindow::onlyAnEmptyMaximumIsRefused_data()

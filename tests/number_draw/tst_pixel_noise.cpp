@@ -1,13 +1,17 @@
 #include "common/colours.h"
+#include "common/draw_record.h"
+#include "common/draw_recorder.h"
 #include "common/program.h"
 #include "common/values.h"
 #include "number_draw/form1.h"
 #include "number_draw/pixel_noise.h"
+#include "tests/support/fixed_seeds.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
 #include "tests/support/timer_inspector.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -57,12 +61,14 @@ struct NoiseWindow
 {
     explicit NoiseWindow(QList<double> values = scattered()) : random(std::move(values))
     {
-        form = new Form1(random, messages, [this] {
-            ++pumps;
-            if (script) {
-                script(pumps);
-            }
-        });
+        form = new Form1(random, messages,
+                         [this] {
+                             ++pumps;
+                             if (script) {
+                                 script(pumps);
+                             }
+                         },
+                         {&seeds, &recorder});
         form->load();
         form->showForm();
     }
@@ -85,6 +91,9 @@ struct NoiseWindow
 
     SequenceRandom random;
     testsupport::RecordingMessages messages;
+    QTemporaryDir folder;
+    testsupport::FixedSeeds seeds;
+    common::DrawRecorder recorder{common::drawRecordPath(folder.path())};
     QPointer<Form1> form;
     int pumps = 0;
     std::function<void(int)> script;
@@ -217,8 +226,9 @@ void TestPixelNoise::oneMoreDotAfterTheLastTick()
     };
     w.startDraw();
     QCOMPARE(w.pumps, 50);
-    // 51 dots of three values each, and the 30 numbers of the draw.
-    QCOMPARE(w.random.taken(), 51 * 3 + 30);
+    // 51 dots of three values each, and the 29 numbers of the draw for show; the 30th
+    // comes from the draw's own seed.
+    QCOMPARE(w.random.taken(), 51 * 3 + 29);
     QVERIFY(!w.form->Timer2.isEnabled());
     QVERIFY(!common::TimerInspector::isRunningHandler(w.form->Timer2));
 }
