@@ -3,6 +3,7 @@
 #include "common/caption_fit.h"
 #include "common/colours.h"
 #include "common/fonts.h"
+#include "common/handler_call.h"
 #include "common/program.h"
 #include "common/readable_text.h"
 #include "common/values.h"
@@ -258,7 +259,10 @@ void Form1::formLoad()
     showForm();
     if (loaded.unreadable) {
         // Once the window is up, so that the message stands in front of it.
-        QTimer::singleShot(0, this, [this] { m_messages.showMessage(this, CannotRead); });
+        QTimer::singleShot(0, this, [this] {
+            common::callHandler("Load message",
+                                [this] { m_messages.showMessage(this, CannotRead); });
+        });
     }
 }
 
