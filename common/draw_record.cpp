@@ -1,6 +1,6 @@
 #include "common/draw_record.h"
 
-#include "common/folder_flush.h"
+#include "common/durable_append.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -8,7 +8,6 @@
 #include <QTimeZone>
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fcntl.h>
@@ -30,22 +29,6 @@ bool needsQuotes(const QString &field)
         }
     }
     return false;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += n;
-    }
-    return true;
 }
 
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
@@ -296,13 +279,8 @@ bool appendDrawRow(const QString &path, const DrawRow &row)
     QByteArray bytes = oldLength == 0 ? recordStart() : QByteArray();
     bytes += csvLine(row.fields());
 
-    bool saved = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!saved && S_ISREG(before.st_mode)) {
-        // Cut back to the old length: the next row starts where the last whole one ended.
-        if (::ftruncate(fd, oldLength) == 0) {
-            ::fsync(fd);
-        }
-    }
+    // A failed row is cut off again: the next row starts where the last whole one ended.
+    bool saved = appendDurably(fd, bytes, oldLength);
     if (::close(fd) != 0) {
         saved = false;
     }

@@ -1,4 +1,4 @@
-#include "common/folder_flush.h"
+#include "common/durable_append.h"
 #include "name_draw/names_file.h"
 #include "name_draw/names_file_state.h"
 #include "name_draw/text_encoding.h"
@@ -78,30 +78,6 @@ std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &ap
     return FileEnd{encoding, needsLineEnd(bytes, encoding)};
 }
 
-bool writeAll(int fd, const QByteArray &bytes, const AppendCalls &calls)
-{
-    const char *next = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const qint64 written =
-            calls.write ? calls.write(fd, next, left) : qint64(::write(fd, next, size_t(left)));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
-}
-
-bool flush(int fd, const AppendCalls &calls)
-{
-    return calls.flush ? calls.flush(fd) : ::fdatasync(fd) == 0;
-}
-
 } // namespace
 
 std::optional<QByteArray> bytesToAppend(const QStringList &names, TextEncoding encoding,
@@ -165,14 +141,9 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
         return AppendResult::CannotEncode;
     }
 
-    // A disk that fills up part-way, or a flush that fails, leaves the bytes
-    // written so far at the end: they are cut off again, so that no piece of
-    // a name (nor a character cut in half, which would make a UTF-8 file read
-    // as another encoding) stays in the file.
-    if (!writeAll(file.fd(), *bytes, calls) || !flush(file.fd(), calls)) {
-        if (::ftruncate(file.fd(), opened.st_size) == 0) {
-            ::fdatasync(file.fd());
-        }
+    // No piece of a name (nor a character cut in half, which would make a
+    // UTF-8 file read as another encoding) may stay in the file.
+    if (!common::appendDurably(file.fd(), *bytes, opened.st_size, calls)) {
         state.known = false;
         return AppendResult::WriteFailed;
     }

@@ -1,6 +1,7 @@
 #ifndef NAME_DRAW_NAMES_FILE_H
 #define NAME_DRAW_NAMES_FILE_H
 
+#include "common/durable_append.h"
 #include "common/packed_texts.h"
 #include "name_draw/text_encoding.h"
 
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace name_draw {
@@ -82,14 +82,8 @@ enum class AppendResult {
 std::optional<QByteArray> bytesToAppend(const QStringList &names, TextEncoding encoding,
                                         bool lineEndFirst);
 
-// The two calls of an append that reach the disk, for a test to make the disk
-// fail part-way and for a benchmark to time the flush. Each left empty is the
-// system's own: write(2) and fdatasync(2).
-struct AppendCalls
-{
-    std::function<qint64(int fd, const char *bytes, qint64 size)> write;
-    std::function<bool(int fd)> flush;
-};
+// The calls of an append that reach the disk, for the tests and the benchmark.
+using AppendCalls = common::DiskCalls;
 
 // Appends the names, each followed by CR LF, in one write, and flushes them to
 // the disk before it returns. Only ever appends: nothing already in the file is
