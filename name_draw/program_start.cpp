@@ -3,12 +3,11 @@
 #include "common/desktop_check.h"
 #include "common/draw_command_line.h"
 #include "common/program.h"
+#include "name_draw/codec_check.h"
 #include "name_draw/form1.h"
 #include "name_draw/names_file.h"
 #include "name_draw/names_load.h"
 #include "name_draw/sound_thread.h"
-
-#include "name_draw/codec_check.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,10 +19,7 @@
 #endif
 
 #include <cstdio>
-
-#include <cstdio>
 #include <cstdlib>
-
 #include <future>
 #include <optional>
 
