@@ -137,6 +137,21 @@ QRect frameGeometry(const QString &id)
                           m.captured(4).toInt());
 }
 
+QRect waitForCentredWindow(const QString &id)
+{
+    const QPoint screenCentre = QRect(QPoint(), screenSize()).center();
+    const bool centred = waitFor(
+        [&] { return (frameGeometry(id).center() - screenCentre).manhattanLength() <= 4; }, 10000);
+    const QRect inner = windowGeometry(id);
+    const bool drawn = waitFor(
+        [&] {
+            const QImage shot = grabScreen(inner);
+            return shareOfColour(shot, shot.rect(), Qt::black, 10) < 0.1;
+        },
+        20000);
+    return centred && drawn ? inner : QRect();
+}
+
 QList<WindowInfo> windowsOf(qint64 pid)
 {
     int exitCode = 0;

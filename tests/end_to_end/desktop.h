@@ -66,6 +66,10 @@ QList<WindowInfo> windowsOf(qint64 pid);
 QRect windowGeometry(const QString &id);
 // The inner area with the window manager's frame around it.
 QRect frameGeometry(const QString &id);
+// Waits until the window's frame stands centred on the screen (the window
+// moves once when the window manager has put its frame round it) and the
+// window is drawn; its inner area then, or an empty rectangle on time-out.
+QRect waitForCentredWindow(const QString &id);
 
 QImage grabScreen(const QRect &area = {});
 // Leaves the picture under the build's screenshot folder as e2e_<name>.png.

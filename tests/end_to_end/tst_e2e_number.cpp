@@ -33,21 +33,8 @@ void startNumber(NumberRun &n)
     const WindowInfo window = n.run.waitForWindow(30000);
     QVERIFY2(!window.id.isEmpty(), "the number window did not come up");
     n.window = window.id;
-    // The window manager may still be placing it.
-    QVERIFY(waitFor(
-        [&] {
-            n.inner = windowGeometry(n.window);
-            const QPoint off = n.inner.center() - QRect(QPoint(), screenSize()).center();
-            return off.manhattanLength() < 40;
-        },
-        10000));
-    QVERIFY2(waitFor(
-                 [&] {
-                     const QImage shot = grabScreen(n.inner);
-                     return shareOfColour(shot, shot.rect(), Qt::black, 10) < 0.1;
-                 },
-                 20000),
-             "the window was not drawn");
+    n.inner = waitForCentredWindow(n.window);
+    QVERIFY2(!n.inner.isEmpty(), "the window was not centred and drawn");
     n.frame = frameGeometry(n.window);
     n.beforeDraw = grabScreen(NumberWindowSpots(n.inner).number());
 }

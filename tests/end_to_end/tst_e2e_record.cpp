@@ -138,20 +138,8 @@ void TestEndToEndRecord::aNumberDrawLeavesItsNumber()
     QVERIFY(m_run->start(m_run->filePath("number")));
     const WindowInfo window = m_run->waitForWindow(30000);
     QVERIFY2(!window.id.isEmpty(), "the number window did not come up");
-    QRect inner;
-    QVERIFY(waitFor(
-        [&] {
-            inner = windowGeometry(window.id);
-            const QPoint off = inner.center() - QRect(QPoint(), screenSize()).center();
-            return off.manhattanLength() < 40;
-        },
-        10000));
-    QVERIFY(waitFor(
-        [&] {
-            const QImage shot = grabScreen(inner);
-            return shareOfColour(shot, shot.rect(), Qt::black, 10) < 0.1;
-        },
-        20000));
+    const QRect inner = waitForCentredWindow(window.id);
+    QVERIFY2(!inner.isEmpty(), "the number window was not centred and drawn");
     const NumberWindowSpots spots(inner);
     const QImage before = grabScreen(spots.number());
     clickAt(spots.maximumBox());
