@@ -1,7 +1,7 @@
-#ifndef TESTSUPPORT_TIMER_INSPECTOR_H
-#define TESTSUPPORT_TIMER_INSPECTOR_H
+#ifndef TESTS_SUPPORT_TIMER_INSPECTOR_H
+#define TESTS_SUPPORT_TIMER_INSPECTOR_H
 
-#include "common/timer.h"
+#include "toolkit/timer.h"
 
 namespace common {
 

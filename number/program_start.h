@@ -1,0 +1,17 @@
+#ifndef NUMBER_PROGRAM_START_H
+#define NUMBER_PROGRAM_START_H
+
+#include <functional>
+
+namespace number {
+
+class Form1;
+
+// The program from main() on: the toolkit, the number window's Load and show,
+// then the event loop until the program ends. The benchmark's probe hooks in
+// after the show, so that it measures the program as the user starts it.
+int runProgram(int argc, char **argv, const std::function<void(Form1 &)> &afterShow = {});
+
+} // namespace number
+
+#endif

@@ -1,0 +1,306 @@
+#include "toolkit/form.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/list/list_box.h"
+#include "toolkit/program_end.h"
+#include "names/draw_window.h"
+#include "names/sound/sound_engine.h"
+#include "names/spinner.h"
+#include "tests/names/recording_media.h"
+#include "tests/support/sequence_random.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using names::Form2;
+using testsupport::SequenceRandom;
+
+namespace {
+
+const QString Folder = QStringLiteral(DRAW_PROGRAM_DIR);
+
+// The main window's side of a draw: the window, its list and the sound player.
+struct MainSide
+{
+    explicit MainSide(const QStringList &names, QList<double> randoms = {0.5})
+        : random(std::move(randoms))
+    {
+        list.addItems(names);
+        window.load();
+        window.showForm();
+    }
+
+    std::unique_ptr<Form2> makeDraw()
+    {
+        return std::make_unique<Form2>(window, list, random, Folder, sound);
+    }
+
+    toolkit::Form window;
+    toolkit::ListBox list{&window};
+    SequenceRandom random;
+    testsupport::RecordingMedia media;
+    testsupport::RecordingShortPaths paths;
+    names::SoundEngine sound{media, paths};
+};
+
+// Shows a draw window as the main window's draw handler does; it is deleted with the test
+// unless it unloads itself first.
+struct ShownDraw
+{
+    explicit ShownDraw(MainSide &main) : form(main.makeDraw().release()) { form->showForm(); }
+    ~ShownDraw() { delete form.data(); }
+    Form2 *operator->() const { return form.data(); }
+
+    QPointer<Form2> form;
+};
+
+} // namespace
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void loadHidesTheMainWindowAndStartsAtTheBar();
+    void tenTicksTurnTheSpinnerTwice();
+    void noSpinnerRowOutsideItsFiveStates_data();
+    void noSpinnerRowOutsideItsFiveStates();
+    void eachTickShowsANameFromTheList_data();
+    void eachTickShowsANameFromTheList();
+    void failingStepIsDroppedAndTheTickGoesOn_data();
+    void failingStepIsDroppedAndTheTickGoesOn();
+    void timer2ArmsTheCloseTimerOnce();
+    void timer3UnloadsShowsTheMainWindowAndPlaysChooseWav();
+    void resizeCentresTheSpinnerAndTheNameBox();
+    void windowCoversTheScreenInGreen();
+    void everyDrawLoadsAFreshWindow();
+
+private:
+    int m_ends = 0;
+};
+
+void TestForm2::init()
+{
+    m_ends = 0;
+    toolkit::setEndSequence([this](int) { ++m_ends; });
+}
+
+void TestForm2::loadHidesTheMainWindowAndStartsAtTheBar()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QVERIFY(!main.window.isVisible());
+    QCOMPARE(draw->spinstate(), qint16(1));
+    QCOMPARE(draw->Label1.caption(), QString("|"));
+    QCOMPARE(draw->Label2.caption(), QString("Label2"));
+    QVERIFY(draw->Timer1.isEnabled());
+    QVERIFY(draw->Timer2.isEnabled());
+    QVERIFY(!draw->Timer3.isEnabled());
+    QCOMPARE(main.random.taken(), 0);
+}
+
+void TestForm2::tenTicksTurnTheSpinnerTwice()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QStringList glyphs{draw->Label1.caption()};
+    QList<qint16> states{draw->spinstate()};
+    for (int i = 0; i < 10; ++i) {
+        draw->Timer1.fire();
+        glyphs.append(draw->Label1.caption());
+        states.append(draw->spinstate());
+    }
+    // The bar stands at the window's opening and again on the first tick;
+    // then a turn is bar, slash, dash, backslash, dash, and round again.
+    QCOMPARE(glyphs, (QStringList{"|", "|", "/", "-", "\\", "-", "|", "/", "-", "\\", "-"}));
+    QCOMPARE(states, (QList<qint16>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1}));
+    QCOMPARE(main.random.taken(), 10);
+}
+
+void TestForm2::noSpinnerRowOutsideItsFiveStates_data()
+{
+    QTest::addColumn<qint16>("state");
+    QTest::newRow("0") << qint16(0);
+    QTest::newRow("6") << qint16(6);
+    QTest::newRow("-1") << qint16(-1);
+    QTest::newRow("32767") << qint16(32767);
+}
+
+void TestForm2::noSpinnerRowOutsideItsFiveStates()
+{
+    QFETCH(qint16, state);
+    QVERIFY(!names::spinnerRow(state).has_value());
+}
+
+void TestForm2::eachTickShowsANameFromTheList_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<double>>("randoms");
+    QTest::addColumn<QStringList>("shown");
+    const double top = 1.0 - 1e-12;
+    QTest::newRow("one name") << QStringList{"سارة"} << QList<double>{0.0, 0.5, top}
+                              << QStringList{"سارة", "سارة", "سارة"};
+    QTest::newRow("empty list") << QStringList{} << QList<double>{0.0, top} << QStringList{"", ""};
+    QTest::newRow("by the random value")
+        << QStringList{"أحمد", "سارة", "علي"} << QList<double>{0.0, 0.34, top, 0.5}
+        << QStringList{"أحمد", "سارة", "علي", "سارة"};
+    QTest::newRow("an empty entry counts")
+        << QStringList{"", "علي"} << QList<double>{0.2, 0.7} << QStringList{"", "علي"};
+}
+
+void TestForm2::eachTickShowsANameFromTheList()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<double>, randoms);
+    QFETCH(QStringList, shown);
+    MainSide main(names, randoms);
+    ShownDraw draw(main);
+    QStringList seen;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        draw->Timer1.fire();
+        seen.append(draw->Label2.caption());
+    }
+    QCOMPARE(seen, shown);
+    QCOMPARE(main.random.taken(), shown.size());
+}
+
+void TestForm2::failingStepIsDroppedAndTheTickGoesOn_data()
+{
+    QTest::addColumn<bool>("spinnerGone");
+    QTest::addColumn<bool>("nameBoxGone");
+    QTest::newRow("spinner gone") << true << false;
+    QTest::newRow("name box gone") << false << true;
+    QTest::newRow("both gone") << true << true;
+}
+
+void TestForm2::failingStepIsDroppedAndTheTickGoesOn()
+{
+    QFETCH(bool, spinnerGone);
+    QFETCH(bool, nameBoxGone);
+    MainSide main({"أحمد", "سارة"}, {0.9});
+    ShownDraw draw(main);
+    if (spinnerGone) {
+        delete draw->Label1.widget();
+    }
+    if (nameBoxGone) {
+        delete draw->Label2.widget();
+    }
+    draw->Timer1.fire();
+    draw->Timer1.fire();
+    QCOMPARE(draw->spinstate(), qint16(3));
+    QCOMPARE(main.random.taken(), 2);
+    if (!spinnerGone) {
+        QCOMPARE(draw->Label1.caption(), QString("/"));
+    }
+    if (!nameBoxGone) {
+        QCOMPARE(draw->Label2.caption(), QString("سارة"));
+    }
+}
+
+void TestForm2::timer2ArmsTheCloseTimerOnce()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    draw->Timer2.fire();
+    QVERIFY(draw->Timer3.isEnabled());
+    QVERIFY(!draw->Timer2.isEnabled());
+    QVERIFY(draw->isLoaded());
+}
+
+void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QVERIFY(!main.window.isVisible());
+    draw->ScanPlug();
+    draw->Timer3.fire();
+
+    QVERIFY(!draw->isLoaded());
+    QVERIFY(main.window.isVisible());
+    QCOMPARE(m_ends, 0);
+    const QString wav = Folder + "/choose.wav";
+    QCOMPARE(main.paths.asked, QStringList{wav});
+    QCOMPARE(main.media.texts(), (QStringList{"stop wav", "close wav", "stop midi", "close midi",
+                                              "open waveaudio!" + wav + " alias wav", "play wav"}));
+    QCOMPARE(main.media.commands.constLast().result, 0u);
+    // Nothing of the window ticks any more.
+    for (toolkit::Timer *t : {&draw->Timer1, &draw->Timer2, &draw->Timer3}) {
+        QVERIFY(!t->isEnabled());
+        t->fire();
+    }
+    QCOMPARE(main.random.taken(), 0);
+    QCOMPARE(main.media.commands.size(), 6);
+    QTRY_VERIFY(draw.form.isNull());
+}
+
+void TestForm2::resizeCentresTheSpinnerAndTheNameBox()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QTRY_COMPARE(draw->outerWidth(), 1920.0f * 15);
+    QCOMPARE(draw->outerHeight(), 1080.0f * 15);
+    const float w = draw->outerWidth();
+    const float h = draw->outerHeight();
+    toolkit::Label &name = draw->Label2;
+    toolkit::Label &spinner = draw->Label1;
+    QCOMPARE(name.top(), h - name.height() - 200);
+    QCOMPARE(name.left(), w / 2 - name.width() / 2);
+    QCOMPARE(spinner.top(), h / 2 - spinner.height() / 2);
+    QCOMPARE(spinner.left(), w / 2 - spinner.width() / 2);
+    QCOMPARE(name.width(), 6975.0f);
+
+    // A wider glyph grows the spinner to the right from the same left edge.
+    const float left = spinner.left();
+    const float width = spinner.width();
+    draw->Timer1.fire();
+    draw->Timer1.fire();
+    QCOMPARE(spinner.caption(), QString("/"));
+    QCOMPARE(spinner.left(), left);
+    QVERIFY(spinner.width() > width);
+}
+
+void TestForm2::windowCoversTheScreenInGreen()
+{
+    MainSide main({"أحمد"});
+    ShownDraw draw(main);
+    QTRY_COMPARE(draw->outerWidth(), 1920.0f * 15);
+    QVERIFY(draw->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const QImage shown = draw->grab().toImage();
+    QCOMPARE(shown.pixelColor(5, 5), QColor(0xC0, 0xFF, 0xC0));
+    // The spinner is transparent: the green shows beside its glyph.
+    const QRect spinner = draw->Label1.widget()->geometry();
+    QCOMPARE(shown.pixelColor(spinner.left() + 1, spinner.top() + 1), QColor(0xC0, 0xFF, 0xC0));
+    const QRect box = draw->Label2.widget()->geometry();
+    QCOMPARE(shown.pixelColor(box.left() + 2, box.top() + 2), QColor(0xFF, 0xFF, 0x80));
+    QVERIFY(draw->windowIcon().availableSizes().contains(QSize(32, 32)));
+}
+
+void TestForm2::everyDrawLoadsAFreshWindow()
+{
+    MainSide main({"أحمد"});
+    toolkit::FormRef<Form2> ref([&main] { return main.makeDraw().release(); });
+    Form2 *first = &ref.get();
+    first->showForm();
+    first->Timer1.fire();
+    first->Timer2.fire();
+    first->Timer3.fire();
+    QVERIFY(!ref.isLoaded());
+
+    Form2 &second = ref.get();
+    second.showForm();
+    QVERIFY(&second != first || !first->isLoaded());
+    QCOMPARE(second.spinstate(), qint16(1));
+    QCOMPARE(second.Label1.caption(), QString("|"));
+    QCOMPARE(second.Label2.caption(), QString("Label2"));
+    QVERIFY(second.Timer2.isEnabled());
+    QVERIFY(!second.Timer3.isEnabled());
+    QVERIFY(!main.window.isVisible());
+    second.unload();
+    QVERIFY(main.window.isVisible());
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_draw_window.moc"

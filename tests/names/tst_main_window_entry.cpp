@@ -1,0 +1,330 @@
+#include "names/names_file/names_file.h"
+#include "tests/names/file_fixtures.h"
+#include "tests/names/main_window_fixture.h"
+#include "tests/support/gui_input.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+const QString EnterTheNames = QStringLiteral("إدخال الأسماء");
+const QString EndTheEntry = QStringLiteral("إنهاء الإدخال");
+const QString HideTheList = QStringLiteral("إخفاء القائمة");
+const QString ShowTheList = QStringLiteral("إظهار القائمة");
+
+const QStringList TwentyNames = {
+    "محمد أحمد", "فاطمة الزهراء",  "عبد الله علي", "سارة خالد",  "يوسف إبراهيم",
+    "مريم حسن",  "عمر فاروق",      "ليلى سعيد",    "خالد منصور", "نور الهدى",
+    "أحمد سالم", "هدى عبد الرحمن", "علي حسين",     "زينب محمود", "إبراهيم يوسف",
+    "رنا فؤاد",  "حسن عادل",       "آمنة طارق",    "طارق زياد",  "سلمى ناصر",
+};
+
+QStringList listItems(const names::Form1 &form)
+{
+    QStringList items;
+    for (qsizetype i = 0; i < form.List1.count(); ++i) {
+        items.append(form.List1.item(i));
+    }
+    return items;
+}
+
+// "entry" clicks Command3, "list" Command2, "draw" Command1.
+void act(names::Form1 &form, const QStringList &actions)
+{
+    for (const QString &action : actions) {
+        if (action == "entry") {
+            form.Command3.click();
+        } else if (action == "list") {
+            form.Command2.click();
+        } else if (action == "draw") {
+            form.Command1.click();
+        } else {
+            QFAIL(qPrintable("unknown action " + action));
+        }
+    }
+}
+
+void openEntryAndType(names::Form1 &form, const QString &text)
+{
+    form.Command3.click();
+    form.Text1.setFocus();
+    typeText(form.Text1.lineEdit(), text);
+}
+
+} // namespace
+
+class TestForm1Entry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton();
+    void loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow_data();
+    void loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow();
+    void entryToggle_data();
+    void entryToggle();
+    void listToggle_data();
+    void listToggle();
+    void enterAppendsAndAddsTheNameAsTyped_data();
+    void enterAppendsAndAddsTheNameAsTyped();
+    void enterInAnEmptyBoxDoesNothingAndLeavesTheFocus();
+    void otherKeysOnlyType();
+    void aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold_data();
+    void aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold();
+    void theEditorButtonOpensTheNamesFileAndReloadsNothing();
+};
+
+void TestForm1Entry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton()
+{
+    MainWindowFixture w(windows1256Lines(TwentyNames));
+    names::Form1 &form = w.form();
+    QVERIFY(form.isVisible());
+    QVERIFY(form.isMaximized());
+    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(listItems(form), TwentyNames);
+    QCOMPARE(w.random.seeds(), 1);
+    QCOMPARE(w.random.taken(), 0);
+    QTRY_VERIFY(form.Command1.hasFocus());
+    QVERIFY(form.List1.isVisible());
+    QVERIFY(!form.Label1.isVisible());
+    QVERIFY(!form.Text1.isVisible());
+    QVERIFY(!form.Label2.isVisible());
+    QVERIFY(!form.Label3.isVisible());
+    QVERIFY(!form.showme);
+    QCOMPARE(form.Command3.caption(), EnterTheNames);
+    QCOMPARE(form.Command2.caption(), HideTheList);
+    QVERIFY(w.messages.prompts.isEmpty());
+}
+
+void TestForm1Entry::loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow_data()
+{
+    QTest::addColumn<bool>("ofItsFile");
+    QTest::newRow("a read of its names file") << true;
+    QTest::newRow("a read of another file") << false;
+}
+
+void TestForm1Entry::loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow()
+{
+    QFETCH(bool, ofItsFile);
+    QTemporaryDir dir;
+    QTemporaryDir otherDir;
+    const QStringList names = TwentyNames.mid(0, 3);
+    for (const QString &folder : {dir.path(), otherDir.path()}) {
+        QFile file(names::namesFilePath(folder));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(windows1256Lines(folder == dir.path() ? names : QStringList{"غريب"}));
+    }
+    names::NamesLoad begun(names::namesFilePath(ofItsFile ? dir.path() : otherDir.path()));
+    SequenceRandom random({0.0});
+    RecordingMessages messages;
+    names::Form1Services services;
+    services.folder = dir.path();
+    services.random = &random;
+    services.messages = &messages;
+    services.namesLoad = &begun;
+    names::Form1 form(services);
+    form.Timer1.setEnabled(false);
+    form.load();
+
+    QCOMPARE(listItems(form), names);
+    QCOMPARE(begun.isTaken(), ofItsFile);
+    QCOMPARE(random.seeds(), 1);
+    QVERIFY(form.isVisible());
+}
+
+void TestForm1Entry::entryToggle_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("entryShown");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("closed: click opens") << QStringList{"entry"} << true << EndTheEntry;
+    QTest::newRow("open: click closes") << QStringList{"entry", "entry"} << false << EnterTheNames;
+    QTest::newRow("closed: a draw keeps it closed")
+        << QStringList{"draw"} << false << EnterTheNames;
+    QTest::newRow("open: a draw closes it, caption stays")
+        << QStringList{"entry", "draw"} << false << EndTheEntry;
+    QTest::newRow("closed after a draw: click only resets the caption")
+        << QStringList{"entry", "draw", "entry"} << false << EnterTheNames;
+    QTest::newRow("closed after a draw: the next click opens")
+        << QStringList{"entry", "draw", "entry", "entry"} << true << EndTheEntry;
+}
+
+void TestForm1Entry::entryToggle()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(bool, entryShown);
+    QFETCH(QString, caption);
+    MainWindowFixture w(windows1256Lines({"سارة"}));
+    act(w.form(), actions);
+    QCOMPARE(w.form().Label1.isVisible(), entryShown);
+    QCOMPARE(w.form().Text1.isVisible(), entryShown);
+    QCOMPARE(w.form().Command3.caption(), caption);
+}
+
+void TestForm1Entry::listToggle_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("listShown");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("click hides") << QStringList{"list"} << false << ShowTheList;
+    QTest::newRow("second click shows") << QStringList{"list", "list"} << true << HideTheList;
+    QTest::newRow("a draw leaves a hidden list hidden")
+        << QStringList{"list", "draw"} << false << ShowTheList;
+    QTest::newRow("a draw leaves a shown list shown") << QStringList{"draw"} << true << HideTheList;
+}
+
+void TestForm1Entry::listToggle()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(bool, listShown);
+    QFETCH(QString, caption);
+    MainWindowFixture w(windows1256Lines({"سارة"}));
+    act(w.form(), actions);
+    QCOMPARE(w.form().List1.isVisible(), listShown);
+    QCOMPARE(w.form().Command2.caption(), caption);
+}
+
+void TestForm1Entry::enterAppendsAndAddsTheNameAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Arabic name") << QStringLiteral("عبد الرحمن");
+    QTest::newRow("blanks only") << QStringLiteral("   ");
+    QTest::newRow("blanks at either end") << QStringLiteral(" ليلى ");
+    QTest::newRow("a name already in the list") << QStringLiteral("سارة");
+}
+
+void TestForm1Entry::enterAppendsAndAddsTheNameAsTyped()
+{
+    QFETCH(QString, name);
+    const QByteArray before = windows1256Lines({"سارة"});
+    MainWindowFixture w(before, {std::nextafter(1.0, 0.0)});
+    names::Form1 &form = w.form();
+    openEntryAndType(form, name);
+    pressEnter(form.Text1.lineEdit());
+
+    QCOMPARE(w.fileBytes(), before + windows1256Lines({name}));
+    QCOMPARE(listItems(form), (QStringList{"سارة", name}));
+    QCOMPARE(form.Text1.text(), QString());
+    QVERIFY(form.Text1.hasFocus());
+    QVERIFY(w.messages.prompts.isEmpty());
+
+    // A typed name is in the draw at once: it can win the very next draw.
+    w.seeds.setSeeds({seedForIndex(2, 1)});
+    form.Command1.click();
+    QCOMPARE(form.Label2.caption(), name);
+}
+
+void TestForm1Entry::enterInAnEmptyBoxDoesNothingAndLeavesTheFocus()
+{
+    MainWindowFixture w(QByteArray(), {0.0});
+    names::Form1 &form = w.form();
+    form.Command3.click();
+    form.Command1.setFocus();
+    pressEnter(form.Text1.lineEdit());
+    QVERIFY(!QFile::exists(w.namesFile()));
+    QCOMPARE(form.List1.count(), 0);
+    QVERIFY(form.Command1.hasFocus());
+}
+
+void TestForm1Entry::otherKeysOnlyType()
+{
+    const QByteArray before = windows1256Lines({"سارة"});
+    MainWindowFixture w(before);
+    names::Form1 &form = w.form();
+    openEntryAndType(form, QStringLiteral("نور"));
+    QTest::keyClick(form.Text1.lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(form.Text1.lineEdit(), Qt::Key_Tab);
+    QCOMPARE(form.Text1.text(), QStringLiteral("نور"));
+    QCOMPARE(w.fileBytes(), before);
+    QCOMPARE(form.List1.count(), 1);
+}
+
+void TestForm1Entry::aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    const QString notSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
+    const QString cannotEncode =
+        QStringLiteral("لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، "
+                       "لكنه أضيف إلى قائمة السحب.");
+    QTest::newRow("full disk") << "dev-full" << QStringLiteral("عمر") << notSaved;
+    QTest::newRow("names.txt is a folder") << "folder" << QStringLiteral("عمر") << notSaved;
+    QTest::newRow("read-only file") << "read-only" << QStringLiteral("عمر") << notSaved;
+    QTest::newRow("letters the file's code page lacks")
+        << "windows-1256" << QStringLiteral("عمر 李") << cannotEncode;
+}
+
+void TestForm1Entry::aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    if (setUp == "dev-full" && !QFile::exists("/dev/full")) {
+        QSKIP("this system has no /dev/full");
+    }
+
+    MainWindowFixture w(QByteArray(), {std::nextafter(1.0, 0.0)});
+    const QString path = w.namesFile();
+    QByteArray before;
+    std::unique_ptr<fixtures::ReadOnlyFile> readOnly;
+    if (setUp == "dev-full") {
+        QVERIFY(QFile::link("/dev/full", path));
+    } else if (setUp == "folder") {
+        QVERIFY(QDir(w.dir.path()).mkdir("names.txt"));
+    } else if (setUp == "read-only") {
+        before = windows1256Lines({"سارة"});
+        fixtures::writeBytes(path, before);
+        readOnly = std::make_unique<fixtures::ReadOnlyFile>(path);
+        if (!readOnly->isReadOnly()) {
+            QSKIP("this file system cannot keep this user from writing the file");
+        }
+    } else {
+        before = windows1256Lines({"سارة"});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+
+    names::Form1 &form = w.form();
+    openEntryAndType(form, name);
+    pressEnter(form.Text1.lineEdit());
+
+    QCOMPARE(w.messages.prompts, QStringList{message});
+    QCOMPARE(form.List1.item(form.List1.count() - 1), name);
+    QCOMPARE(form.Text1.text(), QString());
+    if (setUp == "read-only" || setUp == "windows-1256") {
+        QCOMPARE(w.fileBytes(), before);
+    }
+    const auto count = quint64(form.List1.count());
+    w.seeds.setSeeds({seedForIndex(count, count - 1)});
+    form.Command1.click();
+    QCOMPARE(form.Label2.caption(), name);
+}
+
+void TestForm1Entry::theEditorButtonOpensTheNamesFileAndReloadsNothing()
+{
+    MainWindowFixture w(windows1256Lines({"سارة"}));
+    names::Form1 &form = w.form();
+    QFile file(w.namesFile());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(windows1256Lines({"ليلى"}));
+    file.close();
+    form.Command4.click();
+    QCOMPARE(w.launcher.opened, QStringList{w.namesFile()});
+    QCOMPARE(listItems(form), QStringList{"سارة"});
+}
+
+QTEST_MAIN(TestForm1Entry)
+#include "tst_main_window_entry.moc"

@@ -1,0 +1,72 @@
+// The main window from the keyboard alone: the focus starts on the draw
+// button, Tab goes through the controls in their order and ends on the exit
+// picture, and Enter presses what has the focus.
+#include "tests/names/main_window_fixture.h"
+
+#include <QTest>
+
+using testsupport::MainWindowFixture;
+
+namespace {
+
+// The controls that Tab reaches from `from`, in order, until it comes round.
+QList<QWidget *> tabChain(QWidget *from)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(from->window()) && w->isEnabled()) {
+            chain.append(w);
+        }
+    }
+    return chain;
+}
+
+} // namespace
+
+class TestForm1Keyboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tabGoesThroughTheControlsInTheirOrder_data();
+    void tabGoesThroughTheControlsInTheirOrder();
+    void enterOnTheDrawButtonStartsADraw();
+};
+
+void TestForm1Keyboard::tabGoesThroughTheControlsInTheirOrder_data()
+{
+    QTest::addColumn<bool>("entryOpen");
+    QTest::newRow("entry closed") << false;
+    QTest::newRow("entry open") << true;
+}
+
+void TestForm1Keyboard::tabGoesThroughTheControlsInTheirOrder()
+{
+    QFETCH(bool, entryOpen);
+    MainWindowFixture fixture(QByteArray("a\r\nb\r\n"));
+    names::Form1 &form = fixture.form();
+    QVERIFY(form.Command1.hasFocus());
+    if (entryOpen) {
+        form.Command3.click();
+    }
+    QList<QWidget *> expected{form.List1.widget(), form.Command2.widget(), form.Command3.widget(),
+                              form.Command4.widget(), form.Image1.widget()};
+    if (entryOpen) {
+        expected.append(form.Text1.widget());
+    }
+    QCOMPARE(tabChain(form.Command1.widget()), expected);
+}
+
+void TestForm1Keyboard::enterOnTheDrawButtonStartsADraw()
+{
+    MainWindowFixture fixture(QByteArray("a\r\nb\r\n"));
+    names::Form1 &form = fixture.form();
+    QTest::keyClick(form.Command1.widget(), Qt::Key_Return);
+    QVERIFY(form.showme);
+    QVERIFY(form.drawWindow());
+    QVERIFY(form.Label2.isVisible());
+}
+
+QTEST_MAIN(TestForm1Keyboard)
+
+#include "tst_main_window_keyboard.moc"

@@ -1,0 +1,156 @@
+// The main window with names files that are not what it expects: a pasted
+// column of names, a names.txt that cannot be read, and a name of a million
+// letters.
+#include "toolkit/list/list_model.h"
+#include "values/readable_text.h"
+#include "names/names_file/names_file.h"
+#include "tests/names/main_window_fixture.h"
+#include "tests/support/gui_input.h"
+#include "tests/support/odd_files.h"
+
+#include <QAbstractItemModel>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+const QString CannotRead =
+    QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
+
+QStringList listItems(const names::Form1 &form)
+{
+    QStringList items;
+    for (qsizetype i = 0; i < form.List1.count(); ++i) {
+        items.append(form.List1.item(i));
+    }
+    return items;
+}
+
+QString shownRow(const names::Form1 &form, int row)
+{
+    const QAbstractItemModel *model = form.List1.model();
+    return model->data(model->index(row, 0), Qt::DisplayRole).toString();
+}
+
+} // namespace
+
+class TestForm1NamesFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aPastedColumnIsOneNamePerLineInTheListAndTheFile_data();
+    void aPastedColumnIsOneNamePerLineInTheListAndTheFile();
+    void aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn_data();
+    void aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn();
+    void aMissingFileIsNoFault();
+    void aVeryLongNameIsKeptWholeButShownCut();
+};
+
+void TestForm1NamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("LF, as a spreadsheet copies a column")
+        << u"سارة\nفاطمة\nعلي\n"_qs << QStringList{u"سارة"_qs, u"فاطمة"_qs, u"علي"_qs};
+    QTest::newRow("CR LF with an empty line")
+        << u"سارة\r\n\r\nعلي"_qs << QStringList{u"سارة"_qs, u"علي"_qs};
+    QTest::newRow("line ends alone add nothing") << u"\n\r\n"_qs << QStringList{};
+}
+
+void TestForm1NamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, names);
+    const QByteArray before = windows1256Lines({u"نور"_qs});
+    MainWindowFixture w(before);
+    names::Form1 &form = w.form();
+    form.Command3.click();
+    form.Text1.setFocus();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(form.Text1.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form.Text1.text(), pasted);
+    pressEnter(form.Text1.lineEdit());
+
+    QCOMPARE(listItems(form), QStringList{u"نور"_qs} + names);
+    QCOMPARE(w.fileBytes(), before + windows1256Lines(names));
+    // The next start reads the very list that this run draws from.
+    QCOMPARE(names::loadNames(w.namesFile()), listItems(form));
+    QCOMPARE(form.Text1.text(), QString());
+    QVERIFY(w.messages.prompts.isEmpty());
+}
+
+void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder named names.txt") << "folder";
+    QTest::newRow("a pipe named names.txt") << "pipe";
+    QTest::newRow("a device named names.txt") << "device";
+}
+
+void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn()
+{
+    QFETCH(QString, kind);
+    MainWindowFixture w([&kind](const QString &path) { QVERIFY(makeOddFile(path, kind)); });
+    names::Form1 &form = w.form();
+    QTRY_COMPARE(w.messages.prompts, QStringList{CannotRead});
+    QCOMPARE(form.List1.count(), 0);
+
+    // An empty list draws as ever: the draw window comes up, and the winner
+    // line is empty. The operator has been told already.
+    form.Command1.click();
+    QVERIFY(form.drawWindow() != nullptr);
+    QCOMPARE(form.Label2.caption(), QString());
+    QTest::qWait(0);
+    QCOMPARE(w.messages.prompts, QStringList{CannotRead});
+
+    // A typed name goes into the draw; the file will not take it.
+    form.Command3.click();
+    form.Text1.setFocus();
+    typeText(form.Text1.lineEdit(), u"سارة"_qs);
+    pressEnter(form.Text1.lineEdit());
+    QCOMPARE(listItems(form), QStringList{u"سارة"_qs});
+    QCOMPARE(w.messages.prompts.size(), 2);
+}
+
+void TestForm1NamesFile::aMissingFileIsNoFault()
+{
+    MainWindowFixture w(QByteArray{});
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QVERIFY(w.messages.prompts.isEmpty());
+    QCOMPARE(w.form().List1.count(), 0);
+}
+
+void TestForm1NamesFile::aVeryLongNameIsKeptWholeButShownCut()
+{
+    const QString longName = QString(1'000'000, QChar(u'ا'));
+    MainWindowFixture w(windows1256Lines({longName}), {0.0, 0.0});
+    names::Form1 &form = w.form();
+    QCOMPARE(form.List1.item(0), longName);
+    QCOMPARE(shownRow(form, 0), values::readableText(longName));
+    QCOMPARE(shownRow(form, 0).size(), values::ReadableLength + 1);
+
+    form.Command1.click();
+    QCOMPARE(form.Label2.caption(), longName);
+    QCOMPARE(form.Label2.label()->text(), values::readableText(longName));
+    names::Form2 *draw = form.drawWindow();
+    QVERIFY(draw);
+    draw->Timer1.fire();
+    QCOMPARE(draw->Label2.label()->text(), values::readableText(longName));
+
+    // And a typed one goes whole into the file.
+    form.Command3.click();
+    form.Text1.setText(longName + u"ب"_qs);
+    pressEnter(form.Text1.lineEdit());
+    QCOMPARE(names::loadNames(w.namesFile()), (QStringList{longName, longName + u"ب"_qs}));
+}
+
+QTEST_MAIN(TestForm1NamesFile)
+#include "tst_main_window_names_file.moc"

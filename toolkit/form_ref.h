@@ -1,0 +1,39 @@
+#ifndef TOOLKIT_FORM_REF_H
+#define TOOLKIT_FORM_REF_H
+
+#include <QPointer>
+
+#include <functional>
+
+namespace toolkit {
+
+// A lasting reference to a window that may be unloaded: reaching it while it
+// is not loaded loads a fresh one from its definition.
+template <typename T> class FormRef
+{
+public:
+    explicit FormRef(std::function<T *()> factory = [] { return new T; })
+        : m_factory(std::move(factory))
+    {
+    }
+
+    T &get()
+    {
+        if (!isLoaded()) {
+            m_form = m_factory();
+            m_form->load();
+        }
+        return *m_form;
+    }
+
+    bool isLoaded() const { return m_form && m_form->isLoaded(); }
+    T *loaded() const { return isLoaded() ? m_form.data() : nullptr; }
+
+private:
+    std::function<T *()> m_factory;
+    QPointer<T> m_form;
+};
+
+} // namespace toolkit
+
+#endif
