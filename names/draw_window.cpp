@@ -1,12 +1,12 @@
 #include "names/draw_window.h"
 
+#include "names/sound/sound_engine.h"
+#include "names/spinner.h"
+#include "toolkit/box.h"
 #include "toolkit/fonts.h"
 #include "toolkit/list/list_box.h"
 #include "values/random_source.h"
 #include "values/values.h"
-#include "names/ignore_errors.h"
-#include "names/sound/sound_engine.h"
-#include "names/spinner.h"
 
 #include <QIcon>
 
@@ -15,8 +15,30 @@
 
 namespace names {
 
-Form2::Form2(toolkit::Form &mainWindow, const toolkit::ListBox &names, values::RandomSource &random,
-             QString programFolder, SoundEngine &sound, QWidget *parent)
+namespace {
+
+// Where the draw window's controls stand before its first Resize, in twips.
+struct DrawControls
+{
+    toolkit::Box nameBox{750, 5460, 6975, 915};
+    toolkit::Box spinner{3030, 840, 525, 3105};
+};
+
+constexpr float InnerWidth = 12120;
+constexpr float InnerHeight = 7800;
+// The name box stands this far above the window's lower edge.
+constexpr float NameBoxLift = 200;
+
+constexpr quint32 PaleGreen = 0x00C0FFC0;
+constexpr quint32 LightYellow = 0x0080FFFF;
+constexpr quint32 Blue = 0x00FF0000;
+constexpr quint32 Salmon = 0x008080FF;
+
+} // namespace
+
+DrawWindow::DrawWindow(toolkit::Form &mainWindow, const toolkit::ListBox &names,
+                       values::RandomSource &random, QString programFolder, SoundEngine &sound,
+                       QWidget *parent)
     : toolkit::Form(parent), m_mainWindow(mainWindow), m_names(names), m_random(random),
       m_programFolder(std::move(programFolder)), m_sound(sound)
 {
@@ -26,95 +48,85 @@ Form2::Form2(toolkit::Form &mainWindow, const toolkit::ListBox &names, values::R
     setBorderStyle(toolkit::BorderStyle::FixedSingle);
     setStartMaximized(true);
     setStartPosition(toolkit::StartPosition::CentreScreen);
-    setInnerSize(12120, 7800);
-    setBackColour(0x00C0FFC0);
+    setInnerSize(InnerWidth, InnerHeight);
+    setBackColour(PaleGreen);
     setWindowIcon(QIcon(QStringLiteral(":/names/draw_icon.png")));
 
-    Label2.setGeometry(750, 5460, 6975, 915);
-    Label2.setBackColour(0x0080FFFF);
-    Label2.setForeColour(0x00FF0000);
-    Label2.setAlignment(toolkit::Alignment::Centre);
-    Label2.setFont(toolkit::makeFont(QStringLiteral("Arabic Transparent"), 24, true));
-    Label2.setRightToLeft(false);
-    Label2.setCaption(QStringLiteral("Label2"));
+    const DrawControls places;
+    nameBox.setGeometry(places.nameBox);
+    nameBox.setBackColour(LightYellow);
+    nameBox.setForeColour(Blue);
+    nameBox.setAlignment(toolkit::Alignment::Centre);
+    nameBox.setFont(toolkit::makeFont(QStringLiteral("Arabic Transparent"), 24, true));
+    nameBox.setRightToLeft(false);
+    // The box's own name stands in it until the first step.
+    nameBox.setCaption(QStringLiteral("Label2"));
 
-    Label1.setGeometry(3030, 840, 525, 3105);
-    Label1.setTransparent(true);
-    Label1.setForeColour(0x008080FF);
-    Label1.setAlignment(toolkit::Alignment::Centre);
-    Label1.setFont(toolkit::makeFont(QStringLiteral("Times New Roman"), 128.25, false));
-    Label1.setRightToLeft(false);
-    Label1.setCaption(QStringLiteral("|"));
-    Label1.setAutoSize(true);
+    spinner.setGeometry(places.spinner);
+    spinner.setTransparent(true);
+    spinner.setForeColour(Salmon);
+    spinner.setAlignment(toolkit::Alignment::Centre);
+    spinner.setFont(toolkit::makeFont(QStringLiteral("Times New Roman"), 128.25, false));
+    spinner.setRightToLeft(false);
+    spinner.setCaption(QStringLiteral("|"));
+    spinner.setAutoSize(true);
 
-    Timer1.onTimer([this] { Timer1Timer(); });
-    Timer2.onTimer([this] { Timer2Timer(); });
-    Timer3.onTimer([this] { Timer3Timer(); });
+    stepTimer.onTimer([this] { stepTimerTicked(); });
+    armTimer.onTimer([this] { armTimerTicked(); });
+    closeTimer.onTimer([this] { closeTimerTicked(); });
 }
 
-Form2::~Form2() = default;
+DrawWindow::~DrawWindow() = default;
 
-void Form2::formLoad()
+void DrawWindow::formLoad()
 {
-    runIgnoringErrors({
-        [this] { m_mainWindow.setVisible(false); },
-        [this] { m_spinstate = 1; },
-    });
+    m_mainWindow.setVisible(false);
+    m_spinnerState = 1;
 }
 
-void Form2::formResize()
+void DrawWindow::formResize()
 {
     const float w = outerWidth();
     const float h = outerHeight();
-    Label2.setTop(h - Label2.height() - 200);
-    Label2.setLeft(w / 2 - Label2.width() / 2);
-    Label1.setTop(h / 2 - Label1.height() / 2);
-    Label1.setLeft(w / 2 - Label1.width() / 2);
+    nameBox.setTop(h - nameBox.height() - NameBoxLift);
+    nameBox.setLeft(w / 2 - nameBox.width() / 2);
+    spinner.setTop(h / 2 - spinner.height() / 2);
+    spinner.setLeft(w / 2 - spinner.width() / 2);
 }
 
-void Form2::formUnload()
+void DrawWindow::formUnload()
 {
     m_mainWindow.setVisible(true);
-    m_sound.PlayWave(m_programFolder + QStringLiteral("/choose.wav"));
+    m_sound.playWave(m_programFolder + QStringLiteral("/choose.wav"));
 }
 
-void Form2::Timer1Timer()
+void DrawWindow::stepTimerTicked()
 {
-    toolkit::Label &spinner = Label1;
-    const std::optional<SpinnerRow> row = spinnerRow(m_spinstate);
+    const std::optional<SpinnerRow> row = spinnerRow(m_spinnerState);
     if (!row) {
         return;
     }
-    double index = 0;
-    runIgnoringErrors({
-        [&] { spinner.setCaption(row->glyph); },
-        [&] { m_spinstate = row->next; },
-        [&] {
-            const double r = m_random.next();
-            const auto count = double(m_names.count());
-            index = values::pickFromCount(count, r);
-        },
-        // A 64-bit position, so that a list longer than 32767 names still shows them all.
-        [&] { Label2.setCaption(m_names.shownItem(qint64(index) - 1)); },
-    });
+    spinner.setCaption(row->glyph);
+    m_spinnerState = row->next;
+    const double index = values::pickFromCount(double(m_names.count()), m_random.next());
+    // A 64-bit position, so that a list longer than 32767 names still shows them all.
+    nameBox.setCaption(m_names.shownItem(qint64(index) - 1));
 }
 
-void Form2::Timer2Timer()
+void DrawWindow::armTimerTicked()
 {
-    runIgnoringErrors({
-        [this] { ScanPlug(); },
-        [this] { Timer2.setEnabled(false); },
-    });
+    armClose();
+    armTimer.setEnabled(false);
 }
 
-void Form2::ScanPlug()
+void DrawWindow::armClose()
 {
-    runIgnoringErrors({[this] { Timer3.setEnabled(true); }});
+    closeTimer.setEnabled(true);
 }
 
-void Form2::Timer3Timer()
+void DrawWindow::closeTimerTicked()
 {
-    runIgnoringErrors({[this] { unload(); }});
+    unload();
 }
 
 } // namespace names

@@ -2,5 +2,5 @@
 
 int main(int argc, char **argv)
 {
-    return names::runProgram(argc, argv);
+    names::runProgram(argc, argv);
 }

@@ -24,30 +24,30 @@ void layOutMainWindow(const OuterFrame &frame, MainControls &c)
     const double W = d(frame.width);
     const double H = d(frame.height);
 
-    c.Image1.left = f(L + 10);
-    c.Image1.top = f(H - d(c.Image1.height) - 200);
-    c.Command1.left = f(W - d(c.Command1.width) - 200);
-    c.Command3.left = f(W - d(c.Command3.width) - 200);
-    c.Command2.left = f(W - d(c.Command2.width) - 200);
-    c.Command1.top = f(H - d(c.Command1.height) - 300);
-    c.Command3.top = f(d(c.Command1.top) - d(c.Command3.height));
-    c.Command2.top = f(d(c.Command3.top) - d(c.Command2.height));
-    c.List1.top = 20;
-    c.List1.left = f(W - d(c.List1.width) - 200);
+    c.exitPicture.left = f(L + 10);
+    c.exitPicture.top = f(H - d(c.exitPicture.height) - 200);
+    c.drawButton.left = f(W - d(c.drawButton.width) - 200);
+    c.entryToggle.left = f(W - d(c.entryToggle.width) - 200);
+    c.listToggle.left = f(W - d(c.listToggle.width) - 200);
+    c.drawButton.top = f(H - d(c.drawButton.height) - 300);
+    c.entryToggle.top = f(d(c.drawButton.top) - d(c.entryToggle.height));
+    c.listToggle.top = f(d(c.entryToggle.top) - d(c.listToggle.height));
+    c.namesList.top = 20;
+    c.namesList.left = f(W - d(c.namesList.width) - 200);
     // Below 2250 twips the list has no room; it shrinks to nothing rather
     // than take a negative height.
     const double listHeight = H - 2250;
-    c.List1.height = listHeight > 0 ? f(listHeight) : 0.0f;
-    c.Label2.top = f(H / 2 - d(c.Label2.height) / 2);
-    c.Label2.left = f(W / 2 - d(c.Label2.width) / 2);
-    c.Label1.left = f(d(c.Command3.left) - d(c.Label1.width) - 25);
-    c.Label1.top = c.Command3.top;
-    c.Text1.left = f(d(c.Label1.left) - d(c.Text1.width) - 10);
-    c.Text1.top = c.Label1.top;
-    c.Label3.top = f(d(c.Label2.top) - d(c.Label3.height));
-    c.Label3.left = f(W / 2 - d(c.Label2.width) / 2);
-    c.Command4.left = f(d(c.Image1.width) + L + 100);
-    c.Command4.top = f(H - d(c.Command4.height) - 200);
+    c.namesList.height = listHeight > 0 ? f(listHeight) : 0.0f;
+    c.winnerLabel.top = f(H / 2 - d(c.winnerLabel.height) / 2);
+    c.winnerLabel.left = f(W / 2 - d(c.winnerLabel.width) / 2);
+    c.entryPrompt.left = f(d(c.entryToggle.left) - d(c.entryPrompt.width) - 25);
+    c.entryPrompt.top = c.entryToggle.top;
+    c.entryBox.left = f(d(c.entryPrompt.left) - d(c.entryBox.width) - 10);
+    c.entryBox.top = c.entryPrompt.top;
+    c.congratulationLine.top = f(d(c.winnerLabel.top) - d(c.congratulationLine.height));
+    c.congratulationLine.left = f(W / 2 - d(c.winnerLabel.width) / 2);
+    c.editNamesButton.left = f(d(c.exitPicture.width) + L + 100);
+    c.editNamesButton.top = f(H - d(c.editNamesButton.height) - 200);
 }
 
 } // namespace names

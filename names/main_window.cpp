@@ -59,18 +59,18 @@ struct LaidOut
     Box MainControls::*box;
 };
 
-std::array<LaidOut, 10> laidOutControls(Form1 &w)
+std::array<LaidOut, 10> laidOutControls(MainWindow &w)
 {
-    return {{{w.Command1, &MainControls::Command1},
-             {w.Command2, &MainControls::Command2},
-             {w.Command3, &MainControls::Command3},
-             {w.Command4, &MainControls::Command4},
-             {w.List1, &MainControls::List1},
-             {w.Label1, &MainControls::Label1},
-             {w.Label2, &MainControls::Label2},
-             {w.Label3, &MainControls::Label3},
-             {w.Text1, &MainControls::Text1},
-             {w.Image1, &MainControls::Image1}}};
+    return {{{w.drawButton, &MainControls::drawButton},
+             {w.listToggle, &MainControls::listToggle},
+             {w.entryToggle, &MainControls::entryToggle},
+             {w.editNamesButton, &MainControls::editNamesButton},
+             {w.namesList, &MainControls::namesList},
+             {w.entryPrompt, &MainControls::entryPrompt},
+             {w.winnerLabel, &MainControls::winnerLabel},
+             {w.congratulationLine, &MainControls::congratulationLine},
+             {w.entryBox, &MainControls::entryBox},
+             {w.exitPicture, &MainControls::exitPicture}}};
 }
 
 // The Arabic faces here have a far taller line than the labels' heights leave
@@ -102,38 +102,30 @@ QImage readPng(const QString &path)
 
 } // namespace
 
-Form1::Form1(Form1Services services)
-    : m_folder(services.folder.isNull() ? app::programFolder() : services.folder),
-      m_namesLoad(services.namesLoad), m_random(services.random ? *services.random : m_ownRandom),
-      m_launcher(services.launcher ? *services.launcher : m_ownLauncher),
-      m_messages(services.messages ? *services.messages : m_ownMessages),
-      m_sound(services.sound ? *services.sound : m_ownSound),
-      m_seeds(services.draws.seeds ? *services.draws.seeds : m_ownSeeds),
-      m_recorder(services.draws.recorder),
-      m_form2([this] { return new Form2(*this, List1, m_random, m_folder, m_sound); })
+MainWindow::MainWindow(const MainWindowServices &services)
+    : m_folder(services.folder), m_namesLoad(services.namesLoad), m_random(services.random),
+      m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
+      m_seeds(services.seeds), m_recorder(services.recorder),
+      m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
 {
-    if (!m_recorder) {
-        m_ownRecorder = std::make_unique<record::DrawRecorder>(record::drawRecordPath(m_folder));
-        m_recorder = m_ownRecorder.get();
-    }
     defineWindow();
     defineControls();
     connectHandlers();
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     // A draw window still up holds on to this window; it must not outlive it. (The program
     // itself never gets here: it ends without tearing its windows down.)
-    delete m_form2.loaded();
+    delete m_drawWindow.loaded();
 }
 
-QString Form1::namesFile() const
+QString MainWindow::namesFile() const
 {
     return namesFilePath(m_folder);
 }
 
-void Form1::defineWindow()
+void MainWindow::defineWindow()
 {
     setCaption({});
     setControlBox(false);
@@ -146,7 +138,7 @@ void Form1::defineWindow()
     setRightToLeft(true);
 }
 
-void Form1::defineControls()
+void MainWindow::defineControls()
 {
     const MainControls design;
     for (const LaidOut &c : laidOutControls(*this)) {
@@ -155,108 +147,107 @@ void Form1::defineControls()
     }
     const QFont big = toolkit::makeFont("MS Sans Serif", 24, true);
 
-    Command4.setCaption(QStringLiteral("مسح الأسماء"));
+    editNamesButton.setCaption(QStringLiteral("مسح الأسماء"));
 
-    Command3.setCaption(EnterTheNames);
-    Command3.setFont(big);
-    toolkit::fitButtonCaptions(Command3, {EnterTheNames, EndTheEntry});
+    entryToggle.setCaption(EnterTheNames);
+    entryToggle.setFont(big);
+    toolkit::fitButtonCaptions(entryToggle, {EnterTheNames, EndTheEntry});
 
-    Command2.setCaption(HideTheList);
-    Command2.setFont(big);
-    toolkit::fitButtonCaptions(Command2, {HideTheList, ShowTheList});
+    listToggle.setCaption(HideTheList);
+    listToggle.setFont(big);
+    toolkit::fitButtonCaptions(listToggle, {HideTheList, ShowTheList});
 
-    List1.setBackColour(PaleYellow);
-    List1.setForeColour(Blue);
-    List1.setFont(toolkit::makeFont("Arial", 12, true));
+    namesList.setBackColour(PaleYellow);
+    namesList.setForeColour(Blue);
+    namesList.setFont(toolkit::makeFont("Arial", 12, true));
 
-    Command1.setCaption(QStringLiteral("خلط الأسماء"));
-    Command1.setFont(big);
-    toolkit::fitButtonCaptions(Command1, {Command1.caption()});
+    drawButton.setCaption(QStringLiteral("خلط الأسماء"));
+    drawButton.setFont(big);
+    toolkit::fitButtonCaptions(drawButton, {drawButton.caption()});
 
-    Text1.setForeColour(Blue);
-    Text1.setFont(toolkit::makeFont("MS Sans Serif", 13.5, true));
-    Text1.setAlignment(toolkit::Alignment::Right);
-    Text1.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    Text1.setVisible(false);
+    entryBox.setForeColour(Blue);
+    entryBox.setFont(toolkit::makeFont("MS Sans Serif", 13.5, true));
+    entryBox.setAlignment(toolkit::Alignment::Right);
+    entryBox.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    entryBox.setVisible(false);
 
-    Label3.setCaption(QStringLiteral("مبروك للفائز ..."));
-    Label3.setBackColour(BrightGreen);
-    Label3.setFont(toolkit::makeFont("Arabic Transparent", 24, true));
-    Label3.setAlignment(toolkit::Alignment::Centre);
-    centreLabelText(Label3);
-    useLabelForeColour(Label3);
-    toolkit::fitLabelCaption(Label3);
-    Label3.setVisible(false);
+    congratulationLine.setCaption(QStringLiteral("مبروك للفائز ..."));
+    congratulationLine.setBackColour(BrightGreen);
+    congratulationLine.setFont(toolkit::makeFont("Arabic Transparent", 24, true));
+    congratulationLine.setAlignment(toolkit::Alignment::Centre);
+    centreLabelText(congratulationLine);
+    useLabelForeColour(congratulationLine);
+    toolkit::fitLabelCaption(congratulationLine);
+    congratulationLine.setVisible(false);
 
-    Image1.setPicture(readPng(QStringLiteral(":/names/exit.png")));
+    exitPicture.setPicture(readPng(QStringLiteral(":/names/exit.png")));
 
-    Label2.setBackColour(White);
-    Label2.setForeColour(Green);
-    Label2.setFont(m_winnerFont);
-    Label2.setAlignment(toolkit::Alignment::Centre);
-    centreLabelText(Label2);
-    Label2.setVisible(false);
+    winnerLabel.setBackColour(White);
+    winnerLabel.setForeColour(Green);
+    winnerLabel.setFont(m_winnerFont);
+    winnerLabel.setAlignment(toolkit::Alignment::Centre);
+    centreLabelText(winnerLabel);
+    winnerLabel.setVisible(false);
 
-    Label1.setCaption(QStringLiteral("اكتب الاسم ثم إنتر:"));
-    Label1.setBackColour(LightOrange);
-    Label1.setFont(big);
-    Label1.setAlignment(toolkit::Alignment::Centre);
-    Label1.setBorderSingle(true);
-    centreLabelText(Label1);
-    useLabelForeColour(Label1);
-    toolkit::fitLabelCaption(Label1);
-    Label1.setVisible(false);
+    entryPrompt.setCaption(QStringLiteral("اكتب الاسم ثم إنتر:"));
+    entryPrompt.setBackColour(LightOrange);
+    entryPrompt.setFont(big);
+    entryPrompt.setAlignment(toolkit::Alignment::Centre);
+    entryPrompt.setBorderSingle(true);
+    centreLabelText(entryPrompt);
+    useLabelForeColour(entryPrompt);
+    toolkit::fitLabelCaption(entryPrompt);
+    entryPrompt.setVisible(false);
 
     for (const LaidOut &c : laidOutControls(*this)) {
         c.control.setRightToLeft(true);
     }
 
     // The tab order of the definition; labels take no focus. With the entry
-    // box hidden at start, the first control to take the focus is Command1.
-    QWidget::setTabOrder(Text1.widget(), Command1.widget());
-    QWidget::setTabOrder(Command1.widget(), List1.widget());
-    QWidget::setTabOrder(List1.widget(), Command2.widget());
-    QWidget::setTabOrder(Command2.widget(), Command3.widget());
-    QWidget::setTabOrder(Command3.widget(), Command4.widget());
+    // box hidden at start, the first control to take the focus is drawButton.
+    QWidget::setTabOrder(entryBox.widget(), drawButton.widget());
+    QWidget::setTabOrder(drawButton.widget(), namesList.widget());
+    QWidget::setTabOrder(namesList.widget(), listToggle.widget());
+    QWidget::setTabOrder(listToggle.widget(), entryToggle.widget());
+    QWidget::setTabOrder(entryToggle.widget(), editNamesButton.widget());
     describeForScreenReaders();
 }
 
 // Names and descriptions from what the window shows, for those who listen to it.
-void Form1::describeForScreenReaders()
+void MainWindow::describeForScreenReaders()
 {
     // The window has no title; the desktop's menu names the program so.
     setAccessibleName(QStringLiteral("سحب الأسماء"));
-    Label1.setBuddy(Text1);
-    List1.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
-    Command4.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
-    Image1.widget()->setAccessibleName(QStringLiteral("خروج"));
-    Image1.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
-    Label2.setAnnouncedOnly();
-    Label2.widget()->setAccessibleDescription(Label3.caption());
+    entryPrompt.setBuddy(entryBox);
+    namesList.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
+    editNamesButton.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
+    exitPicture.widget()->setAccessibleName(QStringLiteral("خروج"));
+    exitPicture.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
+    winnerLabel.setAnnouncedOnly();
+    winnerLabel.widget()->setAccessibleDescription(congratulationLine.caption());
 }
 
-void Form1::connectHandlers()
+void MainWindow::connectHandlers()
 {
-    Command1.onClick([this] { Command1Click(); });
-    Command2.onClick([this] { Command2Click(); });
-    Command3.onClick([this] { Command3Click(); });
-    Command4.onClick([this] { Command4Click(); });
-    Text1.onKeyPress([this](int keyAscii) { Text1KeyPress(keyAscii); });
-    Timer1.onTimer([this] { Timer1Timer(); });
-    Image1.onClick([this] { Image1Click(); });
+    drawButton.onClick([this] { drawButtonClicked(); });
+    listToggle.onClick([this] { listToggleClicked(); });
+    entryToggle.onClick([this] { entryToggleClicked(); });
+    editNamesButton.onClick([this] { editNamesButtonClicked(); });
+    entryBox.onKeyPress([this](int keyAscii) { entryBoxKeyPressed(keyAscii); });
+    blinkTimer.onTimer([this] { blinkTimerTicked(); });
+    exitPicture.onClick([this] { exitPictureClicked(); });
     // The exit picture last, so that the keyboard reaches all that the mouse
     // does; it takes the focus from its click handler on.
-    QWidget::setTabOrder(Command4.widget(), Image1.widget());
+    QWidget::setTabOrder(editNamesButton.widget(), exitPicture.widget());
 }
 
-void Form1::formLoad()
+void MainWindow::formLoad()
 {
-    const bool begun = m_namesLoad && m_namesLoad->path() == namesFile();
-    const LoadedNames loaded = begun ? m_namesLoad->take() : loadNamesFile(namesFile());
-    List1.addItems(loaded.entries);
+    const LoadedNames loaded = m_namesLoad.take();
+    namesList.addItems(loaded.entries);
     m_namesFileState = loaded.state;
     m_random.seedFromClock();
-    Command1.setFocus();
+    drawButton.setFocus();
     showForm();
     if (loaded.unreadable) {
         // Once the window is up, so that the message stands in front of it.
@@ -267,7 +258,7 @@ void Form1::formLoad()
     }
 }
 
-void Form1::formResize()
+void MainWindow::formResize()
 {
     const std::array<LaidOut, 10> controls = laidOutControls(*this);
     MainControls boxes;
@@ -282,48 +273,48 @@ void Form1::formResize()
         c.control.setLeft((boxes.*c.box).left);
         c.control.setTop((boxes.*c.box).top);
     }
-    List1.setHeight(boxes.List1.height);
+    namesList.setHeight(boxes.namesList.height);
 }
 
 // The winner reaches screen readers as it reaches everyone else: when the main
 // window comes back with it after the draw, not while the draw is still on.
-void Form1::setVisible(bool visible)
+void MainWindow::setVisible(bool visible)
 {
-    if (visible && showme && !isVisible()) {
-        Label2.announce();
+    if (visible && m_winnerShown && !isVisible()) {
+        winnerLabel.announce();
     }
     toolkit::Form::setVisible(visible);
 }
 
-void Form1::Command3Click()
+void MainWindow::entryToggleClicked()
 {
-    if (Command3.caption() == EnterTheNames) {
-        Label1.setVisible(true);
-        Text1.setVisible(true);
-        Command3.setCaption(EndTheEntry);
+    if (entryToggle.caption() == EnterTheNames) {
+        entryPrompt.setVisible(true);
+        entryBox.setVisible(true);
+        entryToggle.setCaption(EndTheEntry);
     } else {
-        Label1.setVisible(false);
-        Text1.setVisible(false);
-        Command3.setCaption(EnterTheNames);
+        entryPrompt.setVisible(false);
+        entryBox.setVisible(false);
+        entryToggle.setCaption(EnterTheNames);
     }
 }
 
-void Form1::Command2Click()
+void MainWindow::listToggleClicked()
 {
-    if (Command2.caption() == HideTheList) {
-        List1.setVisible(false);
-        Command2.setCaption(ShowTheList);
+    if (listToggle.caption() == HideTheList) {
+        namesList.setVisible(false);
+        listToggle.setCaption(ShowTheList);
     } else {
-        List1.setVisible(true);
-        Command2.setCaption(HideTheList);
+        namesList.setVisible(true);
+        listToggle.setCaption(HideTheList);
     }
 }
 
-void Form1::Command4Click()
+void MainWindow::editNamesButtonClicked()
 {
     // A failure can come back after this window has gone (in a test); the
     // guard drops it then.
-    const QPointer<Form1> self(this);
+    const QPointer<MainWindow> self(this);
     editNames(namesFile(), m_launcher, [self] {
         if (self) {
             self->m_messages.showMessage(self,
@@ -332,83 +323,83 @@ void Form1::Command4Click()
     });
 }
 
-void Form1::Text1KeyPress(int keyAscii)
+void MainWindow::entryBoxKeyPressed(int keyAscii)
 {
-    if (Text1.text().isEmpty() || keyAscii != 13) {
+    if (entryBox.text().isEmpty() || keyAscii != toolkit::EnterKey) {
         return;
     }
     // A pasted column of names holds line ends: each line is a name of its
     // own, in the list as in the file, so that this run's draw and the next
     // start's are over the same names.
-    const QStringList names = namesInText(Text1.text());
+    const QStringList names = namesInText(entryBox.text());
     if (!names.isEmpty()) {
         const AppendResult result = appendNames(namesFile(), names, m_namesFileState);
         // The names join this run's draw even when the file would not take
         // them; the operator is told that they were not saved.
-        List1.addItems(names);
+        namesList.addItems(names);
         if (result == AppendResult::CannotEncode) {
             m_messages.showMessage(this, CannotEncode);
         } else if (result == AppendResult::WriteFailed) {
             m_messages.showMessage(this, NotSaved);
         }
     }
-    Text1.setText({});
-    Text1.setFocus();
+    entryBox.setText({});
+    entryBox.setFocus();
 }
 
-void Form1::showDrawWindow()
+void MainWindow::showDrawWindow()
 {
-    m_form2.get().showForm();
+    m_drawWindow.get().showForm();
 }
 
-void Form1::Command1Click()
+void MainWindow::drawButtonClicked()
 {
-    showme = true;
-    Label1.setVisible(false);
-    Text1.setVisible(false);
+    m_winnerShown = true;
+    entryPrompt.setVisible(false);
+    entryBox.setVisible(false);
     showDrawWindow();
     // The winner comes from a draw seed of its own, not from the run's
     // stream; an empty list reads as the empty text.
-    WinnerPick pick = pickWinner(List1, m_seeds);
+    WinnerPick pick = pickWinner(namesList, m_seeds);
     m_pendingDraw = std::move(pick.record);
-    const QString winner = List1.item(pick.index);
+    const QString winner = namesList.item(pick.index);
     // Fitted to what the label shows: a name of millions of characters is
     // not measured whole.
-    toolkit::fitLabelCaption(Label2, m_winnerFont, values::readableText(winner));
-    Label2.setCaption(winner);
-    Label2.setVisible(true);
-    Label3.setVisible(true);
+    toolkit::fitLabelCaption(winnerLabel, m_winnerFont, values::readableText(winner));
+    winnerLabel.setCaption(winner);
+    winnerLabel.setVisible(true);
+    congratulationLine.setVisible(true);
     // Without a draw window to hide this one, the winner is on show already.
     if (isVisible()) {
         recordShownDraw();
     }
 }
 
-void Form1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     toolkit::Form::showEvent(event);
     recordShownDraw();
 }
 
-void Form1::recordShownDraw()
+void MainWindow::recordShownDraw()
 {
     // The winner is on show now: the draw goes into the record, on the
     // record's own thread.
     if (m_pendingDraw) {
-        m_recorder->add(std::move(*m_pendingDraw));
+        m_recorder.add(std::move(*m_pendingDraw));
         m_pendingDraw.reset();
     }
 }
 
-void Form1::Timer1Timer()
+void MainWindow::blinkTimerTicked()
 {
-    if (showme) {
-        Label3.setVisible(!Label3.isVisible());
+    if (m_winnerShown) {
+        congratulationLine.setVisible(!congratulationLine.isVisible());
     }
     toolkit::doEvents();
 }
 
-void Form1::Image1Click()
+void MainWindow::exitPictureClicked()
 {
     toolkit::endProgram();
 }

@@ -21,67 +21,66 @@
 
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace names {
 
-// What the main window reaches outside itself. Each one left empty is the
-// real thing: the program's folder, a random source of its own, the desktop's
-// editor, a modal message box and the names file read by Load itself.
-struct Form1Services
+// What the main window reaches outside itself, built by the program's start
+// (and by a test fixture with its own parts).
+struct MainWindowServices
 {
+    // The folder of names.txt.
     QString folder;
-    values::RandomSource *random = nullptr;
-    ProgramLauncher *launcher = nullptr;
-    record::MessageBox *messages = nullptr;
-    SoundEngine *sound = nullptr;
-    // A read of the names file begun before the window; Load takes it when it
-    // is of this window's names file.
-    NamesLoad *namesLoad = nullptr;
-    // The draw seeds and the record; draws.csv in the folder by default.
-    record::DrawServices draws = {};
+    values::RandomSource &random;
+    ProgramLauncher &launcher;
+    toolkit::MessageBox &messages;
+    SoundEngine &sound;
+    // The read of this folder's names file, begun before the window.
+    NamesLoad &namesLoad;
+    // Where each draw's seed comes from, and the record it goes into.
+    record::DrawSeedSource &seeds;
+    record::DrawRecorder &recorder;
 };
 
 // The main window: the list of names, the entry of new ones, the draw button
 // and the winner under a blinking congratulation line.
-class Form1 : public toolkit::Form
+class MainWindow : public toolkit::Form
 {
     Q_OBJECT
 
 public:
-    explicit Form1(Form1Services services = {});
-    ~Form1() override;
+    explicit MainWindow(const MainWindowServices &services);
+    Q_DISABLE_COPY_MOVE(MainWindow)
+    ~MainWindow() override;
 
-    // In the order of the window's definition. Public: the draw window reads
-    // the list, and the tests drive the controls as the operator would.
-    toolkit::Button Command4{this};
-    toolkit::Timer Timer1{this, 200, true};
-    toolkit::Button Command3{this};
-    toolkit::Button Command2{this};
-    toolkit::ListBox List1{this};
-    toolkit::Button Command1{this};
-    toolkit::TextBox Text1{this};
-    toolkit::Label Label3{this};
-    toolkit::Image Image1{this};
-    toolkit::Label Label2{this};
-    toolkit::Label Label1{this};
+    // In the order of the window's controls, back to front; their places and
+    // sizes are in MainControls. Public: the draw window reads the list, and
+    // the tests drive the controls as the operator would.
+    toolkit::Button editNamesButton{this};
+    toolkit::Timer blinkTimer{this, 200, true};
+    toolkit::Button entryToggle{this};
+    toolkit::Button listToggle{this};
+    toolkit::ListBox namesList{this};
+    toolkit::Button drawButton{this};
+    toolkit::TextBox entryBox{this};
+    toolkit::Label congratulationLine{this};
+    toolkit::Image exitPicture{this};
+    toolkit::Label winnerLabel{this};
+    toolkit::Label entryPrompt{this};
 
-    bool showme = false;
-
-    void Command1Click();
-    void Command2Click();
-    void Command3Click();
-    void Command4Click();
-    void Text1KeyPress(int keyAscii);
-    void Timer1Timer();
-    void Image1Click();
+    void drawButtonClicked();
+    void listToggleClicked();
+    void entryToggleClicked();
+    void editNamesButtonClicked();
+    void entryBoxKeyPressed(int keyAscii);
+    void blinkTimerTicked();
+    void exitPictureClicked();
 
     void setVisible(bool visible) override;
 
     QString namesFile() const;
     // The draw window while a draw is on, otherwise null.
-    Form2 *drawWindow() const { return m_form2.loaded(); }
+    DrawWindow *drawWindow() const { return m_drawWindow.loaded(); }
 
 protected:
     void formLoad() override;
@@ -92,6 +91,9 @@ protected:
     // that window is shown, and the draw runs on the draw window's own timers.
     virtual void showDrawWindow();
 
+    // Set by the first draw: from then on the congratulation line blinks.
+    bool m_winnerShown = false;
+
 private:
     void defineWindow();
     void defineControls();
@@ -99,29 +101,22 @@ private:
     void recordShownDraw();
     void describeForScreenReaders();
 
-    values::StdRandomSource m_ownRandom;
-    DesktopLauncher m_ownLauncher;
-    toolkit::ModalMessageBox m_ownMessages;
-    SoundEngine m_ownSound;
-    record::SystemSeedSource m_ownSeeds;
-    std::unique_ptr<record::DrawRecorder> m_ownRecorder;
-
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
-    NamesLoad *m_namesLoad = nullptr;
+    NamesLoad &m_namesLoad;
     // What Load learnt of the names file, so that an append writes in the
     // file's own encoding without reading it again.
     NamesFileState m_namesFileState;
     values::RandomSource &m_random;
     ProgramLauncher &m_launcher;
-    record::MessageBox &m_messages;
+    toolkit::MessageBox &m_messages;
     SoundEngine &m_sound;
     record::DrawSeedSource &m_seeds;
-    record::DrawRecorder *m_recorder = nullptr;
+    record::DrawRecorder &m_recorder;
     // The last draw's row, written once its winner is on show.
     std::optional<record::PendingDraw> m_pendingDraw;
     // Lasting, so that each draw loads a fresh draw window.
-    toolkit::FormRef<Form2> m_form2;
+    toolkit::FormRef<DrawWindow> m_drawWindow;
 };
 
 } // namespace names

@@ -1,13 +1,19 @@
 #include "names/program_start.h"
 
-#include "platform/display.h"
-#include "app/command_line.h"
 #include "app/application.h"
+#include "app/command_line.h"
+#include "app/program_end.h"
+#include "app/run_record.h"
 #include "names/codec_check.h"
 #include "names/main_window.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
+#include "names/program_launcher.h"
+#include "names/sound/sound_engine.h"
 #include "names/sound/sound_thread.h"
+#include "platform/display.h"
+#include "toolkit/message_box.h"
+#include "values/random_source.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,12 +25,14 @@
 #endif
 
 #include <cstdio>
-#include <cstdlib>
 #include <future>
 #include <optional>
 
 namespace names {
 namespace {
+
+// How long the end waits for the sound thread to let its sounds go.
+constexpr int SoundStopLimitMs = 200;
 
 std::optional<values::PackedTexts> namesBeside(const QString &folder)
 {
@@ -37,17 +45,17 @@ std::optional<values::PackedTexts> namesBeside(const QString &folder)
 
 } // namespace
 
-int runProgram(int argc, char **argv, const StartOptions &options)
+void runProgram(int argc, char **argv, const StartOptions &options)
 {
     const app::DrawCommandLine commandLine =
         app::parseDrawCommandLine(app::commandLineArguments(argc, argv));
     if (const std::optional<int> status =
             app::runCommandLineMode(commandLine, QStringLiteral("names"), namesBeside)) {
-        return *status;
+        app::endProcess({}, *status);
     }
 
     if (!platform::hasGraphicalDesktop(argc, argv)) {
-        return platform::reportNoGraphicalDesktop();
+        app::endProcess({}, platform::reportNoGraphicalDesktop());
     }
     // The toolkit takes the first thread that reaches it for the main thread:
     // that must be this one, not the names file's reader.
@@ -60,15 +68,15 @@ int runProgram(int argc, char **argv, const StartOptions &options)
 #ifdef DRAW_HAS_FONTCONFIG
     auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
 #endif
-    const QString folder =
+    const QString earlyFolder =
         options.folder.isNull() ? app::runningProgramFolder() : options.folder;
     std::optional<NamesLoad> names;
-    if (!folder.isEmpty()) {
-        names.emplace(namesFilePath(folder));
+    if (!earlyFolder.isEmpty()) {
+        names.emplace(namesFilePath(earlyFolder));
     }
 
-    QApplication app(argc, argv);
-    app::setUpApplication(app, QStringLiteral("names"));
+    QApplication application(argc, argv);
+    app::setUpApplication(application, QStringLiteral("names"));
 #ifdef DRAW_HAS_FONTCONFIG
     // Loaded once: the toolkit would load it a second time rather than wait.
     fontConfiguration.wait();
@@ -77,33 +85,31 @@ int runProgram(int argc, char **argv, const StartOptions &options)
         // Read without it, every Arabic name would come out garbled.
         std::fprintf(stderr, "names: %s\n", qPrintable(missing->logged));
         QMessageBox::critical(nullptr, QString(), missing->shown);
-        return 1;
+        app::endProcess({}, 1);
     }
 
-    app::RunRecord record(commandLine,
-                             options.folder.isNull() ? app::programFolder() : options.folder);
+    const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
+    if (!names || names->path() != namesFilePath(folder)) {
+        names.emplace(namesFilePath(folder));
+    }
+    app::RunRecord record(commandLine, folder);
+    values::StdRandomSource random;
+    DesktopLauncher launcher;
+    toolkit::ModalMessageBox messages;
+    SoundEngine sound;
+    MainWindow window(
+        {folder, random, launcher, messages, sound, *names, record.seeds(), record.recorder()});
 
-    int status = 0;
-    {
-        Form1Services services;
-        services.folder = options.folder;
-        services.namesLoad = names ? &*names : nullptr;
-        services.draws = record.services();
-        Form1 form(services);
-        record.tellAtProgramEnd(&form);
-        if (options.beforeLoad) {
-            options.beforeLoad(form);
-        }
-        form.load();
-        status = app.exec();
+    const app::EndSteps end{[&] { record.finish(messages, &window); },
+                            [] { sound_thread::finish(SoundStopLimitMs); }};
+    app::endThrough(end);
+    if (options.beforeLoad) {
+        options.beforeLoad(window);
     }
-    // A sound thread still waiting for a stuck sound server would keep the
-    // toolkit's sound objects busy while the process tears them down.
-    if (!sound_thread::finish(1000)) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    window.load();
+    // The event loop returns only when the desktop asks the program to quit;
+    // every other way out ends through the toolkit's endProgram.
+    app::endProcess(end, QApplication::exec());
 }
 
 } // namespace names

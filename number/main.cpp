@@ -1,6 +1,6 @@
 #include "number/program_start.h"
 
-int main(int argc, char *argv[])
+int main(int argc, char **argv)
 {
-    return number::runProgram(argc, argv);
+    number::runProgram(argc, argv);
 }

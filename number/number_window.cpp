@@ -1,9 +1,9 @@
 #include "number/number_window.h"
 
+#include "toolkit/box.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
-#include "app/application.h"
 #include "toolkit/program_end.h"
 #include "toolkit/twips.h"
 #include "values/values.h"
@@ -18,212 +18,238 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace number {
 
 using toolkit::Alignment;
 
-Form1::Form1() : Form1(record::DrawServices{}) {}
+namespace {
 
-Form1::Form1(record::DrawServices draws)
-    : Form1(m_ownRandom, m_ownMessages, toolkit::doEvents, draws)
+// Where the number window's controls stand, in twips.
+struct NumberControls
 {
-}
+    toolkit::Box exitButton{3120, 4680, 615, 375};
+    toolkit::Box newButton{240, 3120, 975, 495};
+    toolkit::Box maximumBox{2760, 1560, 1215, 495};
+    toolkit::Box chooseButton{5280, 3120, 1095, 495};
+    toolkit::Box resultLabel{3240, 2520, 435, 1665};
+    toolkit::Box maximumPrompt{4440, 1560, 1815, 495};
+};
 
-Form1::Form1(values::RandomSource &random, record::MessageBox &messages, EventPump pump,
-             record::DrawServices draws)
-    : m_random(random), m_messages(messages), m_pump(std::move(pump)),
-      m_seeds(draws.seeds ? *draws.seeds : m_ownSeeds), m_recorder(draws.recorder)
+constexpr float InnerWidth = 6690;
+constexpr float InnerHeight = 5160;
+constexpr quint32 Peach = 0x00C0E0FF;
+
+// The numbers shown in one draw; the last of them stays.
+constexpr int NumberTicks = 30;
+
+// One pixel, in twips at the 96 dots per inch that the places are made for.
+constexpr float OnePixel = 15;
+constexpr NumberControls Places;
+// The middle of the result label as placed, in twips.
+constexpr float NumberCentre = Places.resultLabel.left + Places.resultLabel.width / 2;
+// The room that the number has, in twips: between "جديد" and "اختر", and
+// above "خروج", a pixel clear of each.
+constexpr float NumberRoomLeft = Places.newButton.left + Places.newButton.width + OnePixel;
+constexpr float NumberRoomRight = Places.chooseButton.left - OnePixel;
+constexpr float NumberRoomBottom = Places.exitButton.top - OnePixel;
+constexpr float NumberTop = Places.resultLabel.top;
+
+} // namespace
+
+NumberWindow::NumberWindow(const NumberWindowServices &services)
+    : m_random(services.random), m_messages(services.messages), m_seeds(services.seeds),
+      m_recorder(services.recorder), m_pump(services.pump)
 {
-    if (!m_recorder) {
-        m_ownRecorder =
-            std::make_unique<record::DrawRecorder>(record::drawRecordPath(app::programFolder()));
-        m_recorder = m_ownRecorder.get();
-    }
+    const NumberControls places;
     setCaption(QStringLiteral("برنامج سحب رقم"));
-    setInnerSize(6690, 5160);
+    setInnerSize(InnerWidth, InnerHeight);
     setStartPosition(toolkit::StartPosition::CentreScreen);
     setBorderStyle(toolkit::BorderStyle::Sizable);
     setControlBox(true);
     setMinMaxButtons(true, true);
-    setBackColour(0x00C0E0FF);
+    setBackColour(Peach);
     setFont(toolkit::makeFont(QStringLiteral("Traditional Arabic"), 24, true));
     setRightToLeft(true);
     setPicture(QImage(QStringLiteral(":/number/background.jpg")));
     setWindowIcon(QIcon(QStringLiteral(":/number/icon.png")));
 
-    Command3.setCaption(QStringLiteral("خروج"));
-    Command3.setGeometry(3120, 4680, 615, 375);
-    Command3.setFont(toolkit::makeFont(QStringLiteral("MS Sans Serif"), 8.25, false));
-    Command3.setRightToLeft(true);
-    Command3.onClick([this] { Command3Click(); });
+    exitButton.setCaption(QStringLiteral("خروج"));
+    exitButton.setGeometry(places.exitButton);
+    exitButton.setFont(toolkit::makeFont(QStringLiteral("MS Sans Serif"), 8.25, false));
+    exitButton.setRightToLeft(true);
+    exitButton.onClick([this] { exitButtonClicked(); });
 
-    Timer2.onTimer([this] { Timer2Timer(); });
-    Timer1.onTimer([this] { Timer1Timer(); });
+    noiseTimer.onTimer([this] { noiseTimerTicked(); });
+    tickTimer.onTimer([this] { tickTimerTicked(); });
 
-    Command2.setCaption(QStringLiteral("جديد"));
-    Command2.setGeometry(240, 3120, 975, 495);
-    Command2.setFont(toolkit::makeFont(QStringLiteral("Arial"), 14.25, true));
-    Command2.setRightToLeft(true);
-    Command2.onClick([this] { Command2Click(); });
+    newButton.setCaption(QStringLiteral("جديد"));
+    newButton.setGeometry(places.newButton);
+    newButton.setFont(toolkit::makeFont(QStringLiteral("Arial"), 14.25, true));
+    newButton.setRightToLeft(true);
+    newButton.onClick([this] { newButtonClicked(); });
 
-    Text1.setGeometry(2760, 1560, 1215, 495);
-    Text1.setFont(toolkit::makeFont(QStringLiteral("MS Sans Serif"), 13.5, false));
-    Text1.setAlignment(Alignment::Centre);
-    Text1.setRightToLeft(true);
-    Text1.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    maximumBox.setGeometry(places.maximumBox);
+    maximumBox.setFont(toolkit::makeFont(QStringLiteral("MS Sans Serif"), 13.5, false));
+    maximumBox.setAlignment(Alignment::Centre);
+    maximumBox.setRightToLeft(true);
+    maximumBox.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
 
-    Command1.setCaption(QStringLiteral("اختر"));
-    Command1.setGeometry(5280, 3120, 1095, 495);
-    Command1.setFont(toolkit::makeFont(QStringLiteral("Arial"), 14.25, true));
-    Command1.setRightToLeft(true);
-    Command1.onClick([this] { Command1Click(); });
+    chooseButton.setCaption(QStringLiteral("اختر"));
+    chooseButton.setGeometry(places.chooseButton);
+    chooseButton.setFont(toolkit::makeFont(QStringLiteral("Arial"), 14.25, true));
+    chooseButton.setRightToLeft(true);
+    chooseButton.onClick([this] { chooseButtonClicked(); });
 
-    Label2.setGeometry(3240, 2520, 435, 1665);
+    resultLabel.setGeometry(places.resultLabel);
     m_numberFont = toolkit::makeFont(QStringLiteral("Arial"), 72, true);
-    Label2.setFont(m_numberFont);
-    Label2.setForeColour(toolkit::SystemTooltipBackground);
-    Label2.setAlignment(Alignment::Centre);
-    Label2.setTransparent(true);
-    Label2.setRightToLeft(true);
-    Label2.setAutoSize(true);
+    resultLabel.setFont(m_numberFont);
+    resultLabel.setForeColour(toolkit::SystemTooltipBackground);
+    resultLabel.setAlignment(Alignment::Centre);
+    resultLabel.setTransparent(true);
+    resultLabel.setRightToLeft(true);
+    resultLabel.setAutoSize(true);
 
-    Label1.setCaption(QStringLiteral("أدخل الحد الأقصى"));
-    Label1.setGeometry(4440, 1560, 1815, 495);
-    Label1.setFont(toolkit::makeFont(QStringLiteral("Traditional Arabic"), 15.75, true));
-    Label1.setForeColour(toolkit::SystemHighlight);
-    Label1.setBackColour(toolkit::SystemWindowBackground);
-    Label1.setTransparent(true);
-    Label1.setAlignment(Alignment::Right);
-    Label1.setRightToLeft(true);
+    maximumPrompt.setCaption(QStringLiteral("أدخل الحد الأقصى"));
+    maximumPrompt.setGeometry(places.maximumPrompt);
+    maximumPrompt.setFont(toolkit::makeFont(QStringLiteral("Traditional Arabic"), 15.75, true));
+    maximumPrompt.setForeColour(toolkit::SystemHighlight);
+    maximumPrompt.setBackColour(toolkit::SystemWindowBackground);
+    maximumPrompt.setTransparent(true);
+    maximumPrompt.setAlignment(Alignment::Right);
+    maximumPrompt.setRightToLeft(true);
     // A smaller size keeps the caption in its box rather than wrapping it
     // out of sight.
-    toolkit::fitLabelCaption(Label1, toolkit::FitTo::WidthAndHeight);
+    toolkit::fitLabelCaption(maximumPrompt, toolkit::FitTo::WidthAndHeight);
 
     // Labels lie on the window's own surface, beneath the buttons and the
     // text box: a long number runs under "اختر" and never takes its clicks.
-    Label2.widget()->lower();
-    Label1.widget()->lower();
+    resultLabel.widget()->lower();
+    maximumPrompt.widget()->lower();
 
     // The labels take no focus, so the chain is the buttons and the text box.
-    setTabOrder(Command1.widget(), Text1.widget());
-    setTabOrder(Text1.widget(), Command2.widget());
-    setTabOrder(Command2.widget(), Command3.widget());
+    setTabOrder(chooseButton.widget(), maximumBox.widget());
+    setTabOrder(maximumBox.widget(), newButton.widget());
+    setTabOrder(newButton.widget(), exitButton.widget());
 
     // For those who listen to the window: the box is named by the caption
     // beside it, and the number is told once, when it stays.
-    Label1.setBuddy(Text1);
-    Label2.setAnnouncedOnly();
+    maximumPrompt.setBuddy(maximumBox);
+    resultLabel.setAnnouncedOnly();
     // Enter in the box chooses, as "اختر" does.
-    Text1.onKeyPress([this](int keyAscii) {
-        if (keyAscii == 13) {
-            Command1Click();
+    maximumBox.onKeyPress([this](int keyAscii) {
+        if (keyAscii == toolkit::EnterKey) {
+            chooseButtonClicked();
         }
     });
 }
 
-Form1::~Form1() = default;
+NumberWindow::~NumberWindow() = default;
 
-void Form1::showNumber(const QString &caption)
+void NumberWindow::showNumber(const QString &caption)
 {
     // The label fits itself to the number and grows out from the middle of
     // the place it was given. A number too wide for the room between the
     // buttons at the full size gets the largest size at which it fits, so
     // that every digit stays in sight and no button is covered.
-    const double tpp = toolkit::twipsPerPixel(Label2.label());
+    const double tpp = toolkit::twipsPerPixel(resultLabel.label());
     const double room = double(NumberRoomRight - NumberRoomLeft) / tpp;
     const double height = double(NumberRoomBottom - NumberTop) / tpp;
     // A few pixels spare for the letters' bearings, which the label's own
     // size takes in and the type's advance does not.
     const QFont font = toolkit::fontToFit(m_numberFont, {caption}, room - 4, height);
-    Label2.setFont(font);
-    Label2.setCaption(caption);
-    const float half = Label2.width() / 2;
-    Label2.setLeft(std::clamp(NumberCentre - half, NumberRoomLeft, NumberRoomRight - 2 * half));
+    resultLabel.setFont(font);
+    resultLabel.setCaption(caption);
+    const float half = resultLabel.width() / 2;
+    resultLabel.setLeft(std::clamp(NumberCentre - half, NumberRoomLeft, NumberRoomRight - 2 * half));
     // A smaller number stands on the middle of the line a full-size one takes.
     const double lower = QFontMetricsF(m_numberFont).height() - QFontMetricsF(font).height();
-    Label2.setTop(NumberTop + float(std::max(0.0, lower) * tpp / 2));
+    resultLabel.setTop(NumberTop + float(std::max(0.0, lower) * tpp / 2));
 }
 
-void Form1::formLoad()
+void NumberWindow::formLoad()
 {
-    Command2.setEnabled(false);
+    newButton.setEnabled(false);
     m_random.seedFromClock();
 }
 
-void Form1::formActivate()
+void NumberWindow::formActivate()
 {
-    Text1.setFocus();
+    maximumBox.setFocus();
 }
 
-void Form1::Command1Click()
+void NumberWindow::chooseButtonClicked()
 {
-    if (Text1.text().isEmpty()) {
+    if (maximumBox.text().isEmpty()) {
         m_messages.showMessage(this, QStringLiteral("من فضلك أدخل الرقم"));
         return;
     }
-    Timer1.setEnabled(true);
-    Timer2.setEnabled(true);
-    ticks = 0;
+    tickTimer.setEnabled(true);
+    noiseTimer.setEnabled(true);
+    m_ticks = 0;
 }
 
-void Form1::Command2Click()
+void NumberWindow::newButtonClicked()
 {
-    Text1.setText(QString());
+    maximumBox.setText(QString());
     showNumber(QString());
     clearDrawing();
-    Text1.setFocus();
+    maximumBox.setFocus();
 }
 
-void Form1::Command3Click()
+void NumberWindow::exitButtonClicked()
 {
     toolkit::endProgram();
 }
 
-void Form1::Timer1Timer()
+void NumberWindow::tickTimerTicked()
 {
-    if (ticks != 30) {
-        ticks = qint16(ticks + 1);
-        const double m = values::leadingNumber(Text1.text());
-        if (ticks == 30) {
+    if (m_ticks != NumberTicks) {
+        ++m_ticks;
+        const double m = values::leadingNumber(maximumBox.text());
+        if (m_ticks == NumberTicks) {
             // The number that stays on show comes from a draw seed of its
             // own, not from the run's stream, and goes into the record.
-            NumberPick pick = pickNumber(Text1.text(), m, m_seeds);
+            NumberPick pick = pickNumber(maximumBox.text(), m, m_seeds);
             showNumber(pick.caption);
-            Command2.setEnabled(true);
-            m_recorder->add(std::move(pick.record));
+            newButton.setEnabled(true);
+            m_recorder.add(std::move(pick.record));
             return;
         }
         const double r = m_random.next();
         const double n = values::truncValue(m * r + 1);
         showNumber(values::numberText(n));
-        Command2.setEnabled(true);
+        newButton.setEnabled(true);
     } else {
-        Timer1.setEnabled(false);
-        Timer2.setEnabled(false);
-        running = 0;
-        Label2.announce();
+        tickTimer.setEnabled(false);
+        noiseTimer.setEnabled(false);
+        m_noiseRunning = false;
+        resultLabel.announce();
     }
 }
 
-void Form1::Timer2Timer()
+void NumberWindow::noiseTimerTicked()
 {
     // A tick that falls due inside this loop's own event pump is dropped by
-    // the timer itself: there is only ever one loop, and running belongs to it.
+    // the timer itself: there is only ever one loop, and m_noiseRunning
+    // belongs to it.
     // The pump may end the program and take this window with it; the loop
     // then leaves without touching anything of the window again.
     const EventPump pump = m_pump;
-    running = 1;
+    m_noiseRunning = true;
     int counter = 1;
     clearDrawing();
-    while (counter < 100000) {
+    // The counter goes back to 1 long before it could reach its limit: the
+    // loop ends only when the last tick stops the noise, or with the program.
+    for (;;) {
         drawDot(*this, m_random);
         ++counter;
         if (counter == NoiseCounterReset) {
             counter = 1;
             clearDrawing();
         }
-        if (running == 0) {
+        if (!m_noiseRunning) {
             break;
         }
         pump();

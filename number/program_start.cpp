@@ -1,9 +1,14 @@
 #include "number/program_start.h"
 
-#include "platform/display.h"
-#include "app/command_line.h"
 #include "app/application.h"
+#include "app/command_line.h"
+#include "app/program_end.h"
+#include "app/run_record.h"
 #include "number/number_window.h"
+#include "platform/display.h"
+#include "toolkit/message_box.h"
+#include "toolkit/program_end.h"
+#include "values/random_source.h"
 
 #include <QApplication>
 
@@ -11,29 +16,35 @@
 
 namespace number {
 
-int runProgram(int argc, char **argv, const std::function<void(Form1 &)> &afterShow)
+void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)> &afterShow)
 {
     const app::DrawCommandLine commandLine =
         app::parseDrawCommandLine(app::commandLineArguments(argc, argv));
     if (const std::optional<int> status =
             app::runCommandLineMode(commandLine, QStringLiteral("number"))) {
-        return *status;
+        app::endProcess({}, *status);
     }
 
     if (!platform::hasGraphicalDesktop(argc, argv)) {
-        return platform::reportNoGraphicalDesktop();
+        app::endProcess({}, platform::reportNoGraphicalDesktop());
     }
-    QApplication app(argc, argv);
-    app::setUpApplication(app, QStringLiteral("number"));
+    QApplication application(argc, argv);
+    app::setUpApplication(application, QStringLiteral("number"));
     app::RunRecord record(commandLine, app::programFolder());
-    Form1 form(record.services());
-    record.tellAtProgramEnd(&form);
-    form.load();
-    form.showForm();
+    values::StdRandomSource random;
+    toolkit::ModalMessageBox messages;
+    NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents});
+
+    const app::EndSteps end{[&] { record.finish(messages, &window); }, {}};
+    app::endThrough(end);
+    window.load();
+    window.showForm();
     if (afterShow) {
-        afterShow(form);
+        afterShow(window);
     }
-    return app.exec();
+    // The event loop returns only when the desktop asks the program to quit;
+    // every other way out ends through the toolkit's endProgram.
+    app::endProcess(end, QApplication::exec());
 }
 
 } // namespace number

@@ -5,12 +5,14 @@
 
 namespace number {
 
-class Form1;
+class NumberWindow;
 
 // The program from main() on: the toolkit, the number window's Load and show,
-// then the event loop until the program ends. The benchmark's probe hooks in
-// after the show, so that it measures the program as the user starts it.
-int runProgram(int argc, char **argv, const std::function<void(Form1 &)> &afterShow = {});
+// then the event loop until the program ends; it never returns. The
+// benchmark's probe hooks in after the show, so that it measures the program
+// as the user starts it.
+[[noreturn]] void runProgram(int argc, char **argv,
+                             const std::function<void(NumberWindow &)> &afterShow = {});
 
 } // namespace number
 

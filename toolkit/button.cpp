@@ -51,11 +51,17 @@ QPushButton *Button::button() const
 
 QString Button::caption() const
 {
+    if (!exists()) {
+        return {};
+    }
     return button()->text();
 }
 
 void Button::setCaption(const QString &caption)
 {
+    if (!exists()) {
+        return;
+    }
     button()->setText(caption);
 }
 
@@ -67,6 +73,9 @@ void Button::onClick(std::function<void()> handler)
 
 void Button::click()
 {
+    if (!exists()) {
+        return;
+    }
     button()->click();
 }
 

@@ -12,9 +12,6 @@ Control::Control(QWidget *widget) : m_widget(widget) {}
 
 QWidget *Control::widget() const
 {
-    if (m_widget.isNull()) {
-        throw ControlGone();
-    }
     return m_widget.data();
 }
 
@@ -56,6 +53,9 @@ void Control::setGeometry(float left, float top, float width, float height)
 
 void Control::place()
 {
+    if (!exists()) {
+        return;
+    }
     QWidget *w = widget();
     // Both edges are rounded, not the size, so that controls which touch in
     // twips also touch on the screen.
@@ -68,42 +68,66 @@ void Control::place()
 
 bool Control::isVisible() const
 {
+    if (!exists()) {
+        return false;
+    }
     return !widget()->isHidden();
 }
 
 void Control::setVisible(bool visible)
 {
+    if (!exists()) {
+        return;
+    }
     widget()->setVisible(visible);
 }
 
 bool Control::isEnabled() const
 {
+    if (!exists()) {
+        return false;
+    }
     return widget()->isEnabled();
 }
 
 void Control::setEnabled(bool enabled)
 {
+    if (!exists()) {
+        return;
+    }
     widget()->setEnabled(enabled);
 }
 
 void Control::setRightToLeft(bool rightToLeft)
 {
+    if (!exists()) {
+        return;
+    }
     widget()->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void Control::setFont(const QFont &font)
 {
+    if (!exists()) {
+        return;
+    }
     widget()->setFont(font);
     sizeChanged();
 }
 
 void Control::setFocus()
 {
+    if (!exists()) {
+        return;
+    }
     widget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool Control::hasFocus() const
 {
+    if (!exists()) {
+        return false;
+    }
     // The window's own focus child, so that it also answers while the window
     // is not the active one.
     QWidget *w = widget();

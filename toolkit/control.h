@@ -1,22 +1,14 @@
 #ifndef TOOLKIT_CONTROL_H
 #define TOOLKIT_CONTROL_H
 
+#include "toolkit/box.h"
+
 #include <QPointer>
 #include <QWidget>
-
-#include <stdexcept>
 
 class QFont;
 
 namespace toolkit {
-
-// Thrown when a handler reaches a control whose widget is already gone, so
-// that code running with errors ignored can drop the step and go on.
-class ControlGone : public std::runtime_error
-{
-public:
-    ControlGone() : std::runtime_error("control no longer exists") {}
-};
 
 // A control on a window: position and size in twips from the top-left corner
 // of the window's inner area. The values are kept exactly as set, fractions
@@ -38,6 +30,7 @@ public:
     void setWidth(float width);
     void setHeight(float height);
     void setGeometry(float left, float top, float width, float height);
+    void setGeometry(const Box &box) { setGeometry(box.left, box.top, box.width, box.height); }
 
     bool isVisible() const;
     void setVisible(bool visible);
@@ -48,7 +41,10 @@ public:
     void setFocus();
     bool hasFocus() const;
 
+    // A control whose widget has gone (deleted with its window, say) does
+    // nothing and reads as empty: a handler that runs on reaches it safely.
     bool exists() const { return !m_widget.isNull(); }
+    // Null once the widget has gone.
     QWidget *widget() const;
 
 protected:

@@ -61,12 +61,18 @@ Image::View *Image::view() const
 
 void Image::setPicture(const QImage &picture)
 {
+    if (!exists()) {
+        return;
+    }
     view()->picture = picture;
     view()->update();
 }
 
 QImage Image::picture() const
 {
+    if (!exists()) {
+        return {};
+    }
     return view()->picture;
 }
 
@@ -80,6 +86,9 @@ void Image::onClick(std::function<void()> handler)
 
 void Image::click()
 {
+    if (!exists()) {
+        return;
+    }
     if (view()->clicked) {
         callHandler("Click", view()->clicked);
     }

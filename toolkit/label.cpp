@@ -27,11 +27,17 @@ QLabel *Label::label() const
 
 QString Label::caption() const
 {
+    if (!exists()) {
+        return {};
+    }
     return m_caption;
 }
 
 void Label::setCaption(const QString &caption)
 {
+    if (!exists()) {
+        return;
+    }
     m_caption = caption;
     label()->setText(values::readableText(caption));
     fitToCaption();
@@ -39,21 +45,33 @@ void Label::setCaption(const QString &caption)
 
 void Label::setBackColour(quint32 colour)
 {
+    if (!exists()) {
+        return;
+    }
     setWidgetColour(label(), QPalette::Window, colour);
 }
 
 void Label::setForeColour(quint32 colour)
 {
+    if (!exists()) {
+        return;
+    }
     setWidgetColour(label(), QPalette::WindowText, colour);
 }
 
 void Label::setTransparent(bool transparent)
 {
+    if (!exists()) {
+        return;
+    }
     label()->setAutoFillBackground(!transparent);
 }
 
 void Label::setBorderSingle(bool single)
 {
+    if (!exists()) {
+        return;
+    }
     QLabel *l = label();
     l->setFrameShape(single ? QFrame::Box : QFrame::NoFrame);
     l->setLineWidth(1);
@@ -75,11 +93,17 @@ Qt::Alignment horizontalAlignment(Alignment alignment)
 
 void Label::setAlignment(Alignment alignment)
 {
+    if (!exists()) {
+        return;
+    }
     label()->setAlignment(horizontalAlignment(alignment) | Qt::AlignTop);
 }
 
 void Label::setAutoSize(bool autoSize)
 {
+    if (!exists()) {
+        return;
+    }
     m_autoSize = autoSize;
     label()->setWordWrap(!autoSize);
     fitToCaption();
@@ -87,11 +111,17 @@ void Label::setAutoSize(bool autoSize)
 
 void Label::sizeChanged()
 {
+    if (!exists()) {
+        return;
+    }
     fitToCaption();
 }
 
 void Label::fitToCaption()
 {
+    if (!exists()) {
+        return;
+    }
     if (!m_autoSize || m_fitting) {
         return;
     }
@@ -105,6 +135,9 @@ void Label::fitToCaption()
 
 void Label::setBuddy(Control &control)
 {
+    if (!exists()) {
+        return;
+    }
     label()->setBuddy(control.widget());
 }
 
@@ -121,12 +154,18 @@ void nameAfterCaption(QLabel *label)
 
 void Label::setAnnouncedOnly()
 {
+    if (!exists()) {
+        return;
+    }
     describeAsNotification(label());
     nameAfterCaption(label());
 }
 
 void Label::announce()
 {
+    if (!exists()) {
+        return;
+    }
     QLabel *l = label();
     nameAfterCaption(l);
     // A hidden label is told by its own showing; one in sight is shown to the

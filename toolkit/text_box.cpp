@@ -33,9 +33,9 @@ private:
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return 13;
+            return EnterKey;
         case Qt::Key_Backspace:
-            return 8;
+            return BackspaceKey;
         case Qt::Key_Escape:
             return 27;
         default:
@@ -59,27 +59,38 @@ QLineEdit *TextBox::lineEdit() const
 
 QString TextBox::text() const
 {
+    if (!exists()) {
+        return {};
+    }
     return lineEdit()->text();
 }
 
 void TextBox::setText(const QString &text)
 {
+    if (!exists()) {
+        return;
+    }
     lineEdit()->setText(text);
 }
 
 void TextBox::setForeColour(quint32 colour)
 {
+    if (!exists()) {
+        return;
+    }
     setWidgetColour(lineEdit(), QPalette::Text, colour);
 }
 
 void TextBox::setAlignment(Alignment alignment)
 {
+    if (!exists()) {
+        return;
+    }
     lineEdit()->setAlignment(horizontalAlignment(alignment) | Qt::AlignVCenter);
 }
 
 void TextBox::onKeyPress(std::function<void(int)> handler)
 {
-    widget();
     m_filter->handler = std::move(handler);
 }
 

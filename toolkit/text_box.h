@@ -10,8 +10,12 @@ class QLineEdit;
 
 namespace toolkit {
 
+// The character codes that a KeyPress handler gets for Enter and Backspace.
+inline constexpr int EnterKey = 13;
+inline constexpr int BackspaceKey = 8;
+
 // A one-line text box. Its KeyPress handler runs before the box takes the
-// key, with the typed character's code: 13 for Enter, 8 for Backspace.
+// key, with the typed character's code (EnterKey, BackspaceKey, ...).
 class TextBox : public Control
 {
 public:

@@ -26,11 +26,11 @@ public:
     void onTimer(std::function<void()> handler);
     // Runs one tick now, as the clock would: for tests that don't wait.
     void fire();
+    // True while this timer's handler runs, an event pump inside it included:
+    // what runs from that pump runs in the middle of the handler.
+    bool isRunningHandler() const { return m_inHandler; }
 
 private:
-    // Tests and benchmarks look into a running handler through it.
-    friend struct TimerInspector;
-
     void tick();
 
     QTimer m_timer;

@@ -6,6 +6,15 @@
 #include "toolkit/program_end.h"
 #include "values/random_source.h"
 #include "names/main_window.h"
+#include "names/names_file/names_file.h"
+#include "names/names_file/names_load.h"
+#include "names/program_launcher.h"
+#include "names/sound/sound_engine.h"
+#include "record/draw_record.h"
+#include "record/draw_recorder.h"
+#include "record/draw_seed.h"
+#include "toolkit/message_box.h"
+#include "values/random_source.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,7 +65,7 @@ void wait(int ms)
     loop.exec();
 }
 
-Draw runDraw(names::Form1 &form, TimedRandom &random)
+Draw runDraw(names::MainWindow &form, TimedRandom &random)
 {
     QElapsedTimer clock;
     QList<qint64> steps;
@@ -68,13 +77,13 @@ Draw runDraw(names::Form1 &form, TimedRandom &random)
         }
     };
     Draw draw;
-    bool blinkWas = form.Label3.isVisible();
+    bool blinkWas = form.congratulationLine.isVisible();
     QEventLoop loop;
     QTimer watch;
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (form.Label3.isVisible() != blinkWas) {
+        if (form.congratulationLine.isVisible() != blinkWas) {
             blinkWas = !blinkWas;
             ++draw.blinks;
         }
@@ -84,7 +93,7 @@ Draw runDraw(names::Form1 &form, TimedRandom &random)
         }
     });
     clock.start();
-    form.Command1.click();
+    form.drawButton.click();
     watch.start();
     loop.exec();
     random.onNext = {};
@@ -123,10 +132,14 @@ int main(int argc, char *argv[])
                 folder.filePath("choose.wav"));
 
     TimedRandom random;
-    names::Form1Services services;
-    services.folder = folder.path();
-    services.random = &random;
-    names::Form1 form(services);
+    names::DesktopLauncher launcher;
+    toolkit::ModalMessageBox messages;
+    names::SoundEngine sound;
+    record::SystemSeedSource seeds;
+    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
+    names::NamesLoad namesLoad(names::namesFilePath(folder.path()));
+    names::MainWindow form(
+        {folder.path(), random, launcher, messages, sound, namesLoad, seeds, recorder});
     form.load();
     wait(500);
 

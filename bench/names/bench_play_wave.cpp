@@ -1,4 +1,4 @@
-// How long PlayWave keeps its caller (the draw window's unload) waiting, against the 5 ms
+// How long playWave keeps its caller (the draw window's unload) waiting, against the 5 ms
 // target and against a bare QSoundEffect::play() of an already loaded sound in the same run.
 #include "bench/support/report.h"
 #include "names/sound/sound_engine.h"
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DRAW_TEST_SINK")) {
-        std::printf("PlayWave: skipped, no sound server (bench/run starts one)\n");
+        std::printf("playWave: skipped, no sound server (bench/run starts one)\n");
         return 0;
     }
     const QString wav = QCoreApplication::applicationDirPath() + "/../program/choose.wav";
@@ -58,29 +58,29 @@ int main(int argc, char *argv[])
     bare.stop();
 
     names::SoundEngine engine;
-    engine.PlayWave(wav); // the first call also connects to the sound server
+    engine.playWave(wav); // the first call also connects to the sound server
     pump(50);
     QList<double> playMs;
     for (int i = 0; i < Calls; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const quint32 result = engine.PlayWave(wav);
+        const quint32 result = engine.playWave(wav);
         playMs.append(elapsedMs(clock));
         if (result != 0) {
-            std::printf("PlayWave failed with %u\n", result);
+            std::printf("playWave failed with %u\n", result);
             return 1;
         }
         pump(20);
     }
-    engine.StopSounds();
+    engine.stopSounds();
 
     const double play = benchsupport::median(playMs);
     const double base = benchsupport::median(bareMs);
-    bool ok = benchsupport::reportRatio("PlayWave, median of 100 calls", play, "the 5 ms target",
+    bool ok = benchsupport::reportRatio("playWave, median of 100 calls", play, "the 5 ms target",
                                         5.0, "ms", 1.0);
     // The stop, close and open around the play are the whole difference: the sound's samples
     // stay cached, so opening the file anew costs little beside the play itself.
-    ok = benchsupport::reportRatio("PlayWave against a bare play()", play, "QSoundEffect::play()",
+    ok = benchsupport::reportRatio("playWave against a bare play()", play, "QSoundEffect::play()",
                                    base, "ms", 3.0) &&
          ok;
     return ok ? 0 : 1;

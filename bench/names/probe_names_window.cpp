@@ -13,11 +13,11 @@ int main(int argc, char *argv[])
     }
     names::StartOptions options;
     options.folder = QString::fromLocal8Bit(argv[1]);
-    options.beforeLoad = [](names::Form1 &form) {
+    options.beforeLoad = [](names::MainWindow &form) {
         benchsupport::exitAtFirstPaint(&form, [&form] {
-            const toolkit::RowsView *list = form.List1.view();
-            return form.List1.count() == 0 || (list->isVisible() && list->rowAt(0) == 0);
+            const toolkit::RowsView *list = form.namesList.view();
+            return form.namesList.count() == 0 || (list->isVisible() && list->rowAt(0) == 0);
         });
     };
-    return names::runProgram(argc, argv, options);
+    names::runProgram(argc, argv, options);
 }

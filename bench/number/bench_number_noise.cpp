@@ -1,5 +1,5 @@
 // The pixel noise of a real draw against a bare loop in the same run: dots per
-// second, repaints per second while the dots come, and the pace of Timer1's
+// second, repaints per second while the dots come, and the pace of tickTimer's
 // 31 ticks during the noise.
 #include "bench/support/paint_counter.h"
 #include "bench/support/report.h"
@@ -8,12 +8,13 @@
 #include "toolkit/program_end.h"
 #include "values/random_source.h"
 #include "number/number_window.h"
-#include "tests/support/timer_inspector.h"
+#include "record/draw_record.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -77,7 +78,7 @@ struct DrawFigures
 {
     double dotsPerSecond = 0;
     double paintsPerSecond = 0;
-    double ticksMs = 0; // from the click to the 31st tick of Timer1
+    double ticksMs = 0; // from the click to the 31st tick of tickTimer
 };
 
 struct DrawWatch
@@ -89,17 +90,17 @@ struct DrawWatch
     int paintsAtFirstDot = 0;
 };
 
-DrawFigures realDraw(number::Form1 &form, const benchsupport::PaintCounter &counter,
+DrawFigures realDraw(number::NumberWindow &form, const benchsupport::PaintCounter &counter,
                      DrawWatch &watch)
 {
     watch = {};
-    form.Text1.setText(QStringLiteral("7"));
+    form.maximumBox.setText(QStringLiteral("7"));
     watch.clock.start();
-    form.Command1.click();
-    while (watch.endedNs < 0 || common::TimerInspector::isRunningHandler(form.Timer2)) {
+    form.chooseButton.click();
+    while (watch.endedNs < 0 || form.noiseTimer.isRunningHandler()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    // The loop starts with Timer2's first tick, 50 ms after the click.
+    // The loop starts with noiseTimer's first tick, 50 ms after the click.
     const double seconds = double(watch.endedNs - watch.firstDotNs) / 1e9;
     return {double(watch.dots) / seconds, (counter.paints - watch.paintsAtFirstDot) / seconds,
             double(watch.endedNs) / 1e6};
@@ -114,19 +115,22 @@ int main(int argc, char *argv[])
 
     values::StdRandomSource random;
     toolkit::ModalMessageBox messages;
+    record::SystemSeedSource seeds;
+    QTemporaryDir folder;
+    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
     DrawWatch watch;
     const benchsupport::PaintCounter *counter = nullptr;
     // The program's own pump after every dot, counted on the way.
-    number::Form1 form(random, messages, [&] {
+    number::NumberWindow form({random, messages, seeds, recorder, [&] {
         if (watch.dots++ == 0) {
             watch.firstDotNs = watch.clock.nsecsElapsed();
             watch.paintsAtFirstDot = counter->paints;
         }
         toolkit::doEvents();
-        if (watch.endedNs < 0 && !form.Timer1.isEnabled()) {
+        if (watch.endedNs < 0 && !form.tickTimer.isEnabled()) {
             watch.endedNs = watch.clock.nsecsElapsed();
         }
-    });
+    }});
     counter = new benchsupport::PaintCounter(&form);
     form.load();
     form.showForm();
@@ -168,7 +172,7 @@ int main(int argc, char *argv[])
     benchsupport::reportRatio("  the same against the bare loop's repaints",
                               1000 / median(drawPaints), "bare loop, 16 ms repaint timer",
                               1000 / median(barePaints), "ms", 1.25);
-    ok &= benchsupport::reportRatio("click to Timer1's 31st tick during the noise",
+    ok &= benchsupport::reportRatio("click to tickTimer's 31st tick during the noise",
                                     median(drawTicks), "ideal 31 x 50 ms", 1550.0, "ms", 1.02);
     std::printf("  slowest draw: %.1f ms\n", *std::max_element(drawTicks.begin(), drawTicks.end()));
     return ok ? 0 : 1;

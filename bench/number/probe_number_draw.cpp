@@ -5,19 +5,18 @@
 #include "bench/support/startup.h"
 #include "number/number_window.h"
 #include "number/program_start.h"
-#include "tests/support/timer_inspector.h"
 
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
-    return number::runProgram(argc, argv, [](number::Form1 &form) {
-        form.Text1.setText(QStringLiteral("100000000"));
-        QTimer::singleShot(0, &form, [&form] { form.Command1.click(); });
+    number::runProgram(argc, argv, [](number::NumberWindow &form) {
+        form.maximumBox.setText(QStringLiteral("100000000"));
+        QTimer::singleShot(0, &form, [&form] { form.chooseButton.click(); });
         auto *watch = new QTimer(&form);
         QObject::connect(watch, &QTimer::timeout, &form, [&form] {
-            if (form.Label2.caption().isEmpty() || form.Timer1.isEnabled() ||
-                common::TimerInspector::isRunningHandler(form.Timer2)) {
+            if (form.resultLabel.caption().isEmpty() || form.tickTimer.isEnabled() ||
+                form.noiseTimer.isRunningHandler()) {
                 return;
             }
             benchsupport::reportMomentAndExit();

@@ -11,6 +11,15 @@
 #include "app/application.h"
 #include "toolkit/program_end.h"
 #include "names/main_window.h"
+#include "names/names_file/names_file.h"
+#include "names/names_file/names_load.h"
+#include "names/program_launcher.h"
+#include "names/sound/sound_engine.h"
+#include "record/draw_record.h"
+#include "record/draw_recorder.h"
+#include "record/draw_seed.h"
+#include "toolkit/message_box.h"
+#include "values/random_source.h"
 #include "number/number_window.h"
 
 #include <QApplication>
@@ -75,22 +84,22 @@ struct ShowTimes
 // One names draw with its timers fired at once: how long the draw button's
 // handler keeps the show waiting, and how long from the draw window's close
 // to the main window's first paint with the winner.
-ShowTimes namesDraw(names::Form1 &form)
+ShowTimes namesDraw(names::MainWindow &form)
 {
     ShowTimes times;
     QElapsedTimer clock;
     clock.start();
-    form.Command1.click();
+    form.drawButton.click();
     times.clickMs = msSince(clock);
-    names::Form2 *window = form.drawWindow();
+    names::DrawWindow *window = form.drawWindow();
     if (!window) {
         return times;
     }
     settle();
-    window->Timer2.fire();
+    window->armTimer.fire();
     benchsupport::PaintCounter counter(&form);
     clock.restart();
-    window->Timer3.fire();
+    window->closeTimer.fire();
     while (counter.paints == 0 && clock.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
@@ -98,31 +107,46 @@ ShowTimes namesDraw(names::Form1 &form)
     return times;
 }
 
-std::unique_ptr<names::Form1> namesWindow(const QString &folder, record::DrawRecorder &record)
+// A names window's parts as the program builds them, but for its record.
+struct NamesParts
 {
-    names::Form1Services services;
-    services.folder = folder;
-    services.draws.recorder = &record;
-    auto form = std::make_unique<names::Form1>(services);
-    form->Timer1.setEnabled(false);
+    NamesParts(const QString &folder, record::DrawRecorder &record)
+        : namesLoad(names::namesFilePath(folder)),
+          services{folder, random, launcher, messages, sound, namesLoad, seeds, record}
+    {
+    }
+
+    values::StdRandomSource random;
+    names::DesktopLauncher launcher;
+    toolkit::ModalMessageBox messages;
+    names::SoundEngine sound;
+    record::SystemSeedSource seeds;
+    names::NamesLoad namesLoad;
+    names::MainWindowServices services;
+};
+
+std::unique_ptr<names::MainWindow> namesWindow(NamesParts &parts)
+{
+    auto form = std::make_unique<names::MainWindow>(parts.services);
+    form->blinkTimer.setEnabled(false);
     form->load();
     return form;
 }
 
 // The 30 ticks of a number draw fired at once; gives the 30th, which decides.
-double numberDrawLastTickMs(number::Form1 &form)
+double numberDrawLastTickMs(number::NumberWindow &form)
 {
-    form.Text1.setText(QStringLiteral("1000000"));
-    form.Command1.click();
-    form.Timer2.setEnabled(false);
+    form.maximumBox.setText(QStringLiteral("1000000"));
+    form.chooseButton.click();
+    form.noiseTimer.setEnabled(false);
     for (int i = 0; i < 29; ++i) {
-        form.Timer1.fire();
+        form.tickTimer.fire();
     }
     QElapsedTimer clock;
     clock.start();
-    form.Timer1.fire();
+    form.tickTimer.fire();
     const double ms = msSince(clock);
-    form.Timer1.fire();
+    form.tickTimer.fire();
     return ms;
 }
 
@@ -175,8 +199,10 @@ int main(int argc, char *argv[])
     }
     record::DrawRecorder record(record::drawRecordPath(withRecord.path()));
     record::DrawRecorder nowhere(withoutRecord.filePath("missing/draws.csv"));
-    const auto recorded = namesWindow(withRecord.path(), record);
-    const auto unrecorded = namesWindow(withoutRecord.path(), nowhere);
+    NamesParts recordedParts(withRecord.path(), record);
+    NamesParts unrecordedParts(withoutRecord.path(), nowhere);
+    const auto recorded = namesWindow(recordedParts);
+    const auto unrecorded = namesWindow(unrecordedParts);
     settle();
     QList<double> clickWith, clickWithout, shownWith, shownWithout;
     for (int i = 0; i < Draws; ++i) {
@@ -210,8 +236,11 @@ int main(int argc, char *argv[])
                                    benchsupport::median(shownWithout), "ms", 1.25) &&
          ok;
 
-    number::Form1 numberRecorded(record::DrawServices{nullptr, &record});
-    number::Form1 numberUnrecorded(record::DrawServices{nullptr, &nowhere});
+    values::StdRandomSource random;
+    toolkit::ModalMessageBox messages;
+    record::SystemSeedSource seeds;
+    number::NumberWindow numberRecorded({random, messages, seeds, record, toolkit::doEvents});
+    number::NumberWindow numberUnrecorded({random, messages, seeds, nowhere, toolkit::doEvents});
     numberRecorded.load();
     numberUnrecorded.load();
     QList<double> tickWith, tickWithout;

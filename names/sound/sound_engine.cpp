@@ -47,37 +47,37 @@ SoundEngine::SoundEngine(MediaCommandService &media, ShortPathService &paths)
 
 SoundEngine::~SoundEngine() = default;
 
-quint32 SoundEngine::PlayWave(const QString &path)
+quint32 SoundEngine::playWave(const QString &path)
 {
-    StopSounds();
+    stopSounds();
     QString reply = replyBuffer();
-    const QString shortPath = ShortPath(path);
-    m_media.sendString(QStringLiteral("open waveaudio!") + shortPath + QStringLiteral(" alias wav"),
+    const QString shortForm = shortPath(path);
+    m_media.sendString(QStringLiteral("open waveaudio!") + shortForm + QStringLiteral(" alias wav"),
                        reply, ReplySize);
     return m_media.sendString(QStringLiteral("play wav"), reply, ReplySize);
 }
 
-void SoundEngine::StopSounds()
+void SoundEngine::stopSounds()
 {
-    StopWave();
-    StopMidi();
+    stopWave();
+    stopMidi();
 }
 
-quint32 SoundEngine::StopWave()
+quint32 SoundEngine::stopWave()
 {
     QString reply = replyBuffer();
     m_media.sendString(QStringLiteral("stop wav"), reply, ReplySize);
     return m_media.sendString(QStringLiteral("close wav"), reply, ReplySize);
 }
 
-quint32 SoundEngine::StopMidi()
+quint32 SoundEngine::stopMidi()
 {
     QString reply = replyBuffer();
     m_media.sendString(QStringLiteral("stop midi"), reply, ReplySize);
     return m_media.sendString(QStringLiteral("close midi"), reply, ReplySize);
 }
 
-QString SoundEngine::ShortPath(const QString &path)
+QString SoundEngine::shortPath(const QString &path)
 {
     QString buffer(ShortPathChars, QChar(0));
     quint32 length = m_paths.shortPathName(path, buffer, ShortPathSize);

@@ -42,13 +42,13 @@ public:
 
     // Stops and closes any earlier sound, then starts this one and returns at once with the
     // result of the play command. A missing file plays nothing and gives a non-zero code.
-    quint32 PlayWave(const QString &path);
-    void StopSounds();
+    quint32 playWave(const QString &path);
+    void stopSounds();
     // The results of "close wav" and "close midi".
-    quint32 StopWave();
-    quint32 StopMidi();
+    quint32 stopWave();
+    quint32 stopMidi();
     // The short form of the whole path, or the empty text when it has none.
-    QString ShortPath(const QString &path);
+    QString shortPath(const QString &path);
 
 private:
     std::unique_ptr<MediaCommandService> m_ownMedia;

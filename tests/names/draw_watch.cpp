@@ -36,15 +36,13 @@ QString lateness(const DrawTimes &times)
 DrawWatch::DrawWatch()
 {
     toolkit::setEndSequence([](int) {});
-    QFile names(m_dir.filePath("names.txt"));
+    QFile names(m_parts.dir.filePath("names.txt"));
     if (names.open(QIODevice::WriteOnly)) {
         names.write(windows1256Lines({"أحمد", "سارة", "علي"}));
     }
     names.close();
-    QFile::copy(DRAW_PROGRAM_DIR "/choose.wav", m_dir.filePath("choose.wav"));
-    names::Form1Services services;
-    services.folder = m_dir.path();
-    m_form = std::make_unique<names::Form1>(services);
+    QFile::copy(DRAW_PROGRAM_DIR "/choose.wav", m_parts.dir.filePath("choose.wav"));
+    m_form = std::make_unique<names::MainWindow>(m_parts.services());
     m_form->installEventFilter(this);
     m_form->load();
     if (!QTest::qWaitForWindowExposed(m_form.get())) {
@@ -61,8 +59,8 @@ DrawWatch::~DrawWatch()
 bool DrawWatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_form.get()) {
-        // The draw window's close shows the main window again, from inside Timer3's tick.
-        if (event->type() == QEvent::Show && m_form->showme) {
+        // The draw window's close shows the main window again, from inside closeTimer's tick.
+        if (event->type() == QEvent::Show && m_form->winnerLabel.isVisible()) {
             m_shownAt = m_clock.elapsed();
         } else if (event->type() == QEvent::Paint && m_shownAt >= 0 && m_paintedAt < 0) {
             m_paintedAt = m_clock.elapsed();
@@ -92,7 +90,7 @@ DrawTimes DrawWatch::runDraw(int timeoutMs, std::function<void()> atWinner)
 
     m_clock.start();
     ticks.start();
-    QTest::mouseClick(m_form->Command1.button(), Qt::LeftButton);
+    QTest::mouseClick(m_form->drawButton.button(), Qt::LeftButton);
     QElapsedTimer waited;
     waited.start();
     while (m_paintedAt < 0 && waited.elapsed() < timeoutMs) {
@@ -103,14 +101,14 @@ DrawTimes DrawWatch::runDraw(int timeoutMs, std::function<void()> atWinner)
         times.drawMs = m_paintedAt;
         times.winnerMs = m_paintedAt - m_shownAt;
         QTest::qWait(1000);
-        const bool listShown = m_form->List1.isVisible();
-        QTest::mouseClick(m_form->Command2.button(), Qt::LeftButton);
-        times.listAnswered = m_form->List1.isVisible() != listShown;
-        QTest::mouseClick(m_form->Command2.button(), Qt::LeftButton);
+        const bool listShown = m_form->namesList.isVisible();
+        QTest::mouseClick(m_form->listToggle.button(), Qt::LeftButton);
+        times.listAnswered = m_form->namesList.isVisible() != listShown;
+        QTest::mouseClick(m_form->listToggle.button(), Qt::LeftButton);
     }
     ticks.stop();
     m_atWinner = {};
-    qInfo("draw: %lld ms from the click to the winner, %lld ms from Timer3 to the winner on "
+    qInfo("draw: %lld ms from the click to the winner, %lld ms from closeTimer to the winner on "
           "screen, the event loop stalled for at most %lld ms",
           times.drawMs, times.winnerMs, times.stalledMs);
     return times;

@@ -1,6 +1,8 @@
 #ifndef TESTS_NAMES_DRAW_WATCH_H
 #define TESTS_NAMES_DRAW_WATCH_H
 
+#include "tests/names/main_window_fixture.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -11,7 +13,7 @@
 #include <memory>
 
 namespace names {
-class Form1;
+class MainWindow;
 }
 
 namespace testsupport {
@@ -21,7 +23,7 @@ struct DrawTimes
 {
     bool ended = false;        // the draw window closed
     qint64 drawMs = -1;        // from the click to the main window's first paint after the draw
-    qint64 winnerMs = -1;      // from the draw window's close (Timer3) to that paint
+    qint64 winnerMs = -1;      // from the draw window's close (closeTimer) to that paint
     qint64 stalledMs = 0;      // the longest time the event loop did not run, during the draw and
                                // the second after it
     bool listAnswered = false; // a click on the list button, a second after, changed the list
@@ -42,7 +44,7 @@ public:
     DrawWatch();
     ~DrawWatch() override;
 
-    names::Form1 &form() { return *m_form; }
+    names::MainWindow &form() { return *m_form; }
 
     // Clicks the draw button and waits for the draw window to close (at
     // most `timeoutMs`) and for a second after the winner is shown. `atWinner`
@@ -53,8 +55,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<names::Form1> m_form;
+    testsupport::MainWindowParts m_parts;
+    std::unique_ptr<names::MainWindow> m_form;
     QElapsedTimer m_clock;
     qint64 m_shownAt = -1;
     qint64 m_paintedAt = -1;

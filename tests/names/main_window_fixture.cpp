@@ -1,5 +1,7 @@
 #include "tests/names/main_window_fixture.h"
 
+#include "names/names_file/names_file.h"
+#include "record/draw_record.h"
 #include "tests/support/encoded_lines.h"
 
 #include <QFile>
@@ -11,8 +13,24 @@ QByteArray windows1256Lines(const QStringList &names)
     return encodedLines(names, "windows-1256");
 }
 
+MainWindowParts::MainWindowParts(QList<double> randoms)
+    : random(std::move(randoms)), recorder(record::drawRecordPath(dir.path()))
+{
+}
+
+names::MainWindowServices MainWindowParts::services()
+{
+    namesLoad.emplace(namesFile());
+    return {dir.path(), random, launcher, messages, *sound, *namesLoad, seeds, recorder};
+}
+
+QString MainWindowParts::namesFile() const
+{
+    return names::namesFilePath(dir.path());
+}
+
 MainWindowFixture::MainWindowFixture(const QByteArray &fileBytes, QList<double> randoms)
-    : random(std::move(randoms))
+    : MainWindowParts(std::move(randoms))
 {
     if (!fileBytes.isNull()) {
         QFile file(namesFile());
@@ -25,7 +43,7 @@ MainWindowFixture::MainWindowFixture(const QByteArray &fileBytes, QList<double> 
 
 MainWindowFixture::MainWindowFixture(const std::function<void(const QString &)> &setUp,
                                      QList<double> randoms)
-    : random(std::move(randoms))
+    : MainWindowParts(std::move(randoms))
 {
     setUp(namesFile());
     load();
@@ -33,20 +51,9 @@ MainWindowFixture::MainWindowFixture(const std::function<void(const QString &)> 
 
 void MainWindowFixture::load()
 {
-    names::Form1Services services;
-    services.folder = dir.path();
-    services.random = &random;
-    services.launcher = &launcher;
-    services.messages = &messages;
-    services.draws.seeds = &seeds;
-    m_form = std::make_unique<names::Form1>(services);
-    m_form->Timer1.setEnabled(false);
+    m_form = std::make_unique<names::MainWindow>(services());
+    m_form->blinkTimer.setEnabled(false);
     m_form->load();
-}
-
-QString MainWindowFixture::namesFile() const
-{
-    return dir.filePath(QStringLiteral("names.txt"));
 }
 
 QByteArray MainWindowFixture::fileBytes() const

@@ -1,6 +1,9 @@
 #ifndef TESTS_NAMES_MAIN_WINDOW_FIXTURE_H
 #define TESTS_NAMES_MAIN_WINDOW_FIXTURE_H
 
+#include "names/names_file/names_load.h"
+#include "names/sound/sound_engine.h"
+#include "record/draw_recorder.h"
 #include "toolkit/message_box.h"
 #include "names/main_window.h"
 #include "names/program_launcher.h"
@@ -14,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
@@ -36,10 +40,33 @@ public:
 // The names as the program writes them: Windows-1256, CR LF after each.
 QByteArray windows1256Lines(const QStringList &names);
 
-// A main window in a folder of its own, loaded (and so shown), with a fixed
-// random sequence, fixed draw seeds, recorded messages and editor calls. Its blink timer is
-// stopped: the tests tick it on demand.
-class MainWindowFixture
+// The main window's services as a test builds them, in a folder of its own:
+// a fixed random sequence, fixed draw seeds, recorded messages and editor
+// calls, the real sound player (or the test's own) and a record in the folder.
+class MainWindowParts
+{
+public:
+    explicit MainWindowParts(QList<double> randoms = {0.0});
+    Q_DISABLE_COPY_MOVE(MainWindowParts)
+
+    // Begins the read of the folder's names file: write it first.
+    names::MainWindowServices services();
+    QString namesFile() const;
+
+    QTemporaryDir dir;
+    SequenceRandom random;
+    FixedSeeds seeds;
+    RecordingLauncher launcher;
+    RecordingMessages messages;
+    names::SoundEngine realSound;
+    names::SoundEngine *sound = &realSound;
+    record::DrawRecorder recorder;
+    std::optional<names::NamesLoad> namesLoad;
+};
+
+// A main window built from such parts, loaded (and so shown). Its blink timer
+// is stopped: the tests tick it on demand.
+class MainWindowFixture : public MainWindowParts
 {
 public:
     // No names file at all when fileBytes is null.
@@ -48,20 +75,13 @@ public:
     explicit MainWindowFixture(const std::function<void(const QString &)> &setUp,
                                QList<double> randoms = {0.0});
 
-    names::Form1 &form() { return *m_form; }
-    QString namesFile() const;
+    names::MainWindow &form() { return *m_form; }
     QByteArray fileBytes() const;
-
-    QTemporaryDir dir;
-    SequenceRandom random;
-    FixedSeeds seeds;
-    RecordingLauncher launcher;
-    RecordingMessages messages;
 
 private:
     void load();
 
-    std::unique_ptr<names::Form1> m_form;
+    std::unique_ptr<names::MainWindow> m_form;
 };
 
 } // namespace testsupport

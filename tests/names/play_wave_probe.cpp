@@ -1,5 +1,5 @@
 // Plays one wave file through SoundEngine, lets the sound machinery run for half a second and
-// reports what happened, so that a test can watch PlayWave in a process of its own (without a
+// reports what happened, so that a test can watch playWave in a process of its own (without a
 // sound server, say).
 #include "names/sound/sound_engine.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     names::SoundEngine engine;
     QElapsedTimer clock;
     clock.start();
-    const quint32 result = engine.PlayWave(QString::fromLocal8Bit(argv[1]));
+    const quint32 result = engine.playWave(QString::fromLocal8Bit(argv[1]));
     const qint64 callMs = clock.elapsed();
     QTimer::singleShot(500, &app, [&] {
         std::printf("result %u call %lld ms windows %lld\n", result, callMs,

@@ -61,14 +61,14 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
     testsupport::MainWindowFixture fixture(
         testsupport::windows1256Lines({QStringLiteral("علي"), QStringLiteral("فاطمة")}),
         {0.0, 0.5, 0.5, 0.5});
-    names::Form1 &form = fixture.form();
+    names::MainWindow &form = fixture.form();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QSize screen = QGuiApplication::primaryScreen()->size();
     QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().size(), screen, 5000);
 
-    QTest::mouseClick(form.Command3.button(), Qt::LeftButton);
-    const QRect entryBox = onScreen(form.Text1);
-    const QRect prompt = onScreen(form.Label1);
+    QTest::mouseClick(form.entryToggle.button(), Qt::LeftButton);
+    const QRect entryBox = onScreen(form.entryBox);
+    const QRect prompt = onScreen(form.entryPrompt);
     QTRY_VERIFY_WITH_TIMEOUT(
         shareOfColour(grabScreen(), entryBox.adjusted(4, 4, -4, -4), Qt::white) > 0.9, 3000);
     QTRY_VERIFY(shareOfColour(grabScreen(), prompt, DarkBlue) < 0.1);
@@ -77,7 +77,7 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
     const QPoint inTheBox = entryBox.center();
     ScreenWatch watch({openBack, inTheBox});
     QVERIFY(watch.isWatching());
-    QTest::mouseClick(form.Command1.button(), Qt::LeftButton);
+    QTest::mouseClick(form.drawButton.button(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!form.drawWindow() && form.isVisible(), 10000);
     // Until the main window has painted itself again.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -102,7 +102,7 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
 
     // The hidden controls are gone from the screen, not only from the window.
     const QImage after = grabScreen();
-    QVERIFY(!form.Text1.isVisible() && !form.Label1.isVisible());
+    QVERIFY(!form.entryBox.isVisible() && !form.entryPrompt.isVisible());
     QCOMPARE(shareOfColour(after, entryBox, DarkBlue), 1.0);
     QCOMPARE(shareOfColour(after, prompt, DarkBlue), 1.0);
     after.save(QStringLiteral(DRAW_SCREENSHOT_DIR "/draw_on_screen_after_%1x%2.png")

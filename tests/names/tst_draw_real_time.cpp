@@ -1,6 +1,12 @@
 // One whole draw of the names program in real time, through the main window's draw button.
 #include "toolkit/program_end.h"
 #include "names/main_window.h"
+#include "names/names_file/names_file.h"
+#include "names/names_file/names_load.h"
+#include "record/draw_record.h"
+#include "record/draw_recorder.h"
+#include "record/draw_seed.h"
+#include "tests/support/recording_messages.h"
 #include "names/draw_window.h"
 #include "names/sound/media_service.h"
 #include "names/sound/sound_engine.h"
@@ -17,8 +23,8 @@
 
 #include <functional>
 
-using names::Form1;
-using names::Form2;
+using names::MainWindow;
+using names::DrawWindow;
 
 namespace {
 
@@ -93,7 +99,12 @@ private:
     WatchedMedia m_media;
     names::UnchangedShortPaths m_paths;
     std::unique_ptr<names::SoundEngine> m_sound;
-    std::unique_ptr<Form1> m_form;
+    testsupport::RecordingLauncher m_launcher;
+    testsupport::RecordingMessages m_messages;
+    record::SystemSeedSource m_seeds;
+    record::DrawRecorder m_recorder{record::drawRecordPath(m_dir.path())};
+    std::optional<names::NamesLoad> m_namesLoad;
+    std::unique_ptr<MainWindow> m_form;
     int m_ends = 0;
 };
 
@@ -108,11 +119,9 @@ void TestDrawRealTime::init()
     QVERIFY(QFile::copy(DRAW_PROGRAM_DIR "/choose.wav", m_dir.filePath("choose.wav")));
 
     m_sound = std::make_unique<names::SoundEngine>(m_media, m_paths);
-    names::Form1Services services;
-    services.folder = m_dir.path();
-    services.random = &m_random;
-    services.sound = m_sound.get();
-    m_form = std::make_unique<Form1>(services);
+    m_namesLoad.emplace(names::namesFilePath(m_dir.path()));
+    m_form = std::make_unique<MainWindow>(names::MainWindowServices{
+        m_dir.path(), m_random, m_launcher, m_messages, *m_sound, *m_namesLoad, m_seeds, m_recorder});
     m_media.mainWindow = m_form.get();
     m_form->load();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -132,12 +141,12 @@ void TestDrawRealTime::runDraw(DrawRecord &record)
     // The winner comes from the draw's own seed: every value of the run's
     // stream goes to the draw window's show.
     m_random.onNext = [&] {
-        Form2 *draw = m_form->drawWindow();
+        DrawWindow *draw = m_form->drawWindow();
         if (draw) {
             ++record.spinnerSteps;
             record.stepTimes.append(clock.elapsed());
             if (record.firstGlyphs.size() < 6) {
-                record.firstGlyphs.append(draw->Label1.caption());
+                record.firstGlyphs.append(draw->spinner.caption());
             }
         }
     };
@@ -148,28 +157,28 @@ void TestDrawRealTime::runDraw(DrawRecord &record)
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        Form2 *draw = m_form->drawWindow();
+        DrawWindow *draw = m_form->drawWindow();
         if (!draw) {
             return;
         }
         if (m_form->isVisible()) {
             record.mainShownDuringDraw = true;
         }
-        if (timer2Was && !draw->Timer2.isEnabled()) {
+        if (timer2Was && !draw->armTimer.isEnabled()) {
             ++record.timer2Offs;
         }
-        if (!timer3Was && draw->Timer3.isEnabled()) {
+        if (!timer3Was && draw->closeTimer.isEnabled()) {
             ++record.timer3Ons;
         }
-        timer2Was = draw->Timer2.isEnabled();
-        timer3Was = draw->Timer3.isEnabled();
+        timer2Was = draw->armTimer.isEnabled();
+        timer3Was = draw->closeTimer.isEnabled();
     });
     watch.start();
 
     clock.start();
-    QTest::mouseClick(m_form->Command1.button(), Qt::LeftButton);
+    QTest::mouseClick(m_form->drawButton.button(), Qt::LeftButton);
     record.mainHiddenAfterClick = !m_form->isVisible() && m_form->drawWindow();
-    record.winner = m_form->Label2.caption();
+    record.winner = m_form->winnerLabel.caption();
     QTRY_VERIFY_WITH_TIMEOUT(!m_form->drawWindow(), 10000);
     record.durationMs = clock.elapsed();
     watch.stop();
@@ -197,11 +206,11 @@ void TestDrawRealTime::aWholeDrawAndASecondOneTheSame()
         QCOMPARE(d.timer3Ons, 1);
         QCOMPARE(m_media.mainVisibleAtPlay, QList<bool>(i + 1, true));
         QVERIFY(Names.contains(d.winner));
-        QCOMPARE(m_form->Label2.caption(), d.winner);
-        QVERIFY(m_form->Label2.isVisible());
+        QCOMPARE(m_form->winnerLabel.caption(), d.winner);
+        QVERIFY(m_form->winnerLabel.isVisible());
         // Shown again, the main window lays itself out where it stands, not where it stood
         // before it was maximized.
-        QTRY_COMPARE(m_form->Image1.left(), m_form->outerLeft() + 10);
+        QTRY_COMPARE(m_form->exitPicture.left(), m_form->outerLeft() + 10);
     }
     QVERIFY(qAbs(draws[0].durationMs - draws[1].durationMs) < 300);
     QVERIFY(qAbs(draws[0].spinnerSteps - draws[1].spinnerSteps) <= 2);
@@ -216,10 +225,10 @@ void TestDrawRealTime::grabScreen(const QString &name)
 
 void TestDrawRealTime::screenshotsOfADraw()
 {
-    QTest::mouseClick(m_form->Command1.button(), Qt::LeftButton);
+    QTest::mouseClick(m_form->drawButton.button(), Qt::LeftButton);
     QVERIFY(m_form->drawWindow());
     // Half-way: the close timer is armed some two seconds into the draw.
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->drawWindow() && m_form->drawWindow()->Timer3.isEnabled(),
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->drawWindow() && m_form->drawWindow()->closeTimer.isEnabled(),
                              5000);
     grabScreen("names_mid_draw.png");
     QTRY_VERIFY_WITH_TIMEOUT(!m_form->drawWindow(), 10000);
@@ -227,7 +236,7 @@ void TestDrawRealTime::screenshotsOfADraw()
     // The winner under the congratulation line, in a moment of the blink when
     // the screen shows it on.
     const auto congratulationOnScreen = [this] {
-        QWidget *line = m_form->Label3.widget();
+        QWidget *line = m_form->congratulationLine.widget();
         const QPoint corner = line->mapToGlobal(QPoint(2, 2));
         const QImage spot =
             QGuiApplication::primaryScreen()->grabWindow(0, corner.x(), corner.y(), 1, 1).toImage();

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-using names::Form2;
+using names::DrawWindow;
 using testsupport::SequenceRandom;
 
 namespace {
@@ -32,9 +32,9 @@ struct MainSide
         window.showForm();
     }
 
-    std::unique_ptr<Form2> makeDraw()
+    std::unique_ptr<DrawWindow> makeDraw()
     {
-        return std::make_unique<Form2>(window, list, random, Folder, sound);
+        return std::make_unique<DrawWindow>(window, list, random, Folder, sound);
     }
 
     toolkit::Form window;
@@ -51,9 +51,9 @@ struct ShownDraw
 {
     explicit ShownDraw(MainSide &main) : form(main.makeDraw().release()) { form->showForm(); }
     ~ShownDraw() { delete form.data(); }
-    Form2 *operator->() const { return form.data(); }
+    DrawWindow *operator->() const { return form.data(); }
 
-    QPointer<Form2> form;
+    QPointer<DrawWindow> form;
 };
 
 } // namespace
@@ -70,8 +70,8 @@ private slots:
     void noSpinnerRowOutsideItsFiveStates();
     void eachTickShowsANameFromTheList_data();
     void eachTickShowsANameFromTheList();
-    void failingStepIsDroppedAndTheTickGoesOn_data();
-    void failingStepIsDroppedAndTheTickGoesOn();
+    void aGoneControlIsPassedOverAndTheTickGoesOn_data();
+    void aGoneControlIsPassedOverAndTheTickGoesOn();
     void timer2ArmsTheCloseTimerOnce();
     void timer3UnloadsShowsTheMainWindowAndPlaysChooseWav();
     void resizeCentresTheSpinnerAndTheNameBox();
@@ -93,12 +93,11 @@ void TestForm2::loadHidesTheMainWindowAndStartsAtTheBar()
     MainSide main({"أحمد"});
     ShownDraw draw(main);
     QVERIFY(!main.window.isVisible());
-    QCOMPARE(draw->spinstate(), qint16(1));
-    QCOMPARE(draw->Label1.caption(), QString("|"));
-    QCOMPARE(draw->Label2.caption(), QString("Label2"));
-    QVERIFY(draw->Timer1.isEnabled());
-    QVERIFY(draw->Timer2.isEnabled());
-    QVERIFY(!draw->Timer3.isEnabled());
+    QCOMPARE(draw->spinner.caption(), QString("|"));
+    QCOMPARE(draw->nameBox.caption(), QString("Label2"));
+    QVERIFY(draw->stepTimer.isEnabled());
+    QVERIFY(draw->armTimer.isEnabled());
+    QVERIFY(!draw->closeTimer.isEnabled());
     QCOMPARE(main.random.taken(), 0);
 }
 
@@ -106,17 +105,14 @@ void TestForm2::tenTicksTurnTheSpinnerTwice()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
-    QStringList glyphs{draw->Label1.caption()};
-    QList<qint16> states{draw->spinstate()};
+    QStringList glyphs{draw->spinner.caption()};
     for (int i = 0; i < 10; ++i) {
-        draw->Timer1.fire();
-        glyphs.append(draw->Label1.caption());
-        states.append(draw->spinstate());
+        draw->stepTimer.fire();
+        glyphs.append(draw->spinner.caption());
     }
     // The bar stands at the window's opening and again on the first tick;
     // then a turn is bar, slash, dash, backslash, dash, and round again.
     QCOMPARE(glyphs, (QStringList{"|", "|", "/", "-", "\\", "-", "|", "/", "-", "\\", "-"}));
-    QCOMPARE(states, (QList<qint16>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 1}));
     QCOMPARE(main.random.taken(), 10);
 }
 
@@ -160,14 +156,14 @@ void TestForm2::eachTickShowsANameFromTheList()
     ShownDraw draw(main);
     QStringList seen;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        draw->Timer1.fire();
-        seen.append(draw->Label2.caption());
+        draw->stepTimer.fire();
+        seen.append(draw->nameBox.caption());
     }
     QCOMPARE(seen, shown);
     QCOMPARE(main.random.taken(), shown.size());
 }
 
-void TestForm2::failingStepIsDroppedAndTheTickGoesOn_data()
+void TestForm2::aGoneControlIsPassedOverAndTheTickGoesOn_data()
 {
     QTest::addColumn<bool>("spinnerGone");
     QTest::addColumn<bool>("nameBoxGone");
@@ -176,27 +172,26 @@ void TestForm2::failingStepIsDroppedAndTheTickGoesOn_data()
     QTest::newRow("both gone") << true << true;
 }
 
-void TestForm2::failingStepIsDroppedAndTheTickGoesOn()
+void TestForm2::aGoneControlIsPassedOverAndTheTickGoesOn()
 {
     QFETCH(bool, spinnerGone);
     QFETCH(bool, nameBoxGone);
     MainSide main({"أحمد", "سارة"}, {0.9});
     ShownDraw draw(main);
     if (spinnerGone) {
-        delete draw->Label1.widget();
+        delete draw->spinner.widget();
     }
     if (nameBoxGone) {
-        delete draw->Label2.widget();
+        delete draw->nameBox.widget();
     }
-    draw->Timer1.fire();
-    draw->Timer1.fire();
-    QCOMPARE(draw->spinstate(), qint16(3));
+    draw->stepTimer.fire();
+    draw->stepTimer.fire();
     QCOMPARE(main.random.taken(), 2);
     if (!spinnerGone) {
-        QCOMPARE(draw->Label1.caption(), QString("/"));
+        QCOMPARE(draw->spinner.caption(), QString("/"));
     }
     if (!nameBoxGone) {
-        QCOMPARE(draw->Label2.caption(), QString("سارة"));
+        QCOMPARE(draw->nameBox.caption(), QString("سارة"));
     }
 }
 
@@ -204,9 +199,9 @@ void TestForm2::timer2ArmsTheCloseTimerOnce()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
-    draw->Timer2.fire();
-    QVERIFY(draw->Timer3.isEnabled());
-    QVERIFY(!draw->Timer2.isEnabled());
+    draw->armTimer.fire();
+    QVERIFY(draw->closeTimer.isEnabled());
+    QVERIFY(!draw->armTimer.isEnabled());
     QVERIFY(draw->isLoaded());
 }
 
@@ -215,8 +210,8 @@ void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
     MainSide main({"أحمد"});
     ShownDraw draw(main);
     QVERIFY(!main.window.isVisible());
-    draw->ScanPlug();
-    draw->Timer3.fire();
+    draw->armClose();
+    draw->closeTimer.fire();
 
     QVERIFY(!draw->isLoaded());
     QVERIFY(main.window.isVisible());
@@ -227,7 +222,7 @@ void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
                                               "open waveaudio!" + wav + " alias wav", "play wav"}));
     QCOMPARE(main.media.commands.constLast().result, 0u);
     // Nothing of the window ticks any more.
-    for (toolkit::Timer *t : {&draw->Timer1, &draw->Timer2, &draw->Timer3}) {
+    for (toolkit::Timer *t : {&draw->stepTimer, &draw->armTimer, &draw->closeTimer}) {
         QVERIFY(!t->isEnabled());
         t->fire();
     }
@@ -244,8 +239,8 @@ void TestForm2::resizeCentresTheSpinnerAndTheNameBox()
     QCOMPARE(draw->outerHeight(), 1080.0f * 15);
     const float w = draw->outerWidth();
     const float h = draw->outerHeight();
-    toolkit::Label &name = draw->Label2;
-    toolkit::Label &spinner = draw->Label1;
+    toolkit::Label &name = draw->nameBox;
+    toolkit::Label &spinner = draw->spinner;
     QCOMPARE(name.top(), h - name.height() - 200);
     QCOMPARE(name.left(), w / 2 - name.width() / 2);
     QCOMPARE(spinner.top(), h / 2 - spinner.height() / 2);
@@ -255,8 +250,8 @@ void TestForm2::resizeCentresTheSpinnerAndTheNameBox()
     // A wider glyph grows the spinner to the right from the same left edge.
     const float left = spinner.left();
     const float width = spinner.width();
-    draw->Timer1.fire();
-    draw->Timer1.fire();
+    draw->stepTimer.fire();
+    draw->stepTimer.fire();
     QCOMPARE(spinner.caption(), QString("/"));
     QCOMPARE(spinner.left(), left);
     QVERIFY(spinner.width() > width);
@@ -271,9 +266,9 @@ void TestForm2::windowCoversTheScreenInGreen()
     const QImage shown = draw->grab().toImage();
     QCOMPARE(shown.pixelColor(5, 5), QColor(0xC0, 0xFF, 0xC0));
     // The spinner is transparent: the green shows beside its glyph.
-    const QRect spinner = draw->Label1.widget()->geometry();
+    const QRect spinner = draw->spinner.widget()->geometry();
     QCOMPARE(shown.pixelColor(spinner.left() + 1, spinner.top() + 1), QColor(0xC0, 0xFF, 0xC0));
-    const QRect box = draw->Label2.widget()->geometry();
+    const QRect box = draw->nameBox.widget()->geometry();
     QCOMPARE(shown.pixelColor(box.left() + 2, box.top() + 2), QColor(0xFF, 0xFF, 0x80));
     QVERIFY(draw->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
@@ -281,22 +276,21 @@ void TestForm2::windowCoversTheScreenInGreen()
 void TestForm2::everyDrawLoadsAFreshWindow()
 {
     MainSide main({"أحمد"});
-    toolkit::FormRef<Form2> ref([&main] { return main.makeDraw().release(); });
-    Form2 *first = &ref.get();
+    toolkit::FormRef<DrawWindow> ref([&main] { return main.makeDraw().release(); });
+    DrawWindow *first = &ref.get();
     first->showForm();
-    first->Timer1.fire();
-    first->Timer2.fire();
-    first->Timer3.fire();
+    first->stepTimer.fire();
+    first->armTimer.fire();
+    first->closeTimer.fire();
     QVERIFY(!ref.isLoaded());
 
-    Form2 &second = ref.get();
+    DrawWindow &second = ref.get();
     second.showForm();
     QVERIFY(&second != first || !first->isLoaded());
-    QCOMPARE(second.spinstate(), qint16(1));
-    QCOMPARE(second.Label1.caption(), QString("|"));
-    QCOMPARE(second.Label2.caption(), QString("Label2"));
-    QVERIFY(second.Timer2.isEnabled());
-    QVERIFY(!second.Timer3.isEnabled());
+    QCOMPARE(second.spinner.caption(), QString("|"));
+    QCOMPARE(second.nameBox.caption(), QString("Label2"));
+    QVERIFY(second.armTimer.isEnabled());
+    QVERIFY(!second.closeTimer.isEnabled());
     QVERIFY(!main.window.isVisible());
     second.unload();
     QVERIFY(main.window.isVisible());

@@ -129,7 +129,7 @@ void TestEditNames::theOperatorIsToldWhenNoEditorStarts()
     QFETCH(bool, startsAtOnce);
     testsupport::MainWindowFixture w(testsupport::windows1256Lines({"سارة"}));
     w.launcher.starts = startsAtOnce;
-    w.form().Command4.click();
+    w.form().editNamesButton.click();
     QCOMPARE(w.launcher.opened, QStringList{w.namesFile()});
     if (startsAtOnce) {
         QVERIFY(w.messages.prompts.isEmpty());
@@ -140,7 +140,7 @@ void TestEditNames::theOperatorIsToldWhenNoEditorStarts()
     QVERIFY2(message.startsWith(u"تعذّر فتح ملف الأسماء"_qs), qPrintable(message));
     QVERIFY(message.contains(QDir::toNativeSeparators(w.namesFile())));
     // The list and the program go on as before.
-    QCOMPARE(w.form().List1.count(), 1);
+    QCOMPARE(w.form().namesList.count(), 1);
 }
 
 QTEST_MAIN(TestEditNames)

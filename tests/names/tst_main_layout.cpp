@@ -81,35 +81,35 @@ void TestMainLayout::rulesPlaceTheControls()
 
     // Centre: the winner's name centred on the outer size, the congratulation
     // line resting on it with the same left edge.
-    COMPARE_EXACT(c.Label2.left, label2Left);
-    COMPARE_EXACT(c.Label2.top, label2Top);
-    COMPARE_EXACT(bottom(c.Label3), c.Label2.top);
-    COMPARE_EXACT(c.Label3.left, c.Label2.left);
+    COMPARE_EXACT(c.winnerLabel.left, label2Left);
+    COMPARE_EXACT(c.winnerLabel.top, label2Top);
+    COMPARE_EXACT(bottom(c.congratulationLine), c.winnerLabel.top);
+    COMPARE_EXACT(c.congratulationLine.left, c.winnerLabel.left);
 
     // Right-hand column: three buttons stacked without gaps, right edges
     // 200 twips inside W, the draw button's lower edge at H - 300.
-    COMPARE_EXACT(bottom(c.Command1), double(H) - 300);
-    COMPARE_EXACT(c.Command1.top, bottom(c.Command3));
-    COMPARE_EXACT(c.Command3.top, bottom(c.Command2));
-    for (const Box *b : {&c.Command1, &c.Command2, &c.Command3, &c.List1}) {
+    COMPARE_EXACT(bottom(c.drawButton), double(H) - 300);
+    COMPARE_EXACT(c.drawButton.top, bottom(c.entryToggle));
+    COMPARE_EXACT(c.entryToggle.top, bottom(c.listToggle));
+    for (const Box *b : {&c.drawButton, &c.listToggle, &c.entryToggle, &c.namesList}) {
         COMPARE_EXACT(right(*b), double(W) - 200);
     }
-    COMPARE_EXACT(c.List1.top, 20);
-    COMPARE_EXACT(c.List1.height, listHeight);
-    QVERIFY(c.List1.height >= 0);
+    COMPARE_EXACT(c.namesList.top, 20);
+    COMPARE_EXACT(c.namesList.height, listHeight);
+    QVERIFY(c.namesList.height >= 0);
 
     // Entry row beside the middle button.
-    COMPARE_EXACT(double(c.Command3.left) - right(c.Label1), 25);
-    COMPARE_EXACT(double(c.Label1.left) - right(c.Text1), 10);
-    COMPARE_EXACT(c.Label1.top, c.Command3.top);
-    COMPARE_EXACT(c.Text1.top, c.Command3.top);
+    COMPARE_EXACT(double(c.entryToggle.left) - right(c.entryPrompt), 25);
+    COMPARE_EXACT(double(c.entryPrompt.left) - right(c.entryBox), 10);
+    COMPARE_EXACT(c.entryPrompt.top, c.entryToggle.top);
+    COMPARE_EXACT(c.entryBox.top, c.entryToggle.top);
 
     // Bottom left: the exit picture and the editor button, 90 twips apart,
     // lower edges level at H - 200, moving with Left.
-    COMPARE_EXACT(c.Image1.left, double(L) + 10);
-    COMPARE_EXACT(double(c.Command4.left) - right(c.Image1), 90);
-    COMPARE_EXACT(bottom(c.Image1), double(H) - 200);
-    COMPARE_EXACT(bottom(c.Command4), double(H) - 200);
+    COMPARE_EXACT(c.exitPicture.left, double(L) + 10);
+    COMPARE_EXACT(double(c.editNamesButton.left) - right(c.exitPicture), 90);
+    COMPARE_EXACT(bottom(c.exitPicture), double(H) - 200);
+    COMPARE_EXACT(bottom(c.editNamesButton), double(H) - 200);
 }
 
 void TestMainLayout::sizesOtherThanTheListsStayAsDefined()
@@ -118,17 +118,17 @@ void TestMainLayout::sizesOtherThanTheListsStayAsDefined()
     MainControls c = before;
     layOutMainWindow({-8, 20490, 11520}, c);
     const std::pair<const Box *, const Box *> pairs[] = {
-        {&before.Command1, &c.Command1}, {&before.Command2, &c.Command2},
-        {&before.Command3, &c.Command3}, {&before.Command4, &c.Command4},
-        {&before.Label1, &c.Label1},     {&before.Label2, &c.Label2},
-        {&before.Label3, &c.Label3},     {&before.Text1, &c.Text1},
-        {&before.Image1, &c.Image1},
+        {&before.drawButton, &c.drawButton}, {&before.listToggle, &c.listToggle},
+        {&before.entryToggle, &c.entryToggle}, {&before.editNamesButton, &c.editNamesButton},
+        {&before.entryPrompt, &c.entryPrompt},     {&before.winnerLabel, &c.winnerLabel},
+        {&before.congratulationLine, &c.congratulationLine},     {&before.entryBox, &c.entryBox},
+        {&before.exitPicture, &c.exitPicture},
     };
     for (const auto &[was, is] : pairs) {
         QCOMPARE(is->width, was->width);
         QCOMPARE(is->height, was->height);
     }
-    QCOMPARE(c.List1.width, before.List1.width);
+    QCOMPARE(c.namesList.width, before.namesList.width);
 }
 
 void TestMainLayout::runningTwiceGivesTheSamePlaces()
@@ -138,11 +138,11 @@ void TestMainLayout::runningTwiceGivesTheSamePlaces()
     MainControls twice = once;
     layOutMainWindow({-8, 10001, 5001}, twice);
     const std::pair<const Box *, const Box *> pairs[] = {
-        {&once.Command1, &twice.Command1}, {&once.Command2, &twice.Command2},
-        {&once.Command3, &twice.Command3}, {&once.Command4, &twice.Command4},
-        {&once.List1, &twice.List1},       {&once.Label1, &twice.Label1},
-        {&once.Label2, &twice.Label2},     {&once.Label3, &twice.Label3},
-        {&once.Text1, &twice.Text1},       {&once.Image1, &twice.Image1},
+        {&once.drawButton, &twice.drawButton}, {&once.listToggle, &twice.listToggle},
+        {&once.entryToggle, &twice.entryToggle}, {&once.editNamesButton, &twice.editNamesButton},
+        {&once.namesList, &twice.namesList},       {&once.entryPrompt, &twice.entryPrompt},
+        {&once.winnerLabel, &twice.winnerLabel},     {&once.congratulationLine, &twice.congratulationLine},
+        {&once.entryBox, &twice.entryBox},       {&once.exitPicture, &twice.exitPicture},
     };
     for (const auto &[a, b] : pairs) {
         QVERIFY(sameBox(*a, *b));

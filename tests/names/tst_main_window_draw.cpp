@@ -26,14 +26,14 @@ QStringList numberedNames(int count)
 }
 
 // Remembers what the window looked like when the draw window was due.
-class RecordingForm1 final : public names::Form1
+class RecordingForm1 final : public names::MainWindow
 {
 public:
-    using Form1::Form1;
+    using MainWindow::MainWindow;
 
     struct Moment
     {
-        bool showme = false;
+        bool winnerShown = false;
         bool entryShown = true;
         int randomsTaken = -1;
         QString winner;
@@ -44,8 +44,8 @@ public:
 protected:
     void showDrawWindow() override
     {
-        moments.append({showme, Label1.isVisible() || Text1.isVisible(),
-                        random ? random->taken() : -1, Label2.caption()});
+        moments.append({m_winnerShown, entryPrompt.isVisible() || entryBox.isVisible(),
+                        random ? random->taken() : -1, winnerLabel.caption()});
     }
 };
 
@@ -106,83 +106,78 @@ void TestForm1Draw::pickFindsTheWinner()
     if (!names.isEmpty()) {
         w.seeds.setSeeds({seedForIndex(quint64(names.size()), quint64(index))});
     }
-    names::Form1 &form = w.form();
-    QCOMPARE(form.List1.count(), names.size());
-    form.Command1.click();
+    names::MainWindow &form = w.form();
+    QCOMPARE(form.namesList.count(), names.size());
+    form.drawButton.click();
     // The winner comes from the draw's own seed; the run's stream is left to the show.
     QCOMPARE(w.random.taken(), 0);
     QCOMPARE(w.seeds.taken(), names.isEmpty() ? 0 : 1);
-    QVERIFY(form.showme);
-    QCOMPARE(form.Label2.caption(), winner);
-    QVERIFY(form.Label2.isVisible());
-    QVERIFY(form.Label3.isVisible());
+    QVERIFY(form.winnerLabel.isVisible());
+    QCOMPARE(form.winnerLabel.caption(), winner);
+    QVERIFY(form.winnerLabel.isVisible());
+    QVERIFY(form.congratulationLine.isVisible());
 }
 
 void TestForm1Draw::theDrawWindowComesBeforeThePick()
 {
-    QTemporaryDir dir;
-    SequenceRandom random({0.0, LargestBelowOne});
-    FixedSeeds seeds({seedForIndex(2, 0)});
-    RecordingMessages messages;
-    RecordingLauncher launcher;
-    names::Form1Services services{dir.path(), &random, &launcher, &messages};
-    services.draws.seeds = &seeds;
-    RecordingForm1 form(services);
-    form.random = &random;
-    form.Timer1.setEnabled(false);
+    testsupport::MainWindowParts parts({0.0, LargestBelowOne});
+    parts.seeds.setSeeds({seedForIndex(2, 0)});
+    RecordingForm1 form(parts.services());
+    form.random = &parts.random;
+    form.blinkTimer.setEnabled(false);
     form.load();
-    form.List1.addItems({"سارة", "عمر"});
-    form.Command3.click();
-    form.Command1.click();
+    form.namesList.addItems({"سارة", "عمر"});
+    form.entryToggle.click();
+    form.drawButton.click();
     QCOMPARE(form.moments.size(), 1);
-    QVERIFY(form.moments[0].showme);
+    QVERIFY(form.moments[0].winnerShown);
     QVERIFY(!form.moments[0].entryShown);
     QCOMPARE(form.moments[0].randomsTaken, 0);
     QCOMPARE(form.moments[0].winner, QString());
-    QCOMPARE(form.Label2.caption(), QStringLiteral("سارة"));
+    QCOMPARE(form.winnerLabel.caption(), QStringLiteral("سارة"));
 }
 
 void TestForm1Draw::aSecondDrawReplacesTheWinner()
 {
     MainWindowFixture w(windows1256Lines({"سارة", "ليلى", "عمر"}));
     w.seeds.setSeeds({seedForIndex(3, 0), seedForIndex(3, 2)});
-    names::Form1 &form = w.form();
-    form.Command1.click();
-    QCOMPARE(form.Label2.caption(), QStringLiteral("سارة"));
-    form.Timer1.fire(); // Label3 blinks off
-    form.Command1.click();
-    QVERIFY(form.showme);
-    QCOMPARE(form.Label2.caption(), QStringLiteral("عمر"));
-    QVERIFY(form.Label2.isVisible());
-    QVERIFY(form.Label3.isVisible());
+    names::MainWindow &form = w.form();
+    form.drawButton.click();
+    QCOMPARE(form.winnerLabel.caption(), QStringLiteral("سارة"));
+    form.blinkTimer.fire(); // congratulationLine blinks off
+    form.drawButton.click();
+    QVERIFY(form.winnerLabel.isVisible());
+    QCOMPARE(form.winnerLabel.caption(), QStringLiteral("عمر"));
+    QVERIFY(form.winnerLabel.isVisible());
+    QVERIFY(form.congratulationLine.isVisible());
 }
 
 void TestForm1Draw::blinkStartsWithTheFirstDraw()
 {
     MainWindowFixture w(windows1256Lines({"سارة"}));
-    names::Form1 &form = w.form();
+    names::MainWindow &form = w.form();
     for (int i = 0; i < 3; ++i) {
-        form.Timer1.fire();
-        QVERIFY(!form.Label3.isVisible());
-        QVERIFY(!form.Label2.isVisible());
+        form.blinkTimer.fire();
+        QVERIFY(!form.congratulationLine.isVisible());
+        QVERIFY(!form.winnerLabel.isVisible());
     }
-    form.Command1.click();
+    form.drawButton.click();
     QList<bool> states;
     for (int i = 0; i < 4; ++i) {
-        form.Timer1.fire();
-        states.append(form.Label3.isVisible());
+        form.blinkTimer.fire();
+        states.append(form.congratulationLine.isVisible());
     }
     QCOMPARE(states, (QList<bool>{false, true, false, true}));
-    QVERIFY(form.Label2.isVisible());
+    QVERIFY(form.winnerLabel.isVisible());
 }
 
 void TestForm1Draw::clickingTheExitPictureEndsTheProgram()
 {
     MainWindowFixture w(windows1256Lines({"سارة"}));
-    names::Form1 &form = w.form();
-    QVERIFY(!form.Image1.picture().isNull());
-    QCOMPARE(form.Image1.picture().size(), QSize(50, 134));
-    QTest::mouseClick(form.Image1.widget(), Qt::LeftButton);
+    names::MainWindow &form = w.form();
+    QVERIFY(!form.exitPicture.picture().isNull());
+    QCOMPARE(form.exitPicture.picture().size(), QSize(50, 134));
+    QTest::mouseClick(form.exitPicture.widget(), Qt::LeftButton);
     QCOMPARE(m_ends, 1);
 }
 
@@ -212,33 +207,33 @@ void TestForm1Draw::controlsFollowTheWindowSize()
     QFETCH(float, label2Left);
     QFETCH(float, listHeight);
     MainWindowFixture w(windows1256Lines({"سارة"}));
-    names::Form1 &form = w.form();
+    names::MainWindow &form = w.form();
     if (pixels.isValid()) {
         form.showNormal();
         form.resize(pixels);
         QTRY_COMPARE(form.size(), pixels);
     }
-    QTRY_COMPARE(form.Command1.left(), command1Left);
-    QCOMPARE(form.Command1.top(), command1Top);
-    QCOMPARE(form.Label2.left(), label2Left);
-    QCOMPARE(form.Label3.left(), label2Left);
-    QCOMPARE(form.List1.height(), listHeight);
-    QCOMPARE(form.Image1.left(), 10.0f);
+    QTRY_COMPARE(form.drawButton.left(), command1Left);
+    QCOMPARE(form.drawButton.top(), command1Top);
+    QCOMPARE(form.winnerLabel.left(), label2Left);
+    QCOMPARE(form.congratulationLine.left(), label2Left);
+    QCOMPARE(form.namesList.height(), listHeight);
+    QCOMPARE(form.exitPicture.left(), 10.0f);
 }
 
 void TestForm1Draw::fixedCaptionsFitTheirControls()
 {
     MainWindowFixture w(windows1256Lines({"سارة"}));
-    names::Form1 &form = w.form();
-    form.Command3.click(); // both captions of each toggle are shown in turn
-    form.Command2.click();
+    names::MainWindow &form = w.form();
+    form.entryToggle.click(); // both captions of each toggle are shown in turn
+    form.listToggle.click();
     const QList<std::pair<QWidget *, QStringList>> controls = {
-        {form.Command1.widget(), {form.Command1.caption()}},
-        {form.Command2.widget(), {"إخفاء القائمة", "إظهار القائمة"}},
-        {form.Command3.widget(), {"إدخال الأسماء", "إنهاء الإدخال"}},
-        {form.Command4.widget(), {form.Command4.caption()}},
-        {form.Label1.widget(), {form.Label1.caption()}},
-        {form.Label3.widget(), {form.Label3.caption()}},
+        {form.drawButton.widget(), {form.drawButton.caption()}},
+        {form.listToggle.widget(), {"إخفاء القائمة", "إظهار القائمة"}},
+        {form.entryToggle.widget(), {"إدخال الأسماء", "إنهاء الإدخال"}},
+        {form.editNamesButton.widget(), {form.editNamesButton.caption()}},
+        {form.entryPrompt.widget(), {form.entryPrompt.caption()}},
+        {form.congratulationLine.widget(), {form.congratulationLine.caption()}},
     };
     for (const auto &[widget, captions] : controls) {
         const QFontMetricsF metrics(widget->font());
@@ -247,8 +242,8 @@ void TestForm1Draw::fixedCaptionsFitTheirControls()
         }
     }
     // The big captions keep most of their size.
-    QVERIFY(form.Command1.widget()->font().pointSizeF() >= 20);
-    QVERIFY(form.Label1.widget()->font().pointSizeF() >= 20);
+    QVERIFY(form.drawButton.widget()->font().pointSizeF() >= 20);
+    QVERIFY(form.entryPrompt.widget()->font().pointSizeF() >= 20);
 }
 
 void TestForm1Draw::aLongWinnerIsShownSmallerRatherThanCut()
@@ -257,15 +252,15 @@ void TestForm1Draw::aLongWinnerIsShownSmallerRatherThanCut()
     const QString longName = QStringLiteral("عبد الرحمن بن محمد بن إبراهيم آل سعود");
     MainWindowFixture w(windows1256Lines({shortName, longName}));
     w.seeds.setSeeds({seedForIndex(2, 0), seedForIndex(2, 1)});
-    names::Form1 &form = w.form();
-    form.Command1.click();
-    const double definedPoints = form.Label2.widget()->font().pointSizeF();
+    names::MainWindow &form = w.form();
+    form.drawButton.click();
+    const double definedPoints = form.winnerLabel.widget()->font().pointSizeF();
     QCOMPARE(definedPoints, 36.0);
-    form.Command1.click();
-    QCOMPARE(form.Label2.caption(), longName);
-    const QFont shown = form.Label2.widget()->font();
+    form.drawButton.click();
+    QCOMPARE(form.winnerLabel.caption(), longName);
+    const QFont shown = form.winnerLabel.widget()->font();
     QVERIFY(shown.pointSizeF() < definedPoints);
-    QVERIFY(QFontMetricsF(shown).horizontalAdvance(longName) < form.Label2.widget()->width());
+    QVERIFY(QFontMetricsF(shown).horizontalAdvance(longName) < form.winnerLabel.widget()->width());
 }
 
 QTEST_MAIN(TestForm1Draw)

@@ -27,36 +27,36 @@ const QStringList TwentyNames = {
     "رنا فؤاد",  "حسن عادل",       "آمنة طارق",    "طارق زياد",  "سلمى ناصر",
 };
 
-QStringList listItems(const names::Form1 &form)
+QStringList listItems(const names::MainWindow &form)
 {
     QStringList items;
-    for (qsizetype i = 0; i < form.List1.count(); ++i) {
-        items.append(form.List1.item(i));
+    for (qsizetype i = 0; i < form.namesList.count(); ++i) {
+        items.append(form.namesList.item(i));
     }
     return items;
 }
 
-// "entry" clicks Command3, "list" Command2, "draw" Command1.
-void act(names::Form1 &form, const QStringList &actions)
+// "entry" clicks entryToggle, "list" listToggle, "draw" drawButton.
+void act(names::MainWindow &form, const QStringList &actions)
 {
     for (const QString &action : actions) {
         if (action == "entry") {
-            form.Command3.click();
+            form.entryToggle.click();
         } else if (action == "list") {
-            form.Command2.click();
+            form.listToggle.click();
         } else if (action == "draw") {
-            form.Command1.click();
+            form.drawButton.click();
         } else {
             QFAIL(qPrintable("unknown action " + action));
         }
     }
 }
 
-void openEntryAndType(names::Form1 &form, const QString &text)
+void openEntryAndType(names::MainWindow &form, const QString &text)
 {
-    form.Command3.click();
-    form.Text1.setFocus();
-    typeText(form.Text1.lineEdit(), text);
+    form.entryToggle.click();
+    form.entryBox.setFocus();
+    typeText(form.entryBox.lineEdit(), text);
 }
 
 } // namespace
@@ -67,8 +67,7 @@ class TestForm1Entry : public QObject
 
 private slots:
     void startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton();
-    void loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow_data();
-    void loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow();
+    void loadTakesTheReadOfTheNamesFileBegunBeforeTheWindow();
     void entryToggle_data();
     void entryToggle();
     void listToggle_data();
@@ -85,58 +84,42 @@ private slots:
 void TestForm1Entry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton()
 {
     MainWindowFixture w(windows1256Lines(TwentyNames));
-    names::Form1 &form = w.form();
+    names::MainWindow &form = w.form();
     QVERIFY(form.isVisible());
     QVERIFY(form.isMaximized());
     QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(listItems(form), TwentyNames);
     QCOMPARE(w.random.seeds(), 1);
     QCOMPARE(w.random.taken(), 0);
-    QTRY_VERIFY(form.Command1.hasFocus());
-    QVERIFY(form.List1.isVisible());
-    QVERIFY(!form.Label1.isVisible());
-    QVERIFY(!form.Text1.isVisible());
-    QVERIFY(!form.Label2.isVisible());
-    QVERIFY(!form.Label3.isVisible());
-    QVERIFY(!form.showme);
-    QCOMPARE(form.Command3.caption(), EnterTheNames);
-    QCOMPARE(form.Command2.caption(), HideTheList);
+    QTRY_VERIFY(form.drawButton.hasFocus());
+    QVERIFY(form.namesList.isVisible());
+    QVERIFY(!form.entryPrompt.isVisible());
+    QVERIFY(!form.entryBox.isVisible());
+    QVERIFY(!form.winnerLabel.isVisible());
+    QVERIFY(!form.congratulationLine.isVisible());
+    QVERIFY(!form.winnerLabel.isVisible());
+    QCOMPARE(form.entryToggle.caption(), EnterTheNames);
+    QCOMPARE(form.listToggle.caption(), HideTheList);
     QVERIFY(w.messages.prompts.isEmpty());
 }
 
-void TestForm1Entry::loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow_data()
+void TestForm1Entry::loadTakesTheReadOfTheNamesFileBegunBeforeTheWindow()
 {
-    QTest::addColumn<bool>("ofItsFile");
-    QTest::newRow("a read of its names file") << true;
-    QTest::newRow("a read of another file") << false;
-}
-
-void TestForm1Entry::loadTakesTheReadOfItsNamesFileBegunBeforeTheWindow()
-{
-    QFETCH(bool, ofItsFile);
-    QTemporaryDir dir;
-    QTemporaryDir otherDir;
     const QStringList names = TwentyNames.mid(0, 3);
-    for (const QString &folder : {dir.path(), otherDir.path()}) {
-        QFile file(names::namesFilePath(folder));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(windows1256Lines(folder == dir.path() ? names : QStringList{"غريب"}));
-    }
-    names::NamesLoad begun(names::namesFilePath(ofItsFile ? dir.path() : otherDir.path()));
-    SequenceRandom random({0.0});
-    RecordingMessages messages;
-    names::Form1Services services;
-    services.folder = dir.path();
-    services.random = &random;
-    services.messages = &messages;
-    services.namesLoad = &begun;
-    names::Form1 form(services);
-    form.Timer1.setEnabled(false);
+    testsupport::MainWindowParts parts;
+    QFile file(parts.namesFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(windows1256Lines(names));
+    file.close();
+    names::MainWindow form(parts.services());
+    // Changed after the read began: the window shows what the read found.
+    QVERIFY(QFile::remove(parts.namesFile()));
+    form.blinkTimer.setEnabled(false);
     form.load();
 
     QCOMPARE(listItems(form), names);
-    QCOMPARE(begun.isTaken(), ofItsFile);
-    QCOMPARE(random.seeds(), 1);
+    QVERIFY(parts.namesLoad->isTaken());
+    QCOMPARE(parts.random.seeds(), 1);
     QVERIFY(form.isVisible());
 }
 
@@ -165,9 +148,9 @@ void TestForm1Entry::entryToggle()
     QFETCH(QString, caption);
     MainWindowFixture w(windows1256Lines({"سارة"}));
     act(w.form(), actions);
-    QCOMPARE(w.form().Label1.isVisible(), entryShown);
-    QCOMPARE(w.form().Text1.isVisible(), entryShown);
-    QCOMPARE(w.form().Command3.caption(), caption);
+    QCOMPARE(w.form().entryPrompt.isVisible(), entryShown);
+    QCOMPARE(w.form().entryBox.isVisible(), entryShown);
+    QCOMPARE(w.form().entryToggle.caption(), caption);
 }
 
 void TestForm1Entry::listToggle_data()
@@ -190,8 +173,8 @@ void TestForm1Entry::listToggle()
     QFETCH(QString, caption);
     MainWindowFixture w(windows1256Lines({"سارة"}));
     act(w.form(), actions);
-    QCOMPARE(w.form().List1.isVisible(), listShown);
-    QCOMPARE(w.form().Command2.caption(), caption);
+    QCOMPARE(w.form().namesList.isVisible(), listShown);
+    QCOMPARE(w.form().listToggle.caption(), caption);
 }
 
 void TestForm1Entry::enterAppendsAndAddsTheNameAsTyped_data()
@@ -208,45 +191,45 @@ void TestForm1Entry::enterAppendsAndAddsTheNameAsTyped()
     QFETCH(QString, name);
     const QByteArray before = windows1256Lines({"سارة"});
     MainWindowFixture w(before, {std::nextafter(1.0, 0.0)});
-    names::Form1 &form = w.form();
+    names::MainWindow &form = w.form();
     openEntryAndType(form, name);
-    pressEnter(form.Text1.lineEdit());
+    pressEnter(form.entryBox.lineEdit());
 
     QCOMPARE(w.fileBytes(), before + windows1256Lines({name}));
     QCOMPARE(listItems(form), (QStringList{"سارة", name}));
-    QCOMPARE(form.Text1.text(), QString());
-    QVERIFY(form.Text1.hasFocus());
+    QCOMPARE(form.entryBox.text(), QString());
+    QVERIFY(form.entryBox.hasFocus());
     QVERIFY(w.messages.prompts.isEmpty());
 
     // A typed name is in the draw at once: it can win the very next draw.
     w.seeds.setSeeds({seedForIndex(2, 1)});
-    form.Command1.click();
-    QCOMPARE(form.Label2.caption(), name);
+    form.drawButton.click();
+    QCOMPARE(form.winnerLabel.caption(), name);
 }
 
 void TestForm1Entry::enterInAnEmptyBoxDoesNothingAndLeavesTheFocus()
 {
     MainWindowFixture w(QByteArray(), {0.0});
-    names::Form1 &form = w.form();
-    form.Command3.click();
-    form.Command1.setFocus();
-    pressEnter(form.Text1.lineEdit());
+    names::MainWindow &form = w.form();
+    form.entryToggle.click();
+    form.drawButton.setFocus();
+    pressEnter(form.entryBox.lineEdit());
     QVERIFY(!QFile::exists(w.namesFile()));
-    QCOMPARE(form.List1.count(), 0);
-    QVERIFY(form.Command1.hasFocus());
+    QCOMPARE(form.namesList.count(), 0);
+    QVERIFY(form.drawButton.hasFocus());
 }
 
 void TestForm1Entry::otherKeysOnlyType()
 {
     const QByteArray before = windows1256Lines({"سارة"});
     MainWindowFixture w(before);
-    names::Form1 &form = w.form();
+    names::MainWindow &form = w.form();
     openEntryAndType(form, QStringLiteral("نور"));
-    QTest::keyClick(form.Text1.lineEdit(), Qt::Key_Escape);
-    QTest::keyClick(form.Text1.lineEdit(), Qt::Key_Tab);
-    QCOMPARE(form.Text1.text(), QStringLiteral("نور"));
+    QTest::keyClick(form.entryBox.lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(form.entryBox.lineEdit(), Qt::Key_Tab);
+    QCOMPARE(form.entryBox.text(), QStringLiteral("نور"));
     QCOMPARE(w.fileBytes(), before);
-    QCOMPARE(form.List1.count(), 1);
+    QCOMPARE(form.namesList.count(), 1);
 }
 
 void TestForm1Entry::aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold_data()
@@ -297,31 +280,31 @@ void TestForm1Entry::aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold()
         file.write(before);
     }
 
-    names::Form1 &form = w.form();
+    names::MainWindow &form = w.form();
     openEntryAndType(form, name);
-    pressEnter(form.Text1.lineEdit());
+    pressEnter(form.entryBox.lineEdit());
 
     QCOMPARE(w.messages.prompts, QStringList{message});
-    QCOMPARE(form.List1.item(form.List1.count() - 1), name);
-    QCOMPARE(form.Text1.text(), QString());
+    QCOMPARE(form.namesList.item(form.namesList.count() - 1), name);
+    QCOMPARE(form.entryBox.text(), QString());
     if (setUp == "read-only" || setUp == "windows-1256") {
         QCOMPARE(w.fileBytes(), before);
     }
-    const auto count = quint64(form.List1.count());
+    const auto count = quint64(form.namesList.count());
     w.seeds.setSeeds({seedForIndex(count, count - 1)});
-    form.Command1.click();
-    QCOMPARE(form.Label2.caption(), name);
+    form.drawButton.click();
+    QCOMPARE(form.winnerLabel.caption(), name);
 }
 
 void TestForm1Entry::theEditorButtonOpensTheNamesFileAndReloadsNothing()
 {
     MainWindowFixture w(windows1256Lines({"سارة"}));
-    names::Form1 &form = w.form();
+    names::MainWindow &form = w.form();
     QFile file(w.namesFile());
     QVERIFY(file.open(QIODevice::Append));
     file.write(windows1256Lines({"ليلى"}));
     file.close();
-    form.Command4.click();
+    form.editNamesButton.click();
     QCOMPARE(w.launcher.opened, QStringList{w.namesFile()});
     QCOMPARE(listItems(form), QStringList{"سارة"});
 }

@@ -44,27 +44,27 @@ void TestForm1Keyboard::tabGoesThroughTheControlsInTheirOrder()
 {
     QFETCH(bool, entryOpen);
     MainWindowFixture fixture(QByteArray("a\r\nb\r\n"));
-    names::Form1 &form = fixture.form();
-    QVERIFY(form.Command1.hasFocus());
+    names::MainWindow &form = fixture.form();
+    QVERIFY(form.drawButton.hasFocus());
     if (entryOpen) {
-        form.Command3.click();
+        form.entryToggle.click();
     }
-    QList<QWidget *> expected{form.List1.widget(), form.Command2.widget(), form.Command3.widget(),
-                              form.Command4.widget(), form.Image1.widget()};
+    QList<QWidget *> expected{form.namesList.widget(), form.listToggle.widget(), form.entryToggle.widget(),
+                              form.editNamesButton.widget(), form.exitPicture.widget()};
     if (entryOpen) {
-        expected.append(form.Text1.widget());
+        expected.append(form.entryBox.widget());
     }
-    QCOMPARE(tabChain(form.Command1.widget()), expected);
+    QCOMPARE(tabChain(form.drawButton.widget()), expected);
 }
 
 void TestForm1Keyboard::enterOnTheDrawButtonStartsADraw()
 {
     MainWindowFixture fixture(QByteArray("a\r\nb\r\n"));
-    names::Form1 &form = fixture.form();
-    QTest::keyClick(form.Command1.widget(), Qt::Key_Return);
-    QVERIFY(form.showme);
+    names::MainWindow &form = fixture.form();
+    QTest::keyClick(form.drawButton.widget(), Qt::Key_Return);
+    QVERIFY(form.winnerLabel.isVisible());
     QVERIFY(form.drawWindow());
-    QVERIFY(form.Label2.isVisible());
+    QVERIFY(form.winnerLabel.isVisible());
 }
 
 QTEST_MAIN(TestForm1Keyboard)

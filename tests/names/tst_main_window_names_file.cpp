@@ -23,18 +23,18 @@ namespace {
 const QString CannotRead =
     QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
 
-QStringList listItems(const names::Form1 &form)
+QStringList listItems(const names::MainWindow &form)
 {
     QStringList items;
-    for (qsizetype i = 0; i < form.List1.count(); ++i) {
-        items.append(form.List1.item(i));
+    for (qsizetype i = 0; i < form.namesList.count(); ++i) {
+        items.append(form.namesList.item(i));
     }
     return items;
 }
 
-QString shownRow(const names::Form1 &form, int row)
+QString shownRow(const names::MainWindow &form, int row)
 {
-    const QAbstractItemModel *model = form.List1.model();
+    const QAbstractItemModel *model = form.namesList.model();
     return model->data(model->index(row, 0), Qt::DisplayRole).toString();
 }
 
@@ -70,19 +70,19 @@ void TestForm1NamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile()
     QFETCH(QStringList, names);
     const QByteArray before = windows1256Lines({u"نور"_qs});
     MainWindowFixture w(before);
-    names::Form1 &form = w.form();
-    form.Command3.click();
-    form.Text1.setFocus();
+    names::MainWindow &form = w.form();
+    form.entryToggle.click();
+    form.entryBox.setFocus();
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(form.Text1.lineEdit(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(form.Text1.text(), pasted);
-    pressEnter(form.Text1.lineEdit());
+    QTest::keyClick(form.entryBox.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form.entryBox.text(), pasted);
+    pressEnter(form.entryBox.lineEdit());
 
     QCOMPARE(listItems(form), QStringList{u"نور"_qs} + names);
     QCOMPARE(w.fileBytes(), before + windows1256Lines(names));
     // The next start reads the very list that this run draws from.
     QCOMPARE(names::loadNames(w.namesFile()), listItems(form));
-    QCOMPARE(form.Text1.text(), QString());
+    QCOMPARE(form.entryBox.text(), QString());
     QVERIFY(w.messages.prompts.isEmpty());
 }
 
@@ -98,23 +98,23 @@ void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn()
 {
     QFETCH(QString, kind);
     MainWindowFixture w([&kind](const QString &path) { QVERIFY(makeOddFile(path, kind)); });
-    names::Form1 &form = w.form();
+    names::MainWindow &form = w.form();
     QTRY_COMPARE(w.messages.prompts, QStringList{CannotRead});
-    QCOMPARE(form.List1.count(), 0);
+    QCOMPARE(form.namesList.count(), 0);
 
     // An empty list draws as ever: the draw window comes up, and the winner
     // line is empty. The operator has been told already.
-    form.Command1.click();
+    form.drawButton.click();
     QVERIFY(form.drawWindow() != nullptr);
-    QCOMPARE(form.Label2.caption(), QString());
+    QCOMPARE(form.winnerLabel.caption(), QString());
     QTest::qWait(0);
     QCOMPARE(w.messages.prompts, QStringList{CannotRead});
 
     // A typed name goes into the draw; the file will not take it.
-    form.Command3.click();
-    form.Text1.setFocus();
-    typeText(form.Text1.lineEdit(), u"سارة"_qs);
-    pressEnter(form.Text1.lineEdit());
+    form.entryToggle.click();
+    form.entryBox.setFocus();
+    typeText(form.entryBox.lineEdit(), u"سارة"_qs);
+    pressEnter(form.entryBox.lineEdit());
     QCOMPARE(listItems(form), QStringList{u"سارة"_qs});
     QCOMPARE(w.messages.prompts.size(), 2);
 }
@@ -125,30 +125,30 @@ void TestForm1NamesFile::aMissingFileIsNoFault()
     QTest::qWait(0);
     QCoreApplication::processEvents();
     QVERIFY(w.messages.prompts.isEmpty());
-    QCOMPARE(w.form().List1.count(), 0);
+    QCOMPARE(w.form().namesList.count(), 0);
 }
 
 void TestForm1NamesFile::aVeryLongNameIsKeptWholeButShownCut()
 {
     const QString longName = QString(1'000'000, QChar(u'ا'));
     MainWindowFixture w(windows1256Lines({longName}), {0.0, 0.0});
-    names::Form1 &form = w.form();
-    QCOMPARE(form.List1.item(0), longName);
+    names::MainWindow &form = w.form();
+    QCOMPARE(form.namesList.item(0), longName);
     QCOMPARE(shownRow(form, 0), values::readableText(longName));
     QCOMPARE(shownRow(form, 0).size(), values::ReadableLength + 1);
 
-    form.Command1.click();
-    QCOMPARE(form.Label2.caption(), longName);
-    QCOMPARE(form.Label2.label()->text(), values::readableText(longName));
-    names::Form2 *draw = form.drawWindow();
+    form.drawButton.click();
+    QCOMPARE(form.winnerLabel.caption(), longName);
+    QCOMPARE(form.winnerLabel.label()->text(), values::readableText(longName));
+    names::DrawWindow *draw = form.drawWindow();
     QVERIFY(draw);
-    draw->Timer1.fire();
-    QCOMPARE(draw->Label2.label()->text(), values::readableText(longName));
+    draw->stepTimer.fire();
+    QCOMPARE(draw->nameBox.label()->text(), values::readableText(longName));
 
     // And a typed one goes whole into the file.
-    form.Command3.click();
-    form.Text1.setText(longName + u"ب"_qs);
-    pressEnter(form.Text1.lineEdit());
+    form.entryToggle.click();
+    form.entryBox.setText(longName + u"ب"_qs);
+    pressEnter(form.entryBox.lineEdit());
     QCOMPARE(names::loadNames(w.namesFile()), (QStringList{longName, longName + u"ب"_qs}));
 }
 

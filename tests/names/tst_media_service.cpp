@@ -146,8 +146,8 @@ void TestMediaService::soundComesOutPromptlyFromItsBeginning()
     const qint64 atCall = recorder.samplesSoFar();
     QElapsedTimer call;
     call.start();
-    QCOMPARE(engine.PlayWave(ChooseWav), 0u);
-    QVERIFY2(call.elapsed() < 100, "PlayWave waited for the sound");
+    QCOMPARE(engine.playWave(ChooseWav), 0u);
+    QVERIFY2(call.elapsed() < 100, "playWave waited for the sound");
     QTRY_VERIFY_WITH_TIMEOUT(recorder.samplesSoFar() > atCall + 2 * MonitorRate, 10000);
     recorder.stop();
 
@@ -176,14 +176,14 @@ void TestMediaService::secondCallRestartsTheSoundFromItsBeginning()
     SoundEngine engine;
 
     const qint64 atFirst = recorder.samplesSoFar();
-    QCOMPARE(engine.PlayWave(ChooseWav), 0u);
+    QCOMPARE(engine.playWave(ChooseWav), 0u);
     // Well into the first sound, where the chord rings and the first note alone is long past.
     qint64 firstOnset = -1;
     QTRY_VERIFY_WITH_TIMEOUT(
         (firstOnset = testsupport::firstLoudSample(recorder.samples(), atFirst, Loud)) >= 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(recorder.samplesSoFar() > firstOnset + MonitorRate * 6 / 10, 5000);
     const qint64 atSecond = recorder.samplesSoFar();
-    QCOMPARE(engine.PlayWave(ChooseWav), 0u);
+    QCOMPARE(engine.playWave(ChooseWav), 0u);
     QTRY_VERIFY_WITH_TIMEOUT(recorder.samplesSoFar() > atSecond + 2 * MonitorRate, 10000);
     recorder.stop();
 

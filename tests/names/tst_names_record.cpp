@@ -3,6 +3,8 @@
 #include "record/draw_verify.h"
 #include "toolkit/program_end.h"
 #include "names/main_window.h"
+#include "names/names_file/names_load.h"
+#include "names/sound/sound_engine.h"
 #include "names/names_file/names_file.h"
 #include "tests/names/main_window_fixture.h"
 #include "tests/support/fixed_seeds.h"
@@ -11,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace testsupport;
 
@@ -31,28 +35,24 @@ struct RecordedWindow
             file.write(windows1256Lines(names));
         }
         file.close();
-        names::Form1Services services;
-        services.folder = dir.path();
-        services.random = &random;
-        services.launcher = &launcher;
-        services.messages = &messages;
-        services.draws = {&seeds, &recorder};
-        form = std::make_unique<names::Form1>(services);
-        form->Timer1.setEnabled(false);
+        namesLoad.emplace(names::namesFilePath(dir.path()));
+        form = std::make_unique<names::MainWindow>(names::MainWindowServices{
+            dir.path(), random, launcher, messages, sound, *namesLoad, seeds, recorder});
+        form->blinkTimer.setEnabled(false);
         form->load();
     }
 
     // A whole draw, its timers fired at once; returns the winner shown.
     QString draw()
     {
-        form->Command1.click();
-        names::Form2 *window = form->drawWindow();
+        form->drawButton.click();
+        names::DrawWindow *window = form->drawWindow();
         if (!window) {
             return QStringLiteral("no draw window");
         }
-        window->Timer2.fire();
-        window->Timer3.fire();
-        return form->Label2.caption();
+        window->armTimer.fire();
+        window->closeTimer.fire();
+        return form->winnerLabel.caption();
     }
 
     QByteArray recordBytes()
@@ -75,8 +75,10 @@ struct RecordedWindow
     SequenceRandom random{{0.5}};
     RecordingLauncher launcher;
     RecordingMessages messages;
+    names::SoundEngine sound;
     record::DrawRecorder recorder{record::drawRecordPath(dir.path())};
-    std::unique_ptr<names::Form1> form;
+    std::optional<names::NamesLoad> namesLoad;
+    std::unique_ptr<names::MainWindow> form;
 };
 
 } // namespace
@@ -104,9 +106,9 @@ void TestNamesRecord::eachDrawLeavesARowOfTheWinnerShown()
     const QString first = w.draw();
     QCOMPARE(first, Names[3]);
     // A name typed between two draws is in the second draw's list.
-    w.form->Command3.click();
-    w.form->Text1.setText(QStringLiteral("نور"));
-    w.form->Text1KeyPress(13);
+    w.form->entryToggle.click();
+    w.form->entryBox.setText(QStringLiteral("نور"));
+    w.form->entryBoxKeyPressed(13);
     const QString second = w.draw();
     QCOMPARE(second, QStringLiteral("نور"));
 
@@ -134,12 +136,12 @@ void TestNamesRecord::theRowWaitsUntilTheWinnerIsOnShow()
 {
     FixedSeeds seeds;
     RecordedWindow w(seeds);
-    w.form->Command1.click();
+    w.form->drawButton.click();
     QVERIFY(w.form->drawWindow());
     QVERIFY(!w.form->isVisible());
     QCOMPARE(w.recordBytes(), QByteArray());
-    w.form->drawWindow()->Timer2.fire();
-    w.form->drawWindow()->Timer3.fire();
+    w.form->drawWindow()->armTimer.fire();
+    w.form->drawWindow()->closeTimer.fire();
     QVERIFY(w.form->isVisible());
     QCOMPARE(w.rows().size(), 1);
 }
@@ -194,7 +196,7 @@ void TestNamesRecord::aRecordThatCannotBeWrittenDisturbsNoDraw()
     QVERIFY(w.recorder.hasFailed());
     // Nothing is shown over the winner; the operator is told when the program ends.
     QVERIFY(w.messages.prompts.isEmpty());
-    QVERIFY(w.form->Label2.isVisible());
+    QVERIFY(w.form->winnerLabel.isVisible());
 }
 
 QTEST_MAIN(TestNamesRecord)

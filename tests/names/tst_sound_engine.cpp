@@ -51,7 +51,7 @@ void TestSoundEngine::firstCallOfARunOpensAndPlaysDespiteTheFailingStops()
     RecordingShortPaths paths;
     SoundEngine engine(media, paths);
 
-    QCOMPARE(engine.PlayWave(ChooseWav), 0u);
+    QCOMPARE(engine.playWave(ChooseWav), 0u);
 
     QCOMPARE(media.texts(), sixCommands(ChooseWav));
     for (int i = 0; i < 4; ++i) {
@@ -74,10 +74,10 @@ void TestSoundEngine::secondCallStopsAndClosesTheFirstSound()
     RecordingMedia media;
     RecordingShortPaths paths;
     SoundEngine engine(media, paths);
-    engine.PlayWave(ChooseWav);
+    engine.playWave(ChooseWav);
     media.commands.clear();
 
-    QCOMPARE(engine.PlayWave(ChooseWav), 0u);
+    QCOMPARE(engine.playWave(ChooseWav), 0u);
 
     QCOMPARE(media.texts(), sixCommands(ChooseWav));
     QCOMPARE(media.commands[0].result, 0u); // stop wav
@@ -97,7 +97,7 @@ void TestSoundEngine::missingFilePlaysNothing()
     RecordingShortPaths paths;
     SoundEngine engine(media, paths);
 
-    QVERIFY(engine.PlayWave(path) != 0);
+    QVERIFY(engine.playWave(path) != 0);
 
     QCOMPARE(media.commands.size(), 6);
     QVERIFY(media.commands[4].result != 0);
@@ -127,7 +127,7 @@ void TestSoundEngine::wholePathWithBlanksAndArabicIsOpened()
     RecordingShortPaths paths;
     SoundEngine engine(media, paths);
 
-    QCOMPARE(engine.PlayWave(path), 0u);
+    QCOMPARE(engine.playWave(path), 0u);
 
     QCOMPARE(paths.asked.first(), path);
     QCOMPARE(media.commands[4].command, "open waveaudio!" + path + " alias wav");
@@ -140,8 +140,8 @@ void TestSoundEngine::shortPathOfAMissingFileIsEmpty()
     RecordingMedia media;
     RecordingShortPaths paths;
     SoundEngine engine(media, paths);
-    QCOMPARE(engine.ShortPath(ChooseWav), ChooseWav);
-    QCOMPARE(engine.ShortPath(ChooseWav + ".gone").size(), 0);
+    QCOMPARE(engine.shortPath(ChooseWav), ChooseWav);
+    QCOMPARE(engine.shortPath(ChooseWav + ".gone").size(), 0);
     QVERIFY(media.commands.isEmpty());
 }
 

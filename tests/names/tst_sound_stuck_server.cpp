@@ -54,7 +54,7 @@ void TestSoundStuckServer::drawsGoOnWhileTheServerNeverAnswers()
     for (int draw = 1; draw <= 2; ++draw) {
         const testsupport::DrawTimes times = watch.runDraw();
         QVERIFY2(testsupport::lateness(times).isEmpty(), qPrintable(testsupport::lateness(times)));
-        QVERIFY(!watch.form().Label2.caption().isEmpty());
+        QVERIFY(!watch.form().winnerLabel.caption().isEmpty());
     }
     // The sound client did reach the server: it was the server that kept silent.
     QVERIFY(!m_connections.empty());

@@ -1,13 +1,17 @@
 // The number window from the keyboard: Enter in the maximum box chooses, as
 // "اختر" does, and Enter on a focused button presses it.
 #include "number/number_window.h"
+#include "record/draw_record.h"
+#include "toolkit/program_end.h"
+#include "tests/support/fixed_seeds.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
-using number::Form1;
+using number::NumberWindow;
 using testsupport::SequenceRandom;
 
 class TestNumberKeyboard : public QObject
@@ -37,29 +41,35 @@ void TestNumberKeyboard::enterInTheBoxChooses()
     QFETCH(QStringList, messages);
     SequenceRandom random({0.5});
     testsupport::RecordingMessages shown;
-    Form1 form(random, shown);
+    testsupport::FixedSeeds seeds;
+    QTemporaryDir folder;
+    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
+    NumberWindow form({random, shown, seeds, recorder, toolkit::doEvents});
     form.load();
-    form.Text1.setText(maximum);
-    testsupport::pressEnter(form.Text1.widget());
-    QCOMPARE(form.Timer1.isEnabled(), draws);
+    form.maximumBox.setText(maximum);
+    testsupport::pressEnter(form.maximumBox.widget());
+    QCOMPARE(form.tickTimer.isEnabled(), draws);
     QCOMPARE(shown.prompts, messages);
     // The box keeps what was typed; Enter adds nothing to it.
-    QCOMPARE(form.Text1.text(), maximum);
+    QCOMPARE(form.maximumBox.text(), maximum);
 }
 
 void TestNumberKeyboard::enterOnNewClearsTheWindow()
 {
     SequenceRandom random({0.5});
     testsupport::RecordingMessages shown;
-    Form1 form(random, shown);
+    testsupport::FixedSeeds seeds;
+    QTemporaryDir folder;
+    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
+    NumberWindow form({random, shown, seeds, recorder, toolkit::doEvents});
     form.load();
-    form.Text1.setText(QStringLiteral("7"));
-    form.Command1.click();
-    form.Timer1.fire();
-    QVERIFY(!form.Label2.caption().isEmpty());
-    QTest::keyClick(form.Command2.widget(), Qt::Key_Return);
-    QCOMPARE(form.Text1.text(), QString());
-    QCOMPARE(form.Label2.caption(), QString());
+    form.maximumBox.setText(QStringLiteral("7"));
+    form.chooseButton.click();
+    form.tickTimer.fire();
+    QVERIFY(!form.resultLabel.caption().isEmpty());
+    QTest::keyClick(form.newButton.widget(), Qt::Key_Return);
+    QCOMPARE(form.maximumBox.text(), QString());
+    QCOMPARE(form.resultLabel.caption(), QString());
 }
 
 QTEST_MAIN(TestNumberKeyboard)

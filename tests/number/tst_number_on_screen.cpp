@@ -20,7 +20,7 @@
 #include <QTest>
 
 using end_to_end::grabScreen;
-using number::Form1;
+using number::NumberWindow;
 
 namespace {
 
@@ -55,7 +55,10 @@ void TestNumberOnScreen::theFrameIsCentredOnTheScreen()
 {
     testsupport::SequenceRandom randoms({0.5});
     testsupport::RecordingMessages messages;
-    Form1 form(randoms, messages);
+    testsupport::FixedSeeds seeds;
+    QTemporaryDir folder;
+    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
+    NumberWindow form({randoms, messages, seeds, recorder, toolkit::doEvents});
     form.showForm();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // The window manager's frame comes round the window a moment after it shows.
@@ -107,26 +110,26 @@ void TestNumberOnScreen::theResultStaysWholeBetweenTheButtons()
     QTemporaryDir folder;
     record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
     testsupport::RecordingMessages messages;
-    Form1 form(randoms, messages, toolkit::doEvents, {&seeds, &recorder});
+    NumberWindow form({randoms, messages, seeds, recorder, toolkit::doEvents});
     form.showForm();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // As after any earlier draw: "جديد" looks enabled in both pictures.
-    form.Command2.setEnabled(true);
-    const QList<QPushButton *> buttons{form.Command1.button(), form.Command2.button(),
-                                       form.Command3.button()};
+    form.newButton.setEnabled(true);
+    const QList<QPushButton *> buttons{form.chooseButton.button(), form.newButton.button(),
+                                       form.exitButton.button()};
     QList<QImage> before;
     QTest::qWait(200);
     for (QPushButton *b : buttons) {
         before.append(grabScreen(onScreen(b)));
     }
 
-    form.Text1.setText(maximum);
-    form.Command1.button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1.isEnabled(), 5000);
-    QCOMPARE(form.Label2.caption(), shown);
+    form.maximumBox.setText(maximum);
+    form.chooseButton.button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.tickTimer.isEnabled(), 5000);
+    QCOMPARE(form.resultLabel.caption(), shown);
     QTest::qWait(100);
 
-    QLabel *number = form.Label2.label();
+    QLabel *number = form.resultLabel.label();
     const QRect result = number->geometry();
     QVERIFY2(form.rect().contains(result), "the result lies inside the window");
     for (QPushButton *b : buttons) {

@@ -4,32 +4,31 @@
 #include "number/number_window.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/recording_messages.h"
-#include "tests/support/timer_inspector.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-using number::Form1;
+using number::NumberWindow;
 
 namespace {
 
 // The program's own generator, with a record of the values that went into
-// numbers (those taken inside Timer1's handler) and when.
+// numbers (those taken inside tickTimer's handler) and when.
 class WatchedRandom final : public values::RandomSource
 {
 public:
     void seedFromClock() override { m_source.seedFromClock(); }
     double next() override
     {
-        if (form && common::TimerInspector::isRunningHandler(form->Timer1)) {
+        if (form && form->tickTimer.isRunningHandler()) {
             numberTimes.append(clock.elapsed());
         }
         return m_source.next();
     }
 
-    Form1 *form = nullptr;
+    NumberWindow *form = nullptr;
     QElapsedTimer clock;
     QList<qint64> numberTimes;
 
@@ -59,27 +58,26 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
     QTemporaryDir folder;
     testsupport::FixedSeeds seeds;
     record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
-    Form1 form(random, messages,
+    NumberWindow form({random, messages, seeds, recorder,
                [&] {
                    // The real pump, watched after each dot.
                    toolkit::doEvents();
                    ++dots;
                    if (shown.size() < random.numberTimes.size() + seeds.taken()) {
-                       shown.append(form.Label2.caption());
+                       shown.append(form.resultLabel.caption());
                    }
-                   if (endedAt < 0 && !form.Timer1.isEnabled()) {
+                   if (endedAt < 0 && !form.tickTimer.isEnabled()) {
                        endedAt = random.clock.elapsed();
                    }
-               },
-               {&seeds, &recorder});
+               }});
     random.form = &form;
     form.load();
     form.showForm();
-    form.Text1.setText("7");
+    form.maximumBox.setText("7");
     random.clock.start();
-    form.Command1.click();
+    form.chooseButton.click();
     QTRY_VERIFY_WITH_TIMEOUT(endedAt >= 0, 5000);
-    QTRY_VERIFY(!common::TimerInspector::isRunningHandler(form.Timer2));
+    QTRY_VERIFY(!form.noiseTimer.isRunningHandler());
 
     // 29 numbers from the run's stream; the 30th, which stays, from the draw's seed.
     QCOMPARE(random.numberTimes.size(), 29);
@@ -89,7 +87,7 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
         QVERIFY2(QStringList({" 1", " 2", " 3", " 4", " 5", " 6", " 7"}).contains(n),
                  qPrintable(n));
     }
-    QCOMPARE(form.Label2.caption(), shown.last());
+    QCOMPARE(form.resultLabel.caption(), shown.last());
     // The 31st tick, 31 x 50 ms after the click; a loaded machine may be late.
     QVERIFY2(endedAt >= 1500 && endedAt < 2200, qPrintable(QString::number(endedAt)));
     QVERIFY(dots > 1000);
@@ -100,8 +98,8 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
     QTest::qWait(100);
     QCOMPARE(dots, dotsAtEnd);
     QCOMPARE(form.drawing(), drawn);
-    QVERIFY(!form.Timer1.isEnabled());
-    QVERIFY(!form.Timer2.isEnabled());
+    QVERIFY(!form.tickTimer.isEnabled());
+    QVERIFY(!form.noiseTimer.isEnabled());
 }
 
 void TestNumberRealTime::endingDuringTheNoiseExitsCleanly_data()

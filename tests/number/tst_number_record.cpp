@@ -20,12 +20,12 @@ struct PublicSeedRun
 
     QString draw(const QString &maximum)
     {
-        form.Text1.setText(maximum);
-        form.Command1.click();
+        form.maximumBox.setText(maximum);
+        form.chooseButton.click();
         for (int i = 0; i < 31; ++i) {
-            form.Timer1.fire();
+            form.tickTimer.fire();
         }
-        return form.Label2.caption();
+        return form.resultLabel.caption();
     }
 
     QByteArray record()
@@ -40,7 +40,7 @@ struct PublicSeedRun
     QTemporaryDir folder;
     record::PublicSeedSource seeds;
     record::DrawRecorder recorder{record::drawRecordPath(folder.path())};
-    number::Form1 form{random, messages, toolkit::doEvents, {&seeds, &recorder}};
+    number::NumberWindow form{{random, messages, seeds, recorder, toolkit::doEvents}};
 };
 
 } // namespace

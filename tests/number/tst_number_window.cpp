@@ -2,6 +2,7 @@
 #include "record/draw_recorder.h"
 #include "values/values.h"
 #include "number/number_window.h"
+#include "toolkit/program_end.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/recording_messages.h"
@@ -18,7 +19,7 @@
 
 #include <cmath>
 
-using number::Form1;
+using number::NumberWindow;
 using testsupport::SequenceRandom;
 
 namespace {
@@ -31,33 +32,33 @@ struct Window
 {
     explicit Window(QList<double> values) : random(std::move(values)) { form.load(); }
 
-    // Fires Timer1 the given number of times and returns what Label2 showed
+    // Fires tickTimer the given number of times and returns what resultLabel showed
     // after each tick.
     QStringList tick(int count)
     {
         QStringList shown;
         for (int i = 0; i < count; ++i) {
-            form.Timer1.fire();
-            shown.append(form.Label2.caption());
+            form.tickTimer.fire();
+            shown.append(form.resultLabel.caption());
         }
         return shown;
     }
 
-    // Ticks until the draw ends; returns the number of ticks that took.
+    // Ticks until the draw ends; returns the number of m_ticks that took.
     int ticksToTheEnd()
     {
-        int ticks = 0;
-        while (form.Timer1.isEnabled() && ticks < 1000) {
-            form.Timer1.fire();
-            ++ticks;
+        int m_ticks = 0;
+        while (form.tickTimer.isEnabled() && m_ticks < 1000) {
+            form.tickTimer.fire();
+            ++m_ticks;
         }
-        return ticks;
+        return m_ticks;
     }
 
     void start(const QString &maximum)
     {
-        form.Text1.setText(maximum);
-        form.Command1.click();
+        form.maximumBox.setText(maximum);
+        form.chooseButton.click();
     }
 
     // The rows of the record so far.
@@ -79,7 +80,7 @@ struct Window
     QTemporaryDir folder;
     testsupport::FixedSeeds seeds;
     record::DrawRecorder recorder{record::drawRecordPath(folder.path())};
-    Form1 form{random, messages, toolkit::doEvents, {&seeds, &recorder}};
+    NumberWindow form{{random, messages, seeds, recorder, toolkit::doEvents}};
 };
 
 QString thousandDigits()
@@ -151,7 +152,7 @@ void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast()
 
     Window w(randoms);
     w.start(maximum);
-    QCOMPARE(w.form.Text1.text(), maximum);
+    QCOMPARE(w.form.maximumBox.text(), maximum);
     const QStringList shown = w.tick(30);
     for (int i = 0; i < 29; ++i) {
         QCOMPARE(shown.at(i), expected.at(i % expected.size()));
@@ -161,13 +162,13 @@ void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast()
     const double last = record::numberFromDecidingValue(values::leadingNumber(maximum),
                                                         record::decidingValue(seed));
     QCOMPARE(shown.last(), values::numberText(last));
-    QVERIFY(w.form.Timer1.isEnabled());
-    QVERIFY(w.form.Timer2.isEnabled());
+    QVERIFY(w.form.tickTimer.isEnabled());
+    QVERIFY(w.form.noiseTimer.isEnabled());
 
-    w.form.Timer1.fire();
-    QVERIFY(!w.form.Timer1.isEnabled());
-    QVERIFY(!w.form.Timer2.isEnabled());
-    QCOMPARE(w.form.Label2.caption(), shown.last());
+    w.form.tickTimer.fire();
+    QVERIFY(!w.form.tickTimer.isEnabled());
+    QVERIFY(!w.form.noiseTimer.isEnabled());
+    QCOMPARE(w.form.resultLabel.caption(), shown.last());
     QCOMPARE(w.random.taken(), 29);
     QCOMPARE(w.seeds.taken(), 1);
 
@@ -229,12 +230,12 @@ void TestNumberWindow::editingTheMaximumDuringADrawTakesEffectOnTheNextTick()
     w.seeds.setSeeds({testsupport::seedForNumber(100, 100)});
     w.start("7");
     QCOMPARE(w.tick(10), QStringList(10, " 7"));
-    w.form.Text1.lineEdit()->selectAll();
-    testsupport::typeText(w.form.Text1.lineEdit(), "100");
-    QCOMPARE(w.form.Text1.text(), QString("100"));
+    w.form.maximumBox.lineEdit()->selectAll();
+    testsupport::typeText(w.form.maximumBox.lineEdit(), "100");
+    QCOMPARE(w.form.maximumBox.text(), QString("100"));
     QCOMPARE(w.tick(20), QStringList(20, " 100"));
-    w.form.Timer1.fire();
-    QVERIFY(!w.form.Timer1.isEnabled());
+    w.form.tickTimer.fire();
+    QVERIFY(!w.form.tickTimer.isEnabled());
 }
 
 void TestNumberWindow::newDuringADrawClearsButTheDrawGoesOn()
@@ -244,12 +245,12 @@ void TestNumberWindow::newDuringADrawClearsButTheDrawGoesOn()
     w.start("7");
     w.tick(10);
     w.form.setPixel(300, 300, 0xFFFFFF);
-    w.form.Command2.click();
+    w.form.newButton.click();
 
-    QCOMPARE(w.form.Text1.text(), QString());
-    QCOMPARE(w.form.Label2.caption(), QString());
-    QVERIFY(w.form.Text1.hasFocus());
-    QVERIFY(w.form.Command2.isEnabled());
+    QCOMPARE(w.form.maximumBox.text(), QString());
+    QCOMPARE(w.form.resultLabel.caption(), QString());
+    QVERIFY(w.form.maximumBox.hasFocus());
+    QVERIFY(w.form.newButton.isEnabled());
     QCOMPARE(w.form.drawing().pixel(20, 20), 0u);
     // The rest of the draw comes from the empty text: every number is 1.
     QCOMPARE(w.tick(20), QStringList(20, " 1"));
@@ -276,7 +277,7 @@ void TestNumberWindow::chooseDuringADraw()
     w.tick(10);
     w.start(maximum);
     QCOMPARE(w.messages.prompts.size(), refused ? 1 : 0);
-    QVERIFY(w.form.Timer1.isEnabled());
+    QVERIFY(w.form.tickTimer.isEnabled());
     QCOMPARE(w.ticksToTheEnd(), ticksLeft);
     // Every number but the last of the draw from the run's stream.
     QCOMPARE(w.random.taken(), 10 + ticksLeft - 2);
@@ -304,23 +305,23 @@ void TestNumberWindow::onlyAnEmptyMaximumIsRefused()
     } else {
         QVERIFY(w.messages.prompts.isEmpty());
     }
-    QCOMPARE(w.form.Timer1.isEnabled(), !refused);
-    QCOMPARE(w.form.Timer2.isEnabled(), !refused);
+    QCOMPARE(w.form.tickTimer.isEnabled(), !refused);
+    QCOMPARE(w.form.noiseTimer.isEnabled(), !refused);
 }
 
 void TestNumberWindow::newIsDisabledUntilTheFirstNumber()
 {
     Window w({0.5});
-    QVERIFY(!w.form.Command2.isEnabled());
+    QVERIFY(!w.form.newButton.isEnabled());
     w.start("");
     w.start("7");
-    QVERIFY(!w.form.Command2.isEnabled());
+    QVERIFY(!w.form.newButton.isEnabled());
     w.tick(1);
-    QVERIFY(w.form.Command2.isEnabled());
-    w.form.Command2.click();
+    QVERIFY(w.form.newButton.isEnabled());
+    w.form.newButton.click();
     w.ticksToTheEnd();
     w.start("3");
-    QVERIFY(w.form.Command2.isEnabled());
+    QVERIFY(w.form.newButton.isEnabled());
 }
 
 void TestNumberWindow::startsCentredWithTheFocusInTheTextBox()
@@ -329,7 +330,7 @@ void TestNumberWindow::startsCentredWithTheFocusInTheTextBox()
     QCOMPARE(w.random.seeds(), 1);
     w.form.showForm();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    QTRY_VERIFY(w.form.Text1.hasFocus());
+    QTRY_VERIFY(w.form.maximumBox.hasFocus());
     QCOMPARE(w.form.innerWidth(), 6690.0f);
     QCOMPARE(w.form.innerHeight(), 5160.0f);
     const QRect screen = w.form.screen()->availableGeometry();
@@ -346,14 +347,14 @@ void TestNumberWindow::tabGoesFromChooseToTheTextBoxThenNewThenExit()
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
     w.start("7");
     w.tick(1);
-    w.form.Command1.setFocus();
+    w.form.chooseButton.setFocus();
     QList<QWidget *> chain;
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         chain.append(QApplication::focusWidget());
     }
-    const QList<QWidget *> expected{w.form.Text1.widget(), w.form.Command2.widget(),
-                                    w.form.Command3.widget(), w.form.Command1.widget()};
+    const QList<QWidget *> expected{w.form.maximumBox.widget(), w.form.newButton.widget(),
+                                    w.form.exitButton.widget(), w.form.chooseButton.widget()};
     QCOMPARE(chain, expected);
 }
 
@@ -366,8 +367,8 @@ void TestNumberWindow::captionsFitTheirControls()
         return metrics.horizontalAdvance(text) <= widget->contentsRect().width() &&
                metrics.height() <= widget->contentsRect().height();
     };
-    QVERIFY(fits(w.form.Label1.label(), w.form.Label1.caption()));
-    for (toolkit::Button *b : {&w.form.Command1, &w.form.Command2, &w.form.Command3}) {
+    QVERIFY(fits(w.form.maximumPrompt.label(), w.form.maximumPrompt.caption()));
+    for (toolkit::Button *b : {&w.form.chooseButton, &w.form.newButton, &w.form.exitButton}) {
         QVERIFY2(fits(b->button(), b->caption()), qPrintable(b->caption()));
     }
 }
@@ -392,15 +393,15 @@ void TestNumberWindow::numbersGrowFromTheMiddleClearOfTheButtons()
     w.form.showForm();
     w.start(maximum);
     QCOMPARE(w.tick(1), QStringList{shown});
-    const QWidget *number = w.form.Label2.widget();
+    const QWidget *number = w.form.resultLabel.widget();
     // The middle of the place the window's definition gives the label.
     QVERIFY(std::abs(number->geometry().center().x() - (3240 + 435 / 2) / 15) <= 1);
     QVERIFY(number->width() > 0);
-    QVERIFY(!number->geometry().intersects(w.form.Command1.widget()->geometry()));
-    QVERIFY(!number->geometry().intersects(w.form.Command2.widget()->geometry()));
+    QVERIFY(!number->geometry().intersects(w.form.chooseButton.widget()->geometry()));
+    QVERIFY(!number->geometry().intersects(w.form.newButton.widget()->geometry()));
     // and the number is drawn beneath the buttons, never over them.
     const QObjectList &stack = w.form.children();
-    QVERIFY(stack.indexOf(w.form.Label2.widget()) < stack.indexOf(w.form.Command1.widget()));
+    QVERIFY(stack.indexOf(w.form.resultLabel.widget()) < stack.indexOf(w.form.chooseButton.widget()));
 }
 
 QTEST_MAIN(TestNumberWindow)

@@ -8,7 +8,6 @@
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
-#include "tests/support/timer_inspector.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -18,7 +17,7 @@
 #include <memory>
 #include <random>
 
-using number::Form1;
+using number::NumberWindow;
 using testsupport::SequenceRandom;
 
 namespace {
@@ -61,14 +60,13 @@ struct NoiseWindow
 {
     explicit NoiseWindow(QList<double> values = scattered()) : random(std::move(values))
     {
-        form = new Form1(random, messages,
+        form = new NumberWindow({random, messages, seeds, recorder,
                          [this] {
                              ++pumps;
                              if (script) {
                                  script(pumps);
                              }
-                         },
-                         {&seeds, &recorder});
+                         }});
         form->load();
         form->showForm();
     }
@@ -76,16 +74,16 @@ struct NoiseWindow
 
     void startDraw()
     {
-        form->Text1.setText("7");
-        form->Command1.click();
-        form->Timer2.fire();
+        form->maximumBox.setText("7");
+        form->chooseButton.click();
+        form->noiseTimer.fire();
     }
 
     // What the clock does when the draw runs out: 30 numbers, then the end.
     void endDraw()
     {
         for (int i = 0; i < 31; ++i) {
-            form->Timer1.fire();
+            form->tickTimer.fire();
         }
     }
 
@@ -94,7 +92,7 @@ struct NoiseWindow
     QTemporaryDir folder;
     testsupport::FixedSeeds seeds;
     record::DrawRecorder recorder{record::drawRecordPath(folder.path())};
-    QPointer<Form1> form;
+    QPointer<NumberWindow> form;
     int pumps = 0;
     std::function<void(int)> script;
 };
@@ -229,8 +227,8 @@ void TestPixelNoise::oneMoreDotAfterTheLastTick()
     // 51 dots of three values each, and the 29 numbers of the draw for show; the 30th
     // comes from the draw's own seed.
     QCOMPARE(w.random.taken(), 51 * 3 + 29);
-    QVERIFY(!w.form->Timer2.isEnabled());
-    QVERIFY(!common::TimerInspector::isRunningHandler(w.form->Timer2));
+    QVERIFY(!w.form->noiseTimer.isEnabled());
+    QVERIFY(!w.form->noiseTimer.isRunningHandler());
 }
 
 void TestPixelNoise::dotsStayAfterTheDrawAndTheNextDrawStartsClear()
@@ -262,10 +260,10 @@ void TestPixelNoise::newDuringTheNoiseClearsAndTheNoiseGoesOn()
     int dotsAfterNew = -1;
     w.script = [&](int pumps) {
         if (pumps == 50) {
-            w.form->Timer1.fire();
+            w.form->tickTimer.fire();
         }
         if (pumps == 100) {
-            w.form->Command2.click();
+            w.form->newButton.click();
             dotsAfterNew = dotsOn(w.form->drawing());
         }
         if (pumps == 200) {
@@ -274,7 +272,7 @@ void TestPixelNoise::newDuringTheNoiseClearsAndTheNoiseGoesOn()
     };
     w.startDraw();
     QCOMPARE(dotsAfterNew, 0);
-    QCOMPARE(w.form->Text1.text(), QString());
+    QCOMPARE(w.form->maximumBox.text(), QString());
     const int dots = dotsOn(w.form->drawing());
     QVERIFY(dots > 95 && dots <= 101);
 }
@@ -287,7 +285,7 @@ void TestPixelNoise::aTickDuringTheLoopStartsNoSecondLoop()
     w.script = [&](int pumps) {
         if (pumps == 10) {
             takenBefore = w.random.taken();
-            w.form->Timer2.fire();
+            w.form->noiseTimer.fire();
             takenAfter = w.random.taken();
         }
         if (pumps == 20) {
@@ -346,7 +344,7 @@ void TestPixelNoise::endingTheProgramStopsTheLoopAtOnce()
             if (closeWindow) {
                 w.form->close();
             } else {
-                w.form->Command3.click();
+                w.form->exitButton.click();
             }
         }
     };

@@ -51,7 +51,7 @@ private slots:
     void textBoxReportsCharacterCodes_data();
     void textBoxReportsCharacterCodes();
     void imageIsClicked();
-    void reachingADestroyedControlFails();
+    void aDestroyedControlDoesNothingAndReadsEmpty();
 };
 
 void TestControls::twipsAreKeptExactlyAndMappedAt15PerPixel_data()
@@ -537,13 +537,31 @@ void TestControls::imageIsClicked()
     QCOMPARE(shown.pixelColor(35, 67), QColor(Qt::red));
 }
 
-void TestControls::reachingADestroyedControlFails()
+void TestControls::aDestroyedControlDoesNothingAndReadsEmpty()
 {
     Form form;
     Label label(&form);
+    label.setCaption("before");
+    Button button(&form);
+    button.setCaption("before");
+    TextBox box(&form);
+    box.setText("before");
     delete label.widget();
+    delete button.widget();
+    delete box.widget();
     QVERIFY(!label.exists());
-    QVERIFY_THROWS_EXCEPTION(ControlGone, label.setCaption("x"));
+    QVERIFY(label.widget() == nullptr);
+    label.setCaption("x");
+    label.setVisible(true);
+    label.setLeft(100);
+    button.setCaption("x");
+    button.setFocus();
+    box.setText("x");
+    QCOMPARE(label.caption(), QString());
+    QVERIFY(!label.isVisible());
+    QCOMPARE(button.caption(), QString());
+    QVERIFY(!button.hasFocus());
+    QCOMPARE(box.text(), QString());
 }
 
 QTEST_MAIN(TestControls)

@@ -22,13 +22,17 @@ RowsView *ListBox::view() const
 
 qsizetype ListBox::count() const
 {
-    widget();
+    if (!exists()) {
+        return 0;
+    }
     return m_model->count();
 }
 
 QString ListBox::item(qsizetype index) const
 {
-    widget();
+    if (!exists()) {
+        return {};
+    }
     if (index < 0 || index >= m_model->count()) {
         return {};
     }
@@ -37,7 +41,9 @@ QString ListBox::item(qsizetype index) const
 
 QString ListBox::shownItem(qsizetype index) const
 {
-    widget();
+    if (!exists()) {
+        return {};
+    }
     if (index < 0 || index >= m_model->count()) {
         return {};
     }
@@ -46,29 +52,41 @@ QString ListBox::shownItem(qsizetype index) const
 
 void ListBox::addItem(const QString &item)
 {
-    widget();
+    if (!exists()) {
+        return;
+    }
     m_model->append(item);
 }
 
 void ListBox::addItems(const QStringList &items)
 {
-    widget();
+    if (!exists()) {
+        return;
+    }
     m_model->append(items);
 }
 
 void ListBox::addItems(const values::PackedTexts &items)
 {
-    widget();
+    if (!exists()) {
+        return;
+    }
     m_model->append(items);
 }
 
 void ListBox::setBackColour(quint32 colour)
 {
+    if (!exists()) {
+        return;
+    }
     setWidgetColour(view(), QPalette::Base, colour);
 }
 
 void ListBox::setForeColour(quint32 colour)
 {
+    if (!exists()) {
+        return;
+    }
     setWidgetColour(view(), QPalette::Text, colour);
 }
 
