@@ -79,8 +79,6 @@ public:
     void setVisible(bool visible) override;
 
     QString namesFile() const;
-    // The draw window while a draw is on, otherwise null.
-    DrawWindow *drawWindow() const { return m_drawWindow.loaded(); }
 
 protected:
     void formLoad() override;

@@ -1,5 +1,7 @@
 #include "record/draw_recorder.h"
 
+#include "values/failure_report.h"
+
 #include <utility>
 
 namespace record {
@@ -49,11 +51,15 @@ void DrawRecorder::run()
         m_busy = true;
         lock.unlock();
 
-        if (draw.row.program == QLatin1String("names")) {
-            draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
-        }
-        draw.names = {};
-        if (appendDrawRow(m_path, draw.row)) {
+        bool written = false;
+        values::runReportingFailure("draw record", [&] {
+            if (draw.row.program == QLatin1String("names")) {
+                draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
+            }
+            draw.names = {};
+            written = appendDrawRow(m_path, draw.row);
+        });
+        if (written) {
             ++m_written;
         } else {
             m_failed = true;

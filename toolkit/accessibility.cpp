@@ -1,7 +1,5 @@
 #include "toolkit/accessibility.h"
 
-#include "toolkit/list/rows_view.h"
-#include "toolkit/list/rows_view_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -108,12 +106,6 @@ QAccessibleInterface *accessibleControl(const QString &className, QObject *objec
     if (className == QLatin1String("QLabel")) {
         if (markOf<NotificationMark>(object)) {
             return new NotificationAccessible(static_cast<QLabel *>(object));
-        }
-        return nullptr;
-    }
-    if (className == QLatin1String("QAbstractScrollArea")) {
-        if (auto *view = dynamic_cast<RowsView *>(object)) {
-            return makeRowsViewAccessible(view);
         }
         return nullptr;
     }

@@ -8,7 +8,8 @@ class QWidget;
 namespace toolkit {
 
 // Makes the controls that the toolkit cannot describe by itself readable by
-// screen readers: the rows view as a list, a clickable picture as a button.
+// screen readers: a clickable picture as a button, a label as a notification.
+// (The rows view of the list describes itself.)
 // Safe to call any number of times; the first call after the application
 // exists installs it.
 void installAccessibleControls();

@@ -21,6 +21,7 @@ void setWidgetColour(QWidget *widget, QPalette::ColorRole role, quint32 value);
 
 inline constexpr quint32 SystemColourFlag = 0x80000000u;
 inline constexpr quint32 SystemWindowBackground = SystemColourFlag | 5u;
+inline constexpr quint32 SystemButtonFace = SystemColourFlag | 15u;
 inline constexpr quint32 SystemActiveBorder = SystemColourFlag | 10u;
 inline constexpr quint32 SystemHighlight = SystemColourFlag | 13u;
 inline constexpr quint32 SystemTooltipBackground = SystemColourFlag | 24u;

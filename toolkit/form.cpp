@@ -47,7 +47,7 @@ private:
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_backColour = toQColor(SystemColourFlag | 15u);
+    m_backColour = toQColor(SystemButtonFace);
     m_coverTimer.setSingleShot(true);
     m_coverTimer.setInterval(LongestCoverMs);
     connect(&m_coverTimer, &QTimer::timeout, this, [this] { m_cover.reset(); });

@@ -1,7 +1,9 @@
 #ifndef TOOLKIT_FORM_REF_H
 #define TOOLKIT_FORM_REF_H
 
+#include <QApplication>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -33,6 +35,19 @@ private:
     std::function<T *()> m_factory;
     QPointer<T> m_form;
 };
+
+// The loaded window of class T among the program's windows, if any: what a
+// look at the screen would find, without a reference to it.
+template <typename T> T *loadedForm()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *form = qobject_cast<T *>(window);
+        if (form && form->isLoaded()) {
+            return form;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace toolkit
 

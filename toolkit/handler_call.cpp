@@ -1,20 +1,16 @@
 #include "toolkit/handler_call.h"
 
-#include <QtGlobal>
+#include "values/failure_report.h"
 
-#include <exception>
+#include <QByteArray>
 
 namespace toolkit {
 
 void callHandler(const char *event, const std::function<void()> &handler) noexcept
 {
-    try {
-        handler();
-    } catch (const std::exception &error) {
-        qWarning("%s handler stopped: %s", event, error.what());
-    } catch (...) {
-        qWarning("%s handler stopped: unknown error", event);
-    }
+    QByteArray what(event);
+    what += " handler";
+    values::runReportingFailure(what.constData(), handler);
 }
 
 } // namespace toolkit

@@ -6,10 +6,9 @@
 namespace toolkit {
 
 // Runs an event handler where the toolkit dispatches it (a click, a tick, a
-// key). An exception must never travel on into the toolkit, which cannot
-// carry it and would end the program: the rest of the failing handler is
-// dropped, the reason goes to standard error, and the show goes on.
-// `event` names what was being handled, for that line.
+// key), under the programs' one error policy (values::runReportingFailure):
+// an exception must never travel on into the toolkit, which cannot carry it
+// and would end the program. `event` names what was being handled.
 void callHandler(const char *event, const std::function<void()> &handler) noexcept;
 
 } // namespace toolkit

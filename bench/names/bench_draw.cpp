@@ -6,6 +6,8 @@
 #include "toolkit/program_end.h"
 #include "values/random_source.h"
 #include "names/main_window.h"
+#include "names/draw_window.h"
+#include "toolkit/form_ref.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
@@ -72,7 +74,7 @@ Draw runDraw(names::MainWindow &form, TimedRandom &random)
     // The winner comes from the draw's own seed: every value taken while the
     // draw window is up is a spinner step.
     random.onNext = [&] {
-        if (form.drawWindow()) {
+        if (toolkit::loadedForm<names::DrawWindow>()) {
             steps.append(clock.nsecsElapsed());
         }
     };
@@ -87,7 +89,7 @@ Draw runDraw(names::MainWindow &form, TimedRandom &random)
             blinkWas = !blinkWas;
             ++draw.blinks;
         }
-        if (!form.drawWindow()) {
+        if (!toolkit::loadedForm<names::DrawWindow>()) {
             draw.durationMs = double(clock.nsecsElapsed()) / 1e6;
             loop.quit();
         }

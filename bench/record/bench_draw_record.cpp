@@ -11,6 +11,8 @@
 #include "app/application.h"
 #include "toolkit/program_end.h"
 #include "names/main_window.h"
+#include "names/draw_window.h"
+#include "toolkit/form_ref.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
@@ -91,7 +93,7 @@ ShowTimes namesDraw(names::MainWindow &form)
     clock.start();
     form.drawButton.click();
     times.clickMs = msSince(clock);
-    names::DrawWindow *window = form.drawWindow();
+    names::DrawWindow *window = toolkit::loadedForm<names::DrawWindow>();
     if (!window) {
         return times;
     }

@@ -22,7 +22,6 @@ public:
     const QString &path() const { return m_path; }
     // Waits for the read and hands it over; once only.
     LoadedNames take();
-    bool isTaken() const { return !m_entries.valid(); }
 
 private:
     QString m_path;

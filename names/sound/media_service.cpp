@@ -171,9 +171,4 @@ quint32 SoundService::open(const QString &arguments)
     return 0;
 }
 
-bool SoundService::isOpen(const QString &alias) const
-{
-    return m_aliases.count(alias.toLower()) > 0;
-}
-
 } // namespace names

@@ -59,8 +59,6 @@ public:
 
     quint32 sendString(const QString &command, QString &reply, int replySize) override;
 
-    bool isOpen(const QString &alias) const;
-
 private:
     quint32 open(const QString &arguments);
 

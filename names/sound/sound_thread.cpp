@@ -1,6 +1,7 @@
 #include "names/sound/sound_thread.h"
 
-#include <QCoreApplication>
+#include "values/failure_report.h"
+
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QObject>
@@ -26,13 +27,9 @@ public:
     {
         QMetaObject::invokeMethod(
             &m_jobs,
-            [job = std::move(job)] {
-                // A sound that fails passes in silence, and the thread goes on with the next.
-                try {
-                    job();
-                } catch (...) {
-                }
-            },
+            // A sound that fails is told on standard error, and the thread
+            // goes on with the next.
+            [job = std::move(job)] { values::runReportingFailure("sound", job); },
             Qt::QueuedConnection);
     }
 
@@ -64,11 +61,6 @@ State &state()
     return s;
 }
 
-void finishWithTheApplication()
-{
-    finish(2000);
-}
-
 } // namespace
 
 void post(std::function<void()> job)
@@ -80,10 +72,9 @@ void post(std::function<void()> job)
         return;
     }
     if (!s.thread) {
+        // Ended by the program's end sequence, with the jobs that release
+        // the sounds run first.
         s.thread = new SoundThread;
-        // Ended before the application object goes, with the jobs that
-        // release the sounds run first.
-        qAddPostRoutine(finishWithTheApplication);
     }
     s.thread->post(std::move(job));
 }

@@ -2,6 +2,8 @@
 
 #include "toolkit/program_end.h"
 #include "names/main_window.h"
+#include "names/draw_window.h"
+#include "toolkit/form_ref.h"
 #include "tests/names/main_window_fixture.h"
 
 #include <QEvent>
@@ -96,7 +98,7 @@ DrawTimes DrawWatch::runDraw(int timeoutMs, std::function<void()> atWinner)
     while (m_paintedAt < 0 && waited.elapsed() < timeoutMs) {
         QTest::qWait(10);
     }
-    times.ended = m_form->drawWindow() == nullptr;
+    times.ended = toolkit::loadedForm<names::DrawWindow>() == nullptr;
     if (m_paintedAt >= 0) {
         times.drawMs = m_paintedAt;
         times.winnerMs = m_paintedAt - m_shownAt;

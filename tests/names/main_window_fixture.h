@@ -5,6 +5,7 @@
 #include "names/sound/sound_engine.h"
 #include "record/draw_recorder.h"
 #include "toolkit/message_box.h"
+#include "names/draw_window.h"
 #include "names/main_window.h"
 #include "names/program_launcher.h"
 #include "tests/support/fixed_seeds.h"

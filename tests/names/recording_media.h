@@ -61,6 +61,16 @@ public:
     QList<quint32> bufferSizes;
 };
 
+// Whether the service has a device open under the alias, as a caller finds
+// out: opening the alias again is refused as a duplicate, and a path that
+// names no file opens nothing otherwise.
+inline bool isAliasOpen(names::MediaCommandService &service, const QString &alias)
+{
+    QString reply;
+    return service.sendString(QStringLiteral("open waveaudio!/no/such/file.wav alias ") + alias,
+                              reply, 0) == names::media_error::DuplicateAlias;
+}
+
 } // namespace testsupport
 
 #endif

@@ -1,7 +1,9 @@
 // What the hall sees of a draw, read back from the real display: the draw
 // window's first frames, and the main window as it comes back.
+#include "tests/names/sound_test_main.h"
 #include "toolkit/program_end.h"
 #include "names/main_window.h"
+#include "toolkit/form_ref.h"
 #include "names/draw_window.h"
 #include "tests/end_to_end/desktop.h"
 #include "tests/names/main_window_fixture.h"
@@ -78,7 +80,7 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
     ScreenWatch watch({openBack, inTheBox});
     QVERIFY(watch.isWatching());
     QTest::mouseClick(form.drawButton.button(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!form.drawWindow() && form.isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!toolkit::loadedForm<names::DrawWindow>() && form.isVisible(), 10000);
     // Until the main window has painted itself again.
     QTRY_VERIFY_WITH_TIMEOUT(
         shareOfColour(grabScreen(), QRect(openBack, QSize(20, 20)), DarkBlue) > 0.99, 3000);
@@ -110,5 +112,5 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
                    .arg(screen.height()));
 }
 
-QTEST_MAIN(TestDrawOnScreen)
+DRAW_SOUND_TEST_MAIN(TestDrawOnScreen)
 #include "tst_draw_on_screen.moc"

@@ -1,6 +1,8 @@
 // One whole draw of the names program in real time, through the main window's draw button.
+#include "tests/names/sound_test_main.h"
 #include "toolkit/program_end.h"
 #include "names/main_window.h"
+#include "toolkit/form_ref.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "record/draw_record.h"
@@ -141,7 +143,7 @@ void TestDrawRealTime::runDraw(DrawRecord &record)
     // The winner comes from the draw's own seed: every value of the run's
     // stream goes to the draw window's show.
     m_random.onNext = [&] {
-        DrawWindow *draw = m_form->drawWindow();
+        DrawWindow *draw = toolkit::loadedForm<names::DrawWindow>();
         if (draw) {
             ++record.spinnerSteps;
             record.stepTimes.append(clock.elapsed());
@@ -157,7 +159,7 @@ void TestDrawRealTime::runDraw(DrawRecord &record)
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        DrawWindow *draw = m_form->drawWindow();
+        DrawWindow *draw = toolkit::loadedForm<names::DrawWindow>();
         if (!draw) {
             return;
         }
@@ -177,9 +179,9 @@ void TestDrawRealTime::runDraw(DrawRecord &record)
 
     clock.start();
     QTest::mouseClick(m_form->drawButton.button(), Qt::LeftButton);
-    record.mainHiddenAfterClick = !m_form->isVisible() && m_form->drawWindow();
+    record.mainHiddenAfterClick = !m_form->isVisible() && toolkit::loadedForm<names::DrawWindow>();
     record.winner = m_form->winnerLabel.caption();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->drawWindow(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!toolkit::loadedForm<names::DrawWindow>(), 10000);
     record.durationMs = clock.elapsed();
     watch.stop();
     m_random.onNext = {};
@@ -226,12 +228,12 @@ void TestDrawRealTime::grabScreen(const QString &name)
 void TestDrawRealTime::screenshotsOfADraw()
 {
     QTest::mouseClick(m_form->drawButton.button(), Qt::LeftButton);
-    QVERIFY(m_form->drawWindow());
+    QVERIFY(toolkit::loadedForm<names::DrawWindow>());
     // Half-way: the close timer is armed some two seconds into the draw.
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->drawWindow() && m_form->drawWindow()->closeTimer.isEnabled(),
+    QTRY_VERIFY_WITH_TIMEOUT(toolkit::loadedForm<names::DrawWindow>() && toolkit::loadedForm<names::DrawWindow>()->closeTimer.isEnabled(),
                              5000);
     grabScreen("names_mid_draw.png");
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->drawWindow(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!toolkit::loadedForm<names::DrawWindow>(), 10000);
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     // The winner under the congratulation line, in a moment of the blink when
     // the screen shows it on.
@@ -246,5 +248,5 @@ void TestDrawRealTime::screenshotsOfADraw()
     grabScreen("names_after_draw.png");
 }
 
-QTEST_MAIN(TestDrawRealTime)
+DRAW_SOUND_TEST_MAIN(TestDrawRealTime)
 #include "tst_draw_real_time.moc"

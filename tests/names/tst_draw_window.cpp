@@ -1,3 +1,4 @@
+#include "tests/names/sound_test_main.h"
 #include "toolkit/form.h"
 #include "toolkit/form_ref.h"
 #include "toolkit/list/list_box.h"
@@ -58,7 +59,7 @@ struct ShownDraw
 
 } // namespace
 
-class TestForm2 : public QObject
+class TestDrawWindow : public QObject
 {
     Q_OBJECT
 
@@ -82,13 +83,13 @@ private:
     int m_ends = 0;
 };
 
-void TestForm2::init()
+void TestDrawWindow::init()
 {
     m_ends = 0;
     toolkit::setEndSequence([this](int) { ++m_ends; });
 }
 
-void TestForm2::loadHidesTheMainWindowAndStartsAtTheBar()
+void TestDrawWindow::loadHidesTheMainWindowAndStartsAtTheBar()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
@@ -101,7 +102,7 @@ void TestForm2::loadHidesTheMainWindowAndStartsAtTheBar()
     QCOMPARE(main.random.taken(), 0);
 }
 
-void TestForm2::tenTicksTurnTheSpinnerTwice()
+void TestDrawWindow::tenTicksTurnTheSpinnerTwice()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
@@ -116,7 +117,7 @@ void TestForm2::tenTicksTurnTheSpinnerTwice()
     QCOMPARE(main.random.taken(), 10);
 }
 
-void TestForm2::noSpinnerRowOutsideItsFiveStates_data()
+void TestDrawWindow::noSpinnerRowOutsideItsFiveStates_data()
 {
     QTest::addColumn<qint16>("state");
     QTest::newRow("0") << qint16(0);
@@ -125,13 +126,13 @@ void TestForm2::noSpinnerRowOutsideItsFiveStates_data()
     QTest::newRow("32767") << qint16(32767);
 }
 
-void TestForm2::noSpinnerRowOutsideItsFiveStates()
+void TestDrawWindow::noSpinnerRowOutsideItsFiveStates()
 {
     QFETCH(qint16, state);
     QVERIFY(!names::spinnerRow(state).has_value());
 }
 
-void TestForm2::eachTickShowsANameFromTheList_data()
+void TestDrawWindow::eachTickShowsANameFromTheList_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<double>>("randoms");
@@ -147,7 +148,7 @@ void TestForm2::eachTickShowsANameFromTheList_data()
         << QStringList{"", "علي"} << QList<double>{0.2, 0.7} << QStringList{"", "علي"};
 }
 
-void TestForm2::eachTickShowsANameFromTheList()
+void TestDrawWindow::eachTickShowsANameFromTheList()
 {
     QFETCH(QStringList, names);
     QFETCH(QList<double>, randoms);
@@ -163,7 +164,7 @@ void TestForm2::eachTickShowsANameFromTheList()
     QCOMPARE(main.random.taken(), shown.size());
 }
 
-void TestForm2::aGoneControlIsPassedOverAndTheTickGoesOn_data()
+void TestDrawWindow::aGoneControlIsPassedOverAndTheTickGoesOn_data()
 {
     QTest::addColumn<bool>("spinnerGone");
     QTest::addColumn<bool>("nameBoxGone");
@@ -172,7 +173,7 @@ void TestForm2::aGoneControlIsPassedOverAndTheTickGoesOn_data()
     QTest::newRow("both gone") << true << true;
 }
 
-void TestForm2::aGoneControlIsPassedOverAndTheTickGoesOn()
+void TestDrawWindow::aGoneControlIsPassedOverAndTheTickGoesOn()
 {
     QFETCH(bool, spinnerGone);
     QFETCH(bool, nameBoxGone);
@@ -195,7 +196,7 @@ void TestForm2::aGoneControlIsPassedOverAndTheTickGoesOn()
     }
 }
 
-void TestForm2::timer2ArmsTheCloseTimerOnce()
+void TestDrawWindow::timer2ArmsTheCloseTimerOnce()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
@@ -205,7 +206,7 @@ void TestForm2::timer2ArmsTheCloseTimerOnce()
     QVERIFY(draw->isLoaded());
 }
 
-void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
+void TestDrawWindow::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
@@ -231,7 +232,7 @@ void TestForm2::timer3UnloadsShowsTheMainWindowAndPlaysChooseWav()
     QTRY_VERIFY(draw.form.isNull());
 }
 
-void TestForm2::resizeCentresTheSpinnerAndTheNameBox()
+void TestDrawWindow::resizeCentresTheSpinnerAndTheNameBox()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
@@ -257,7 +258,7 @@ void TestForm2::resizeCentresTheSpinnerAndTheNameBox()
     QVERIFY(spinner.width() > width);
 }
 
-void TestForm2::windowCoversTheScreenInGreen()
+void TestDrawWindow::windowCoversTheScreenInGreen()
 {
     MainSide main({"أحمد"});
     ShownDraw draw(main);
@@ -273,7 +274,7 @@ void TestForm2::windowCoversTheScreenInGreen()
     QVERIFY(draw->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
-void TestForm2::everyDrawLoadsAFreshWindow()
+void TestDrawWindow::everyDrawLoadsAFreshWindow()
 {
     MainSide main({"أحمد"});
     toolkit::FormRef<DrawWindow> ref([&main] { return main.makeDraw().release(); });
@@ -296,5 +297,5 @@ void TestForm2::everyDrawLoadsAFreshWindow()
     QVERIFY(main.window.isVisible());
 }
 
-QTEST_MAIN(TestForm2)
+DRAW_SOUND_TEST_MAIN(TestDrawWindow)
 #include "tst_draw_window.moc"

@@ -1,5 +1,6 @@
 // The editor button: the names file reaches the editor whole, and when no
 // editor can be started the operator is told so.
+#include "tests/names/sound_test_main.h"
 #include "names/names_file/names_file.h"
 #include "names/program_launcher.h"
 #include "tests/names/main_window_fixture.h"
@@ -143,5 +144,5 @@ void TestEditNames::theOperatorIsToldWhenNoEditorStarts()
     QCOMPARE(w.form().namesList.count(), 1);
 }
 
-QTEST_MAIN(TestEditNames)
+DRAW_SOUND_TEST_MAIN(TestEditNames)
 #include "tst_edit_names.moc"

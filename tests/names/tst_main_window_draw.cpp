@@ -1,3 +1,4 @@
+#include "tests/names/sound_test_main.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/program_end.h"
 #include "tests/names/main_window_fixture.h"
@@ -26,7 +27,7 @@ QStringList numberedNames(int count)
 }
 
 // Remembers what the window looked like when the draw window was due.
-class RecordingForm1 final : public names::MainWindow
+class RecordingMainWindow final : public names::MainWindow
 {
 public:
     using MainWindow::MainWindow;
@@ -51,7 +52,7 @@ protected:
 
 } // namespace
 
-class TestForm1Draw : public QObject
+class TestMainWindowDraw : public QObject
 {
     Q_OBJECT
 
@@ -72,13 +73,13 @@ private:
     int m_ends = 0;
 };
 
-void TestForm1Draw::init()
+void TestMainWindowDraw::init()
 {
     m_ends = 0;
     toolkit::setEndSequence([this](int) { ++m_ends; });
 }
 
-void TestForm1Draw::pickFindsTheWinner_data()
+void TestMainWindowDraw::pickFindsTheWinner_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<qsizetype>("index");
@@ -97,7 +98,7 @@ void TestForm1Draw::pickFindsTheWinner_data()
         << numberedNames(32767) << qsizetype(32766) << "اسم 32766";
 }
 
-void TestForm1Draw::pickFindsTheWinner()
+void TestMainWindowDraw::pickFindsTheWinner()
 {
     QFETCH(QStringList, names);
     QFETCH(qsizetype, index);
@@ -118,11 +119,11 @@ void TestForm1Draw::pickFindsTheWinner()
     QVERIFY(form.congratulationLine.isVisible());
 }
 
-void TestForm1Draw::theDrawWindowComesBeforeThePick()
+void TestMainWindowDraw::theDrawWindowComesBeforeThePick()
 {
     testsupport::MainWindowParts parts({0.0, LargestBelowOne});
     parts.seeds.setSeeds({seedForIndex(2, 0)});
-    RecordingForm1 form(parts.services());
+    RecordingMainWindow form(parts.services());
     form.random = &parts.random;
     form.blinkTimer.setEnabled(false);
     form.load();
@@ -137,7 +138,7 @@ void TestForm1Draw::theDrawWindowComesBeforeThePick()
     QCOMPARE(form.winnerLabel.caption(), QStringLiteral("سارة"));
 }
 
-void TestForm1Draw::aSecondDrawReplacesTheWinner()
+void TestMainWindowDraw::aSecondDrawReplacesTheWinner()
 {
     MainWindowFixture w(windows1256Lines({"سارة", "ليلى", "عمر"}));
     w.seeds.setSeeds({seedForIndex(3, 0), seedForIndex(3, 2)});
@@ -152,7 +153,7 @@ void TestForm1Draw::aSecondDrawReplacesTheWinner()
     QVERIFY(form.congratulationLine.isVisible());
 }
 
-void TestForm1Draw::blinkStartsWithTheFirstDraw()
+void TestMainWindowDraw::blinkStartsWithTheFirstDraw()
 {
     MainWindowFixture w(windows1256Lines({"سارة"}));
     names::MainWindow &form = w.form();
@@ -171,7 +172,7 @@ void TestForm1Draw::blinkStartsWithTheFirstDraw()
     QVERIFY(form.winnerLabel.isVisible());
 }
 
-void TestForm1Draw::clickingTheExitPictureEndsTheProgram()
+void TestMainWindowDraw::clickingTheExitPictureEndsTheProgram()
 {
     MainWindowFixture w(windows1256Lines({"سارة"}));
     names::MainWindow &form = w.form();
@@ -181,7 +182,7 @@ void TestForm1Draw::clickingTheExitPictureEndsTheProgram()
     QCOMPARE(m_ends, 1);
 }
 
-void TestForm1Draw::controlsFollowTheWindowSize_data()
+void TestMainWindowDraw::controlsFollowTheWindowSize_data()
 {
     QTest::addColumn<QSize>("pixels");
     QTest::addColumn<float>("command1Left");
@@ -199,7 +200,7 @@ void TestForm1Draw::controlsFollowTheWindowSize_data()
         << QSize(700, 40) << 7075.0f << -350.0f << 2047.5f << 0.0f;
 }
 
-void TestForm1Draw::controlsFollowTheWindowSize()
+void TestMainWindowDraw::controlsFollowTheWindowSize()
 {
     QFETCH(QSize, pixels);
     QFETCH(float, command1Left);
@@ -221,7 +222,7 @@ void TestForm1Draw::controlsFollowTheWindowSize()
     QCOMPARE(form.exitPicture.left(), 10.0f);
 }
 
-void TestForm1Draw::fixedCaptionsFitTheirControls()
+void TestMainWindowDraw::fixedCaptionsFitTheirControls()
 {
     MainWindowFixture w(windows1256Lines({"سارة"}));
     names::MainWindow &form = w.form();
@@ -246,7 +247,7 @@ void TestForm1Draw::fixedCaptionsFitTheirControls()
     QVERIFY(form.entryPrompt.widget()->font().pointSizeF() >= 20);
 }
 
-void TestForm1Draw::aLongWinnerIsShownSmallerRatherThanCut()
+void TestMainWindowDraw::aLongWinnerIsShownSmallerRatherThanCut()
 {
     const QString shortName = QStringLiteral("نور");
     const QString longName = QStringLiteral("عبد الرحمن بن محمد بن إبراهيم آل سعود");
@@ -263,5 +264,5 @@ void TestForm1Draw::aLongWinnerIsShownSmallerRatherThanCut()
     QVERIFY(QFontMetricsF(shown).horizontalAdvance(longName) < form.winnerLabel.widget()->width());
 }
 
-QTEST_MAIN(TestForm1Draw)
+DRAW_SOUND_TEST_MAIN(TestMainWindowDraw)
 #include "tst_main_window_draw.moc"

@@ -1,7 +1,10 @@
 // The main window from the keyboard alone: the focus starts on the draw
 // button, Tab goes through the controls in their order and ends on the exit
 // picture, and Enter presses what has the focus.
+#include "tests/names/sound_test_main.h"
 #include "tests/names/main_window_fixture.h"
+#include "names/draw_window.h"
+#include "toolkit/form_ref.h"
 
 #include <QTest>
 
@@ -23,7 +26,7 @@ QList<QWidget *> tabChain(QWidget *from)
 
 } // namespace
 
-class TestForm1Keyboard : public QObject
+class TestMainWindowKeyboard : public QObject
 {
     Q_OBJECT
 
@@ -33,14 +36,14 @@ private slots:
     void enterOnTheDrawButtonStartsADraw();
 };
 
-void TestForm1Keyboard::tabGoesThroughTheControlsInTheirOrder_data()
+void TestMainWindowKeyboard::tabGoesThroughTheControlsInTheirOrder_data()
 {
     QTest::addColumn<bool>("entryOpen");
     QTest::newRow("entry closed") << false;
     QTest::newRow("entry open") << true;
 }
 
-void TestForm1Keyboard::tabGoesThroughTheControlsInTheirOrder()
+void TestMainWindowKeyboard::tabGoesThroughTheControlsInTheirOrder()
 {
     QFETCH(bool, entryOpen);
     MainWindowFixture fixture(QByteArray("a\r\nb\r\n"));
@@ -57,16 +60,16 @@ void TestForm1Keyboard::tabGoesThroughTheControlsInTheirOrder()
     QCOMPARE(tabChain(form.drawButton.widget()), expected);
 }
 
-void TestForm1Keyboard::enterOnTheDrawButtonStartsADraw()
+void TestMainWindowKeyboard::enterOnTheDrawButtonStartsADraw()
 {
     MainWindowFixture fixture(QByteArray("a\r\nb\r\n"));
     names::MainWindow &form = fixture.form();
     QTest::keyClick(form.drawButton.widget(), Qt::Key_Return);
     QVERIFY(form.winnerLabel.isVisible());
-    QVERIFY(form.drawWindow());
+    QVERIFY(toolkit::loadedForm<names::DrawWindow>());
     QVERIFY(form.winnerLabel.isVisible());
 }
 
-QTEST_MAIN(TestForm1Keyboard)
+DRAW_SOUND_TEST_MAIN(TestMainWindowKeyboard)
 
 #include "tst_main_window_keyboard.moc"

@@ -1,10 +1,13 @@
 // The main window with names files that are not what it expects: a pasted
 // column of names, a names.txt that cannot be read, and a name of a million
 // letters.
+#include "tests/names/sound_test_main.h"
 #include "toolkit/list/list_model.h"
 #include "values/readable_text.h"
 #include "names/names_file/names_file.h"
 #include "tests/names/main_window_fixture.h"
+#include "names/draw_window.h"
+#include "toolkit/form_ref.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/odd_files.h"
 
@@ -40,7 +43,7 @@ QString shownRow(const names::MainWindow &form, int row)
 
 } // namespace
 
-class TestForm1NamesFile : public QObject
+class TestMainWindowNamesFile : public QObject
 {
     Q_OBJECT
 
@@ -53,7 +56,7 @@ private slots:
     void aVeryLongNameIsKeptWholeButShownCut();
 };
 
-void TestForm1NamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile_data()
+void TestMainWindowNamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QStringList>("names");
@@ -64,7 +67,7 @@ void TestForm1NamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile_data()
     QTest::newRow("line ends alone add nothing") << u"\n\r\n"_qs << QStringList{};
 }
 
-void TestForm1NamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile()
+void TestMainWindowNamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile()
 {
     QFETCH(QString, pasted);
     QFETCH(QStringList, names);
@@ -86,7 +89,7 @@ void TestForm1NamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile()
     QVERIFY(w.messages.prompts.isEmpty());
 }
 
-void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn_data()
+void TestMainWindowNamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a folder named names.txt") << "folder";
@@ -94,7 +97,7 @@ void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn_data()
     QTest::newRow("a device named names.txt") << "device";
 }
 
-void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn()
+void TestMainWindowNamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn()
 {
     QFETCH(QString, kind);
     MainWindowFixture w([&kind](const QString &path) { QVERIFY(makeOddFile(path, kind)); });
@@ -105,7 +108,7 @@ void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn()
     // An empty list draws as ever: the draw window comes up, and the winner
     // line is empty. The operator has been told already.
     form.drawButton.click();
-    QVERIFY(form.drawWindow() != nullptr);
+    QVERIFY(toolkit::loadedForm<names::DrawWindow>() != nullptr);
     QCOMPARE(form.winnerLabel.caption(), QString());
     QTest::qWait(0);
     QCOMPARE(w.messages.prompts, QStringList{CannotRead});
@@ -119,7 +122,7 @@ void TestForm1NamesFile::aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn()
     QCOMPARE(w.messages.prompts.size(), 2);
 }
 
-void TestForm1NamesFile::aMissingFileIsNoFault()
+void TestMainWindowNamesFile::aMissingFileIsNoFault()
 {
     MainWindowFixture w(QByteArray{});
     QTest::qWait(0);
@@ -128,7 +131,7 @@ void TestForm1NamesFile::aMissingFileIsNoFault()
     QCOMPARE(w.form().namesList.count(), 0);
 }
 
-void TestForm1NamesFile::aVeryLongNameIsKeptWholeButShownCut()
+void TestMainWindowNamesFile::aVeryLongNameIsKeptWholeButShownCut()
 {
     const QString longName = QString(1'000'000, QChar(u'ا'));
     MainWindowFixture w(windows1256Lines({longName}), {0.0, 0.0});
@@ -140,7 +143,7 @@ void TestForm1NamesFile::aVeryLongNameIsKeptWholeButShownCut()
     form.drawButton.click();
     QCOMPARE(form.winnerLabel.caption(), longName);
     QCOMPARE(form.winnerLabel.label()->text(), values::readableText(longName));
-    names::DrawWindow *draw = form.drawWindow();
+    names::DrawWindow *draw = toolkit::loadedForm<names::DrawWindow>();
     QVERIFY(draw);
     draw->stepTimer.fire();
     QCOMPARE(draw->nameBox.label()->text(), values::readableText(longName));
@@ -152,5 +155,5 @@ void TestForm1NamesFile::aVeryLongNameIsKeptWholeButShownCut()
     QCOMPARE(names::loadNames(w.namesFile()), (QStringList{longName, longName + u"ب"_qs}));
 }
 
-QTEST_MAIN(TestForm1NamesFile)
+DRAW_SOUND_TEST_MAIN(TestMainWindowNamesFile)
 #include "tst_main_window_names_file.moc"

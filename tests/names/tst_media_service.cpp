@@ -1,6 +1,8 @@
+#include "tests/names/sound_test_main.h"
 #include "names/sound/media_service.h"
 #include "names/sound/sound_engine.h"
 #include "tests/names/monitor_recorder.h"
+#include "tests/names/recording_media.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -105,7 +107,7 @@ void TestMediaService::commands()
         QCOMPARE(send(service, b), 0u);
     }
     QCOMPARE(send(service, command), result);
-    QCOMPARE(service.isOpen("wav"), openAfter);
+    QCOMPARE(testsupport::isAliasOpen(service, "wav"), openAfter);
 }
 
 void TestMediaService::everyCommandReturnsAtOnce()
@@ -207,5 +209,5 @@ void TestMediaService::secondCallRestartsTheSoundFromItsBeginning()
     QVERIFY2(lateChord.correlation > 0.9, qPrintable(QString::number(lateChord.correlation)));
 }
 
-QTEST_MAIN(TestMediaService)
+DRAW_SOUND_TEST_MAIN(TestMediaService)
 #include "tst_media_service.moc"

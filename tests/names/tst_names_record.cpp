@@ -1,8 +1,11 @@
+#include "tests/names/sound_test_main.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_verify.h"
 #include "toolkit/program_end.h"
 #include "names/main_window.h"
+#include "names/draw_window.h"
+#include "toolkit/form_ref.h"
 #include "names/names_file/names_load.h"
 #include "names/sound/sound_engine.h"
 #include "names/names_file/names_file.h"
@@ -46,7 +49,7 @@ struct RecordedWindow
     QString draw()
     {
         form->drawButton.click();
-        names::DrawWindow *window = form->drawWindow();
+        names::DrawWindow *window = toolkit::loadedForm<names::DrawWindow>();
         if (!window) {
             return QStringLiteral("no draw window");
         }
@@ -137,11 +140,11 @@ void TestNamesRecord::theRowWaitsUntilTheWinnerIsOnShow()
     FixedSeeds seeds;
     RecordedWindow w(seeds);
     w.form->drawButton.click();
-    QVERIFY(w.form->drawWindow());
+    QVERIFY(toolkit::loadedForm<names::DrawWindow>());
     QVERIFY(!w.form->isVisible());
     QCOMPARE(w.recordBytes(), QByteArray());
-    w.form->drawWindow()->armTimer.fire();
-    w.form->drawWindow()->closeTimer.fire();
+    toolkit::loadedForm<names::DrawWindow>()->armTimer.fire();
+    toolkit::loadedForm<names::DrawWindow>()->closeTimer.fire();
     QVERIFY(w.form->isVisible());
     QCOMPARE(w.rows().size(), 1);
 }
@@ -199,5 +202,5 @@ void TestNamesRecord::aRecordThatCannotBeWrittenDisturbsNoDraw()
     QVERIFY(w.form->winnerLabel.isVisible());
 }
 
-QTEST_MAIN(TestNamesRecord)
+DRAW_SOUND_TEST_MAIN(TestNamesRecord)
 #include "tst_names_record.moc"

@@ -1,3 +1,4 @@
+#include "tests/names/sound_test_main.h"
 #include "names/sound/media_service.h"
 #include "names/sound/sound_engine.h"
 #include "tests/names/recording_media.h"
@@ -59,7 +60,7 @@ void TestSoundEngine::firstCallOfARunOpensAndPlaysDespiteTheFailingStops()
     }
     QCOMPARE(media.commands[4].result, 0u);
     QCOMPARE(media.commands[5].result, 0u);
-    QVERIFY(media.service.isOpen("wav"));
+    QVERIFY(testsupport::isAliasOpen(media.service, "wav"));
     for (const testsupport::SentCommand &sent : media.commands) {
         QCOMPARE(sent.reply, QString(128, ' '));
         QCOMPARE(sent.replySize, 128);
@@ -86,7 +87,7 @@ void TestSoundEngine::secondCallStopsAndClosesTheFirstSound()
     QVERIFY(media.commands[3].result != 0);
     QCOMPARE(media.commands[4].result, 0u);
     QCOMPARE(media.commands[5].result, 0u);
-    QVERIFY(media.service.isOpen("wav"));
+    QVERIFY(testsupport::isAliasOpen(media.service, "wav"));
 }
 
 void TestSoundEngine::missingFilePlaysNothing()
@@ -102,7 +103,7 @@ void TestSoundEngine::missingFilePlaysNothing()
     QCOMPARE(media.commands.size(), 6);
     QVERIFY(media.commands[4].result != 0);
     QVERIFY(media.commands[5].result != 0);
-    QVERIFY(!media.service.isOpen("wav"));
+    QVERIFY(!testsupport::isAliasOpen(media.service, "wav"));
     QCOMPARE(media.commands[4].command, QString("open waveaudio! alias wav"));
 }
 
@@ -132,7 +133,7 @@ void TestSoundEngine::wholePathWithBlanksAndArabicIsOpened()
     QCOMPARE(paths.asked.first(), path);
     QCOMPARE(media.commands[4].command, "open waveaudio!" + path + " alias wav");
     QCOMPARE(media.commands[4].result, 0u);
-    QVERIFY(media.service.isOpen("wav"));
+    QVERIFY(testsupport::isAliasOpen(media.service, "wav"));
 }
 
 void TestSoundEngine::shortPathOfAMissingFileIsEmpty()
@@ -177,5 +178,5 @@ void TestSoundEngine::withoutASoundServerNothingWaitsOrCrashes()
     QCOMPARE(m.captured(3), QString("0"));
 }
 
-QTEST_MAIN(TestSoundEngine)
+DRAW_SOUND_TEST_MAIN(TestSoundEngine)
 #include "tst_sound_engine.moc"

@@ -1,5 +1,6 @@
 // A real sound server of the test's own, stopped (SIGSTOP) in the middle of a
 // run: the draws go on as ever, and the sound comes back with the server.
+#include "tests/names/sound_test_main.h"
 #include "names/main_window.h"
 #include "tests/names/draw_watch.h"
 #include "tests/names/monitor_recorder.h"
@@ -176,5 +177,5 @@ void TestSoundStoppedServer::drawsGoOnWhileTheServerIsStopped()
     qInfo("with the server back, the sound began %lld ms after the winner was painted", *last);
 }
 
-QTEST_MAIN(TestSoundStoppedServer)
+DRAW_SOUND_TEST_MAIN(TestSoundStoppedServer)
 #include "tst_sound_stopped_server.moc"

@@ -1,6 +1,7 @@
 // A sound server that takes the connection and never answers (a stuck or
 // stopped server): the draws go on as ever, the winner shows when the draw
 // window closes, and the window answers all along.
+#include "tests/names/sound_test_main.h"
 #include "names/main_window.h"
 #include "tests/names/draw_watch.h"
 
@@ -60,5 +61,5 @@ void TestSoundStuckServer::drawsGoOnWhileTheServerNeverAnswers()
     QVERIFY(!m_connections.empty());
 }
 
-QTEST_MAIN(TestSoundStuckServer)
+DRAW_SOUND_TEST_MAIN(TestSoundStuckServer)
 #include "tst_sound_stuck_server.moc"

@@ -1,3 +1,4 @@
+#include "values/values.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -62,21 +63,19 @@ void TestHandlerErrors::aClickWhoseHandlerThrowsIsReportedAndTheNextClickRuns()
     Form form;
     Button button(&form);
     button.setGeometry(0, 0, 1500, 600);
-    // The usual failure: a step reaches a control that is gone.
-    Label gone(&form);
-    delete gone.widget();
+    // A value that does not fit, as a dot's colour out of a wrong random number would be.
     int started = 0;
     int finished = 0;
     button.onClick([&] {
         ++started;
-        gone.setCaption(QStringLiteral("never shown"));
+        (void)values::toInt16(1e9);
         ++finished;
     });
     form.showForm();
 
-    QTest::ignoreMessage(QtWarningMsg, "Click handler stopped: control no longer exists");
+    QTest::ignoreMessage(QtWarningMsg, "Click handler stopped: Overflow");
     QTest::mouseClick(button.button(), Qt::LeftButton);
-    QTest::ignoreMessage(QtWarningMsg, "Click handler stopped: control no longer exists");
+    QTest::ignoreMessage(QtWarningMsg, "Click handler stopped: Overflow");
     QTest::mouseClick(button.button(), Qt::LeftButton);
     QCOMPARE(started, 2);
     QCOMPARE(finished, 0);

@@ -1,6 +1,5 @@
 #include "toolkit/list/rows_view.h"
 
-#include "toolkit/accessibility.h"
 #include "values/readable_text.h"
 #include "values/reading_order.h"
 #include "toolkit/list/rows_view_accessible.h"
@@ -45,7 +44,7 @@ RowsView::RowsView(QAbstractItemModel &rows, QWidget *parent)
     connect(&m_rows, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(&m_rows, &QAbstractItemModel::modelReset, this, changed);
     connect(&m_rows, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
-    installAccessibleControls();
+    installRowsViewAccessible();
     connect(
         &m_rows, &QAbstractItemModel::rowsInserted, this,
         [this](const QModelIndex &, int first, int last) { notifyRowsAdded(*this, first, last); });

@@ -156,11 +156,25 @@ private:
     mutable QHash<int, QAccessible::Id> m_rowIds;
 };
 
+QAccessibleInterface *rowsViewAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QAbstractScrollArea")) {
+        if (auto *view = dynamic_cast<RowsView *>(object)) {
+            return new RowsViewAccessible(view);
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-QAccessibleInterface *makeRowsViewAccessible(RowsView *view)
+void installRowsViewAccessible()
 {
-    return new RowsViewAccessible(view);
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(&rowsViewAccessible);
+    }
 }
 
 void notifyRowsAdded(RowsView &view, qsizetype first, qsizetype last)

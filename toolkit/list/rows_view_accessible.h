@@ -13,7 +13,8 @@ class RowsView;
 // each with its text, its place and, for the current row, the selected state.
 // An item is made only when a reader asks for it, so that a list of a million
 // names costs nothing more at start than one of ten.
-QAccessibleInterface *makeRowsViewAccessible(RowsView *view);
+// Installed once, when the first rows view is made.
+void installRowsViewAccessible();
 
 // Tell a reader that names were added at the end, or that the current row
 // moved. Both cost nothing while no reader is listening.
