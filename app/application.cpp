@@ -6,7 +6,6 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
-
 namespace app {
 
 void setUpApplication(QApplication &app, const QString &name)

@@ -51,8 +51,8 @@ std::optional<int> runCommandLineMode(const DrawCommandLine &line, const QString
     if (!line.verify) {
         return std::nullopt;
     }
-    const QString file =
-        line.verifyFile.isEmpty() ? record::drawRecordPath(runningProgramFolder()) : line.verifyFile;
+    const QString file = line.verifyFile.isEmpty() ? record::drawRecordPath(runningProgramFolder())
+                                                   : line.verifyFile;
     return record::runVerify(program, file, loadNames);
 }
 

@@ -14,8 +14,7 @@ namespace {
 
 bool isUtf16(names::TextEncoding encoding)
 {
-    return encoding == names::TextEncoding::Utf16LE ||
-           encoding == names::TextEncoding::Utf16BE;
+    return encoding == names::TextEncoding::Utf16LE || encoding == names::TextEncoding::Utf16BE;
 }
 
 QByteArray byteOrderMark(names::TextEncoding encoding)
@@ -56,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // What an append writes reads as before plus that one name, in the same
     // encoding (a UTF-16 file that has lost a byte takes no append).
     if (!isUtf16(parsed.encoding) || bytes.size() % 2 == 0) {
-        const auto added = names::bytesToAppend({QStringLiteral("Name")}, parsed.encoding,
-                                                    parsed.needsLineEnd);
+        const auto added =
+            names::bytesToAppend({QStringLiteral("Name")}, parsed.encoding, parsed.needsLineEnd);
         if (!added) {
             std::abort();
         }

@@ -1,16 +1,16 @@
 #include "names/main_window.h"
 
+#include "app/application.h"
+#include "names/main_layout.h"
+#include "names/names_file/names_file.h"
+#include "names/winner_pick.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
 #include "toolkit/handler_call.h"
-#include "app/application.h"
 #include "toolkit/program_end.h"
 #include "values/readable_text.h"
 #include "values/values.h"
-#include "names/main_layout.h"
-#include "names/names_file/names_file.h"
-#include "names/winner_pick.h"
 
 #include <QApplication>
 #include <QDir>
@@ -220,7 +220,8 @@ void MainWindow::describeForScreenReaders()
     setAccessibleName(QStringLiteral("سحب الأسماء"));
     entryPrompt.setBuddy(entryBox);
     namesList.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
-    editNamesButton.widget()->setAccessibleDescription(QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
+    editNamesButton.widget()->setAccessibleDescription(
+        QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
     exitPicture.widget()->setAccessibleName(QStringLiteral("خروج"));
     exitPicture.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
     winnerLabel.setAnnouncedOnly();
@@ -253,7 +254,7 @@ void MainWindow::formLoad()
         // Once the window is up, so that the message stands in front of it.
         QTimer::singleShot(0, this, [this] {
             toolkit::callHandler("Load message",
-                                [this] { m_messages.showMessage(this, CannotRead); });
+                                 [this] { m_messages.showMessage(this, CannotRead); });
         });
     }
 }

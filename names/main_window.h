@@ -1,9 +1,13 @@
 #ifndef NAMES_MAIN_WINDOW_H
 #define NAMES_MAIN_WINDOW_H
 
-#include "toolkit/button.h"
+#include "names/draw_window.h"
+#include "names/names_file/names_load.h"
+#include "names/program_launcher.h"
+#include "names/sound/sound_engine.h"
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
+#include "toolkit/button.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
 #include "toolkit/form_ref.h"
@@ -11,13 +15,9 @@
 #include "toolkit/label.h"
 #include "toolkit/list/list_box.h"
 #include "toolkit/message_box.h"
-#include "values/random_source.h"
 #include "toolkit/text_box.h"
 #include "toolkit/timer.h"
-#include "names/draw_window.h"
-#include "names/names_file/names_load.h"
-#include "names/program_launcher.h"
-#include "names/sound/sound_engine.h"
+#include "values/random_source.h"
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "number/number_window.h"
 
+#include "number/number_pick.h"
+#include "number/pixel_noise.h"
 #include "toolkit/box.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
@@ -7,8 +9,6 @@
 #include "toolkit/program_end.h"
 #include "toolkit/twips.h"
 #include "values/values.h"
-#include "number/number_pick.h"
-#include "number/pixel_noise.h"
 
 #include <QFontMetricsF>
 #include <QIcon>
@@ -162,7 +162,8 @@ void NumberWindow::showNumber(const QString &caption)
     resultLabel.setFont(font);
     resultLabel.setCaption(caption);
     const float half = resultLabel.width() / 2;
-    resultLabel.setLeft(std::clamp(NumberCentre - half, NumberRoomLeft, NumberRoomRight - 2 * half));
+    resultLabel.setLeft(
+        std::clamp(NumberCentre - half, NumberRoomLeft, NumberRoomRight - 2 * half));
     // A smaller number stands on the middle of the line a full-size one takes.
     const double lower = QFontMetricsF(m_numberFont).height() - QFontMetricsF(font).height();
     resultLabel.setTop(NumberTop + float(std::max(0.0, lower) * tpp / 2));

@@ -69,7 +69,8 @@ std::optional<quint64> wholeNumber(const QString &text)
 class Checker
 {
 public:
-    Checker(const QString &program, const values::PackedTexts *names) : m_program(program), m_names(names)
+    Checker(const QString &program, const values::PackedTexts *names)
+        : m_program(program), m_names(names)
     {
     }
 

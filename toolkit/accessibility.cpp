@@ -1,6 +1,5 @@
 #include "toolkit/accessibility.h"
 
-
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QObject>

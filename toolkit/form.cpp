@@ -1,10 +1,10 @@
 #include "toolkit/form.h"
 
+#include "platform/display.h"
 #include "toolkit/colours.h"
 #include "toolkit/focus_mark.h"
 #include "toolkit/handler_call.h"
 #include "toolkit/program_end.h"
-#include "platform/display.h"
 #include "toolkit/timer.h"
 #include "toolkit/twips.h"
 

@@ -2,8 +2,8 @@
 
 #include "toolkit/accessibility.h"
 #include "toolkit/colours.h"
-#include "values/readable_text.h"
 #include "toolkit/twips.h"
+#include "values/readable_text.h"
 
 #include <QAccessible>
 #include <QLabel>

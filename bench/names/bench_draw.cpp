@@ -1,13 +1,10 @@
 // The pace of a whole draw of the names program, through its draw button, with the main
 // window's blink ticking all along: how long the draw window stays up against the ideal 4 s,
 // and how fast the spinner steps against the ideal 10 a second.
-#include "bench/support/report.h"
 #include "app/application.h"
-#include "toolkit/program_end.h"
-#include "values/random_source.h"
-#include "names/main_window.h"
+#include "bench/support/report.h"
 #include "names/draw_window.h"
-#include "toolkit/form_ref.h"
+#include "names/main_window.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
@@ -15,7 +12,9 @@
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
+#include "toolkit/form_ref.h"
 #include "toolkit/message_box.h"
+#include "toolkit/program_end.h"
 #include "values/random_source.h"
 
 #include <QApplication>

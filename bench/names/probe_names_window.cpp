@@ -2,9 +2,9 @@
 // the folder given as the only argument; exits at the main window's first
 // paint, which must already show the list's first name.
 #include "bench/support/startup.h"
-#include "toolkit/list/rows_view.h"
 #include "names/main_window.h"
 #include "names/program_start.h"
+#include "toolkit/list/rows_view.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,14 +1,14 @@
 // The pixel noise of a real draw against a bare loop in the same run: dots per
 // second, repaints per second while the dots come, and the pace of tickTimer's
 // 31 ticks during the noise.
+#include "app/application.h"
 #include "bench/support/paint_counter.h"
 #include "bench/support/report.h"
-#include "toolkit/message_box.h"
-#include "app/application.h"
-#include "toolkit/program_end.h"
-#include "values/random_source.h"
 #include "number/number_window.h"
 #include "record/draw_record.h"
+#include "toolkit/message_box.h"
+#include "toolkit/program_end.h"
+#include "values/random_source.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -122,15 +122,15 @@ int main(int argc, char *argv[])
     const benchsupport::PaintCounter *counter = nullptr;
     // The program's own pump after every dot, counted on the way.
     number::NumberWindow form({random, messages, seeds, recorder, [&] {
-        if (watch.dots++ == 0) {
-            watch.firstDotNs = watch.clock.nsecsElapsed();
-            watch.paintsAtFirstDot = counter->paints;
-        }
-        toolkit::doEvents();
-        if (watch.endedNs < 0 && !form.tickTimer.isEnabled()) {
-            watch.endedNs = watch.clock.nsecsElapsed();
-        }
-    }});
+                                   if (watch.dots++ == 0) {
+                                       watch.firstDotNs = watch.clock.nsecsElapsed();
+                                       watch.paintsAtFirstDot = counter->paints;
+                                   }
+                                   toolkit::doEvents();
+                                   if (watch.endedNs < 0 && !form.tickTimer.isEnabled()) {
+                                       watch.endedNs = watch.clock.nsecsElapsed();
+                                   }
+                               }});
     counter = new benchsupport::PaintCounter(&form);
     form.load();
     form.showForm();

@@ -4,25 +4,23 @@
 // the winner, and the number window's last tick, each with the record against
 // the same window whose record goes nowhere (its folder does not exist, so no
 // row is ever written), in turns in the same run.
+#include "app/application.h"
 #include "bench/support/paint_counter.h"
 #include "bench/support/report.h"
-#include "record/draw_record.h"
-#include "record/draw_recorder.h"
-#include "app/application.h"
-#include "toolkit/program_end.h"
-#include "names/main_window.h"
 #include "names/draw_window.h"
-#include "toolkit/form_ref.h"
+#include "names/main_window.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
 #include "names/sound/sound_engine.h"
+#include "number/number_window.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
+#include "toolkit/form_ref.h"
 #include "toolkit/message_box.h"
+#include "toolkit/program_end.h"
 #include "values/random_source.h"
-#include "number/number_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -113,8 +111,8 @@ ShowTimes namesDraw(names::MainWindow &form)
 struct NamesParts
 {
     NamesParts(const QString &folder, record::DrawRecorder &record)
-        : namesLoad(names::namesFilePath(folder)),
-          services{folder, random, launcher, messages, sound, namesLoad, seeds, record}
+        : namesLoad(names::namesFilePath(folder)), services{folder, random,    launcher, messages,
+                                                            sound,  namesLoad, seeds,    record}
     {
     }
 

@@ -1,7 +1,7 @@
-#include "record/durable_append.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_file_state.h"
 #include "names/names_file/text_encoding.h"
+#include "record/durable_append.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #ifndef NAMES_NAMES_FILE_NAMES_FILE_H
 #define NAMES_NAMES_FILE_NAMES_FILE_H
 
+#include "names/names_file/text_encoding.h"
 #include "record/durable_append.h"
 #include "values/packed_texts.h"
-#include "names/names_file/text_encoding.h"
 
 #include <QByteArrayView>
 #include <QString>

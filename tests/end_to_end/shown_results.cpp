@@ -1,7 +1,7 @@
 #include "tests/end_to_end/shown_results.h"
 
-#include "toolkit/fonts.h"
 #include "tests/end_to_end/desktop.h"
+#include "toolkit/fonts.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

@@ -1,10 +1,10 @@
 #include "tests/names/draw_watch.h"
 
-#include "toolkit/program_end.h"
-#include "names/main_window.h"
 #include "names/draw_window.h"
-#include "toolkit/form_ref.h"
+#include "names/main_window.h"
 #include "tests/names/main_window_fixture.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/program_end.h"
 
 #include <QEvent>
 #include <QFile>

@@ -1,16 +1,16 @@
 #ifndef TESTS_NAMES_MAIN_WINDOW_FIXTURE_H
 #define TESTS_NAMES_MAIN_WINDOW_FIXTURE_H
 
-#include "names/names_file/names_load.h"
-#include "names/sound/sound_engine.h"
-#include "record/draw_recorder.h"
-#include "toolkit/message_box.h"
 #include "names/draw_window.h"
 #include "names/main_window.h"
+#include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
+#include "names/sound/sound_engine.h"
+#include "record/draw_recorder.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/message_box.h"
 
 #include <QByteArray>
 #include <QStringList>

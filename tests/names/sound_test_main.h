@@ -19,20 +19,20 @@
 // limit, then the process exits), so that the sound server's client library
 // is never torn down at exit under a sound that is still going. Leaks are
 // looked for before that end, as they would be at a normal exit.
-#define DRAW_SOUND_TEST_MAIN(TestObject)                                                          \
-    int main(int argc, char *argv[])                                                             \
-    {                                                                                            \
-        QApplication app(argc, argv);                                                            \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                 \
-        int status = 0;                                                                          \
-        {                                                                                        \
-            TestObject test;                                                                     \
-            QTEST_SET_MAIN_SOURCE_PATH                                                           \
-            status = QTest::qExec(&test, argc, argv);                                            \
-        }                                                                                        \
-        const app::EndSteps end{{}, [] { names::sound_thread::finish(2000); }};                 \
-        DRAW_CHECK_LEAKS_NOW();                                                                  \
-        app::endProcess(end, status);                                                            \
+#define DRAW_SOUND_TEST_MAIN(TestObject)                                                           \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        int status = 0;                                                                            \
+        {                                                                                          \
+            TestObject test;                                                                       \
+            QTEST_SET_MAIN_SOURCE_PATH                                                             \
+            status = QTest::qExec(&test, argc, argv);                                              \
+        }                                                                                          \
+        const app::EndSteps end{{}, [] { names::sound_thread::finish(2000); }};                    \
+        DRAW_CHECK_LEAKS_NOW();                                                                    \
+        app::endProcess(end, status);                                                              \
     }
 
 #endif

@@ -1,13 +1,13 @@
 // What the hall sees of a draw, read back from the real display: the draw
 // window's first frames, and the main window as it comes back.
-#include "tests/names/sound_test_main.h"
-#include "toolkit/program_end.h"
-#include "names/main_window.h"
-#include "toolkit/form_ref.h"
 #include "names/draw_window.h"
+#include "names/main_window.h"
 #include "tests/end_to_end/desktop.h"
 #include "tests/names/main_window_fixture.h"
+#include "tests/names/sound_test_main.h"
 #include "tests/support/screen_watch.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/program_end.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

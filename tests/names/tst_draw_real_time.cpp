@@ -1,19 +1,19 @@
 // One whole draw of the names program in real time, through the main window's draw button.
-#include "tests/names/sound_test_main.h"
-#include "toolkit/program_end.h"
+#include "names/draw_window.h"
 #include "names/main_window.h"
-#include "toolkit/form_ref.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
+#include "names/sound/media_service.h"
+#include "names/sound/sound_engine.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
-#include "tests/support/recording_messages.h"
-#include "names/draw_window.h"
-#include "names/sound/media_service.h"
-#include "names/sound/sound_engine.h"
 #include "tests/names/main_window_fixture.h"
+#include "tests/names/sound_test_main.h"
+#include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/program_end.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,8 +25,8 @@
 
 #include <functional>
 
-using names::MainWindow;
 using names::DrawWindow;
+using names::MainWindow;
 
 namespace {
 
@@ -122,8 +122,9 @@ void TestDrawRealTime::init()
 
     m_sound = std::make_unique<names::SoundEngine>(m_media, m_paths);
     m_namesLoad.emplace(names::namesFilePath(m_dir.path()));
-    m_form = std::make_unique<MainWindow>(names::MainWindowServices{
-        m_dir.path(), m_random, m_launcher, m_messages, *m_sound, *m_namesLoad, m_seeds, m_recorder});
+    m_form = std::make_unique<MainWindow>(
+        names::MainWindowServices{m_dir.path(), m_random, m_launcher, m_messages, *m_sound,
+                                  *m_namesLoad, m_seeds, m_recorder});
     m_media.mainWindow = m_form.get();
     m_form->load();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -230,7 +231,8 @@ void TestDrawRealTime::screenshotsOfADraw()
     QTest::mouseClick(m_form->drawButton.button(), Qt::LeftButton);
     QVERIFY(toolkit::loadedForm<names::DrawWindow>());
     // Half-way: the close timer is armed some two seconds into the draw.
-    QTRY_VERIFY_WITH_TIMEOUT(toolkit::loadedForm<names::DrawWindow>() && toolkit::loadedForm<names::DrawWindow>()->closeTimer.isEnabled(),
+    QTRY_VERIFY_WITH_TIMEOUT(toolkit::loadedForm<names::DrawWindow>() &&
+                                 toolkit::loadedForm<names::DrawWindow>()->closeTimer.isEnabled(),
                              5000);
     grabScreen("names_mid_draw.png");
     QTRY_VERIFY_WITH_TIMEOUT(!toolkit::loadedForm<names::DrawWindow>(), 10000);

@@ -1,13 +1,13 @@
-#include "tests/names/sound_test_main.h"
-#include "toolkit/form.h"
-#include "toolkit/form_ref.h"
-#include "toolkit/list/list_box.h"
-#include "toolkit/program_end.h"
 #include "names/draw_window.h"
 #include "names/sound/sound_engine.h"
 #include "names/spinner.h"
 #include "tests/names/recording_media.h"
+#include "tests/names/sound_test_main.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/form.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/list/list_box.h"
+#include "toolkit/program_end.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // The editor button: the names file reaches the editor whole, and when no
 // editor can be started the operator is told so.
-#include "tests/names/sound_test_main.h"
 #include "names/names_file/names_file.h"
 #include "names/program_launcher.h"
 #include "tests/names/main_window_fixture.h"
+#include "tests/names/sound_test_main.h"
 
 #include <QDir>
 #include <QFile>

@@ -118,10 +118,14 @@ void TestMainLayout::sizesOtherThanTheListsStayAsDefined()
     MainControls c = before;
     layOutMainWindow({-8, 20490, 11520}, c);
     const std::pair<const Box *, const Box *> pairs[] = {
-        {&before.drawButton, &c.drawButton}, {&before.listToggle, &c.listToggle},
-        {&before.entryToggle, &c.entryToggle}, {&before.editNamesButton, &c.editNamesButton},
-        {&before.entryPrompt, &c.entryPrompt},     {&before.winnerLabel, &c.winnerLabel},
-        {&before.congratulationLine, &c.congratulationLine},     {&before.entryBox, &c.entryBox},
+        {&before.drawButton, &c.drawButton},
+        {&before.listToggle, &c.listToggle},
+        {&before.entryToggle, &c.entryToggle},
+        {&before.editNamesButton, &c.editNamesButton},
+        {&before.entryPrompt, &c.entryPrompt},
+        {&before.winnerLabel, &c.winnerLabel},
+        {&before.congratulationLine, &c.congratulationLine},
+        {&before.entryBox, &c.entryBox},
         {&before.exitPicture, &c.exitPicture},
     };
     for (const auto &[was, is] : pairs) {
@@ -138,11 +142,16 @@ void TestMainLayout::runningTwiceGivesTheSamePlaces()
     MainControls twice = once;
     layOutMainWindow({-8, 10001, 5001}, twice);
     const std::pair<const Box *, const Box *> pairs[] = {
-        {&once.drawButton, &twice.drawButton}, {&once.listToggle, &twice.listToggle},
-        {&once.entryToggle, &twice.entryToggle}, {&once.editNamesButton, &twice.editNamesButton},
-        {&once.namesList, &twice.namesList},       {&once.entryPrompt, &twice.entryPrompt},
-        {&once.winnerLabel, &twice.winnerLabel},     {&once.congratulationLine, &twice.congratulationLine},
-        {&once.entryBox, &twice.entryBox},       {&once.exitPicture, &twice.exitPicture},
+        {&once.drawButton, &twice.drawButton},
+        {&once.listToggle, &twice.listToggle},
+        {&once.entryToggle, &twice.entryToggle},
+        {&once.editNamesButton, &twice.editNamesButton},
+        {&once.namesList, &twice.namesList},
+        {&once.entryPrompt, &twice.entryPrompt},
+        {&once.winnerLabel, &twice.winnerLabel},
+        {&once.congratulationLine, &twice.congratulationLine},
+        {&once.entryBox, &twice.entryBox},
+        {&once.exitPicture, &twice.exitPicture},
     };
     for (const auto &[a, b] : pairs) {
         QVERIFY(sameBox(*a, *b));

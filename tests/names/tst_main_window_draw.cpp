@@ -1,7 +1,7 @@
+#include "tests/names/main_window_fixture.h"
 #include "tests/names/sound_test_main.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/program_end.h"
-#include "tests/names/main_window_fixture.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "tests/names/sound_test_main.h"
 #include "names/names_file/names_file.h"
 #include "tests/names/file_fixtures.h"
 #include "tests/names/main_window_fixture.h"
+#include "tests/names/sound_test_main.h"
 #include "tests/support/gui_input.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The main window from the keyboard alone: the focus starts on the draw
 // button, Tab goes through the controls in their order and ends on the exit
 // picture, and Enter presses what has the focus.
-#include "tests/names/sound_test_main.h"
-#include "tests/names/main_window_fixture.h"
 #include "names/draw_window.h"
+#include "tests/names/main_window_fixture.h"
+#include "tests/names/sound_test_main.h"
 #include "toolkit/form_ref.h"
 
 #include <QTest>
@@ -52,8 +52,9 @@ void TestMainWindowKeyboard::tabGoesThroughTheControlsInTheirOrder()
     if (entryOpen) {
         form.entryToggle.click();
     }
-    QList<QWidget *> expected{form.namesList.widget(), form.listToggle.widget(), form.entryToggle.widget(),
-                              form.editNamesButton.widget(), form.exitPicture.widget()};
+    QList<QWidget *> expected{form.namesList.widget(), form.listToggle.widget(),
+                              form.entryToggle.widget(), form.editNamesButton.widget(),
+                              form.exitPicture.widget()};
     if (entryOpen) {
         expected.append(form.entryBox.widget());
     }

@@ -1,15 +1,15 @@
 // The main window with names files that are not what it expects: a pasted
 // column of names, a names.txt that cannot be read, and a name of a million
 // letters.
-#include "tests/names/sound_test_main.h"
-#include "toolkit/list/list_model.h"
-#include "values/readable_text.h"
+#include "names/draw_window.h"
 #include "names/names_file/names_file.h"
 #include "tests/names/main_window_fixture.h"
-#include "names/draw_window.h"
-#include "toolkit/form_ref.h"
+#include "tests/names/sound_test_main.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/odd_files.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/list/list_model.h"
+#include "values/readable_text.h"
 
 #include <QAbstractItemModel>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "tests/names/sound_test_main.h"
 #include "names/sound/media_service.h"
 #include "names/sound/sound_engine.h"
 #include "tests/names/monitor_recorder.h"
 #include "tests/names/recording_media.h"
+#include "tests/names/sound_test_main.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "tests/names/sound_test_main.h"
 #include "names/sound/media_service.h"
 #include "names/sound/sound_engine.h"
 #include "tests/names/recording_media.h"
+#include "tests/names/sound_test_main.h"
 
 #include <QDir>
 #include <QFile>

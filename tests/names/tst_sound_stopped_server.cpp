@@ -1,9 +1,9 @@
 // A real sound server of the test's own, stopped (SIGSTOP) in the middle of a
 // run: the draws go on as ever, and the sound comes back with the server.
-#include "tests/names/sound_test_main.h"
 #include "names/main_window.h"
 #include "tests/names/draw_watch.h"
 #include "tests/names/monitor_recorder.h"
+#include "tests/names/sound_test_main.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // A sound server that takes the connection and never answers (a stuck or
 // stopped server): the draws go on as ever, the winner shows when the draw
 // window closes, and the window answers all along.
-#include "tests/names/sound_test_main.h"
 #include "names/main_window.h"
 #include "tests/names/draw_watch.h"
+#include "tests/names/sound_test_main.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -2,11 +2,11 @@
 // "اختر" does, and Enter on a focused button presses it.
 #include "number/number_window.h"
 #include "record/draw_record.h"
-#include "toolkit/program_end.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/program_end.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,15 +1,15 @@
 // The result of a draw as the display shows it: whole, between the buttons,
 // read left to right, and the buttons as they were.
+#include "number/number_window.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
-#include "toolkit/program_end.h"
-#include "values/values.h"
-#include "number/number_window.h"
 #include "tests/end_to_end/desktop.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/ink.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/program_end.h"
+#include "values/values.h"
 
 #include <QGuiApplication>
 #include <QLabel>

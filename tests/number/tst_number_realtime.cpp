@@ -1,9 +1,9 @@
+#include "number/number_window.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
-#include "toolkit/program_end.h"
-#include "number/number_window.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/recording_messages.h"
+#include "toolkit/program_end.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -58,18 +58,17 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
     QTemporaryDir folder;
     testsupport::FixedSeeds seeds;
     record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
-    NumberWindow form({random, messages, seeds, recorder,
-               [&] {
-                   // The real pump, watched after each dot.
-                   toolkit::doEvents();
-                   ++dots;
-                   if (shown.size() < random.numberTimes.size() + seeds.taken()) {
-                       shown.append(form.resultLabel.caption());
-                   }
-                   if (endedAt < 0 && !form.tickTimer.isEnabled()) {
-                       endedAt = random.clock.elapsed();
-                   }
-               }});
+    NumberWindow form({random, messages, seeds, recorder, [&] {
+                           // The real pump, watched after each dot.
+                           toolkit::doEvents();
+                           ++dots;
+                           if (shown.size() < random.numberTimes.size() + seeds.taken()) {
+                               shown.append(form.resultLabel.caption());
+                           }
+                           if (endedAt < 0 && !form.tickTimer.isEnabled()) {
+                               endedAt = random.clock.elapsed();
+                           }
+                       }});
     random.form = &form;
     form.load();
     form.showForm();

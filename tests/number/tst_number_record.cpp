@@ -1,10 +1,10 @@
+#include "number/number_window.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_verify.h"
-#include "toolkit/program_end.h"
-#include "number/number_window.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/program_end.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
+#include "number/number_window.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
-#include "values/values.h"
-#include "number/number_window.h"
-#include "toolkit/program_end.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/program_end.h"
+#include "values/values.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -401,7 +401,8 @@ void TestNumberWindow::numbersGrowFromTheMiddleClearOfTheButtons()
     QVERIFY(!number->geometry().intersects(w.form.newButton.widget()->geometry()));
     // and the number is drawn beneath the buttons, never over them.
     const QObjectList &stack = w.form.children();
-    QVERIFY(stack.indexOf(w.form.resultLabel.widget()) < stack.indexOf(w.form.chooseButton.widget()));
+    QVERIFY(stack.indexOf(w.form.resultLabel.widget()) <
+            stack.indexOf(w.form.chooseButton.widget()));
 }
 
 QTEST_MAIN(TestNumberWindow)

@@ -1,13 +1,13 @@
-#include "toolkit/colours.h"
-#include "record/draw_record.h"
-#include "record/draw_recorder.h"
-#include "toolkit/program_end.h"
-#include "values/values.h"
 #include "number/number_window.h"
 #include "number/pixel_noise.h"
+#include "record/draw_record.h"
+#include "record/draw_recorder.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/colours.h"
+#include "toolkit/program_end.h"
+#include "values/values.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -60,13 +60,12 @@ struct NoiseWindow
 {
     explicit NoiseWindow(QList<double> values = scattered()) : random(std::move(values))
     {
-        form = new NumberWindow({random, messages, seeds, recorder,
-                         [this] {
-                             ++pumps;
-                             if (script) {
-                                 script(pumps);
-                             }
-                         }});
+        form = new NumberWindow({random, messages, seeds, recorder, [this] {
+                                     ++pumps;
+                                     if (script) {
+                                         script(pumps);
+                                     }
+                                 }});
         form->load();
         form->showForm();
     }

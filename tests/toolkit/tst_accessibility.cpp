@@ -1,14 +1,14 @@
 // The controls as screen readers meet them, in the process, with the platform's
 // accessibility on: what the list tells about its rows, and the events that
 // the list and a result label raise.
+#include "tests/support/numbered_names.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/list/list_box.h"
-#include "values/packed_texts.h"
 #include "toolkit/list/rows_view.h"
-#include "tests/support/numbered_names.h"
+#include "values/packed_texts.h"
 
 #include <QAccessible>
 #include <QApplication>

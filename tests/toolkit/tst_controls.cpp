@@ -1,3 +1,4 @@
+#include "tests/support/gui_input.h"
 #include "toolkit/button.h"
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
@@ -6,11 +7,10 @@
 #include "toolkit/label.h"
 #include "toolkit/list/list_box.h"
 #include "toolkit/list/list_model.h"
-#include "values/packed_texts.h"
 #include "toolkit/list/rows_view.h"
 #include "toolkit/text_box.h"
 #include "toolkit/twips.h"
-#include "tests/support/gui_input.h"
+#include "values/packed_texts.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "values/values.h"
+#include "tests/support/gui_input.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -6,7 +6,7 @@
 #include "toolkit/program_end.h"
 #include "toolkit/text_box.h"
 #include "toolkit/timer.h"
-#include "tests/support/gui_input.h"
+#include "values/values.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,13 +1,13 @@
 // The controls from the keyboard alone: Enter and Space press buttons and
 // pictures, the arrow keys move the list, and the focus mark follows Tab.
+#include "tests/support/numbered_names.h"
 #include "toolkit/button.h"
 #include "toolkit/focus_mark.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
 #include "toolkit/list/list_box.h"
-#include "values/packed_texts.h"
 #include "toolkit/list/rows_view.h"
-#include "tests/support/numbered_names.h"
+#include "values/packed_texts.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The names list as the hall sees it: whole rows only, and numbers in their
 // own left-to-right order inside the right-to-left list.
-#include "toolkit/list/rows_view.h"
 #include "tests/support/ink.h"
+#include "toolkit/list/rows_view.h"
 
 #include <QApplication>
 #include <QPixmap>

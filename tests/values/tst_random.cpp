@@ -1,6 +1,6 @@
+#include "tests/support/sequence_random.h"
 #include "values/random_source.h"
 #include "values/values.h"
-#include "tests/support/sequence_random.h"
 
 #include <QList>
 #include <QTest>

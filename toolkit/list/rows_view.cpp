@@ -1,8 +1,8 @@
 #include "toolkit/list/rows_view.h"
 
+#include "toolkit/list/rows_view_accessible.h"
 #include "values/readable_text.h"
 #include "values/reading_order.h"
-#include "toolkit/list/rows_view_accessible.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
@@ -159,8 +159,8 @@ void RowsView::paintEvent(QPaintEvent *)
         }
         painter.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
         const QRect textRect = rowRect.adjusted(TextMargin, 0, -TextMargin, 0);
-        const QString text =
-            values::readableText(m_rows.data(m_rows.index(int(row), 0), Qt::DisplayRole).toString());
+        const QString text = values::readableText(
+            m_rows.data(m_rows.index(int(row), 0), Qt::DisplayRole).toString());
         // A number reads left to right in the right-to-left list: "-2", not "2-".
         painter.setLayoutDirection(values::readingOrderOf(text, layoutDirection()));
         painter.drawText(textRect, int(alignment) | Qt::TextSingleLine,
