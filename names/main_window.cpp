@@ -44,6 +44,9 @@ const QString NoEditor =
     QStringLiteral("تعذّر فتح ملف الأسماء: لم يبدأ على هذا الجهاز أي برنامج لتحرير النصوص.\n"
                    "يمكنك فتح الملف بنفسك، وهو هنا:\n%1");
 
+constexpr float InnerWidth = 11265;
+constexpr float InnerHeight = 11430;
+
 constexpr quint32 DarkBlue = 0x00C00000;
 constexpr quint32 PaleYellow = 0x00C0FFFF;
 constexpr quint32 Blue = 0x00FF0000;
@@ -132,7 +135,7 @@ void MainWindow::defineWindow()
     setBorderStyle(toolkit::BorderStyle::Sizable);
     setStartMaximized(true);
     setStartPosition(toolkit::StartPosition::SystemDefault);
-    setInnerSize(11265, 11430);
+    setInnerSize(InnerWidth, InnerHeight);
     setBackColour(DarkBlue);
     QWidget::setFont(toolkit::makeFont("MS Sans Serif", 8.25, true));
     setRightToLeft(true);
@@ -203,7 +206,7 @@ void MainWindow::defineControls()
         c.control.setRightToLeft(true);
     }
 
-    // The tab order of the definition; labels take no focus. With the entry
+    // The tab order, entry box first; labels take no focus. With the entry
     // box hidden at start, the first control to take the focus is drawButton.
     QWidget::setTabOrder(entryBox.widget(), drawButton.widget());
     QWidget::setTabOrder(drawButton.widget(), namesList.widget());

@@ -19,7 +19,9 @@ namespace record {
 
 namespace {
 
+// The record opens with UTF-8's byte order mark, and every line ends with CR LF.
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char LineEnd[] = "\r\n";
 
 bool needsQuotes(const QString &field)
 {
@@ -251,13 +253,13 @@ QByteArray csvLine(const QStringList &fields)
             line += field.toUtf8();
         }
     }
-    line += "\r\n";
+    line += LineEnd;
     return line;
 }
 
 QByteArray recordStart()
 {
-    return QByteArray(ByteOrderMark) + DrawRecordHeader + "\r\n";
+    return QByteArray(ByteOrderMark) + DrawRecordHeader + LineEnd;
 }
 
 bool appendDrawRow(const QString &path, const DrawRow &row)

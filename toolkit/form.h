@@ -20,7 +20,7 @@ namespace toolkit {
 enum class BorderStyle { Sizable, FixedSingle };
 enum class StartPosition { SystemDefault, CentreScreen };
 
-// A window built from a fixed definition. Its constructor creates the
+// A window built from a fixed table of controls. Its constructor creates the
 // controls; load() raises Load; showForm() shows it without waiting, and the
 // first Resize has run when it returns; unload() raises Unload and destroys
 // the window. Sizes and places are in twips.

@@ -10,7 +10,7 @@
 namespace toolkit {
 
 // A lasting reference to a window that may be unloaded: reaching it while it
-// is not loaded loads a fresh one from its definition.
+// is not loaded makes and loads a fresh one.
 template <typename T> class FormRef
 {
 public:

@@ -3,7 +3,9 @@
 #include "record/draw_record.h"
 #include "tests/support/recording_messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,7 @@ private slots:
     void theEndWritesThePendingRowsAndTellsNothingWhenAllWentIn();
     void aRowThatCouldNotBeWrittenIsToldOnceAtTheEnd();
     void aPublicSeedIsUsedWhenTheCommandLineGivesOne();
+    void theEndWritesTheRowsThenStopsTheSoundThenExitsWithItsStatus();
 };
 
 void TestRunRecord::theEndWritesThePendingRowsAndTellsNothingWhenAllWentIn()
@@ -64,6 +67,17 @@ void TestRunRecord::aPublicSeedIsUsedWhenTheCommandLineGivesOne()
     const record::DrawSeed first = run.seeds().nextSeed();
     app::RunRecord again(line, dir.path());
     QCOMPARE(again.seeds().nextSeed().bytes, first.bytes);
+}
+
+void TestRunRecord::theEndWritesTheRowsThenStopsTheSoundThenExitsWithItsStatus()
+{
+    QProcess probe;
+    probe.start(QCoreApplication::applicationDirPath() + "/end_sequence_probe");
+    QVERIFY(probe.waitForFinished(20000));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 3);
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()),
+             QStringLiteral("ending\nrows written\nsound stopped\n"));
 }
 
 QTEST_MAIN(TestRunRecord)

@@ -2,6 +2,7 @@
 // "اختر" does, and Enter on a focused button presses it.
 #include "number/number_window.h"
 #include "record/draw_record.h"
+#include "tests/number/number_window_parts.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/recording_messages.h"
@@ -39,29 +40,21 @@ void TestNumberKeyboard::enterInTheBoxChooses()
     QFETCH(QString, maximum);
     QFETCH(bool, draws);
     QFETCH(QStringList, messages);
-    SequenceRandom random({0.5});
-    testsupport::RecordingMessages shown;
-    testsupport::FixedSeeds seeds;
-    QTemporaryDir folder;
-    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
-    NumberWindow form({random, shown, seeds, recorder, toolkit::doEvents});
+    testsupport::NumberWindowParts parts;
+    NumberWindow form(parts.services());
     form.load();
     form.maximumBox.setText(maximum);
     testsupport::pressEnter(form.maximumBox.widget());
     QCOMPARE(form.tickTimer.isEnabled(), draws);
-    QCOMPARE(shown.prompts, messages);
+    QCOMPARE(parts.messages.prompts, messages);
     // The box keeps what was typed; Enter adds nothing to it.
     QCOMPARE(form.maximumBox.text(), maximum);
 }
 
 void TestNumberKeyboard::enterOnNewClearsTheWindow()
 {
-    SequenceRandom random({0.5});
-    testsupport::RecordingMessages shown;
-    testsupport::FixedSeeds seeds;
-    QTemporaryDir folder;
-    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
-    NumberWindow form({random, shown, seeds, recorder, toolkit::doEvents});
+    testsupport::NumberWindowParts parts;
+    NumberWindow form(parts.services());
     form.load();
     form.maximumBox.setText(QStringLiteral("7"));
     form.chooseButton.click();

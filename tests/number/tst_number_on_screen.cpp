@@ -4,6 +4,7 @@
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "tests/end_to_end/desktop.h"
+#include "tests/number/number_window_parts.h"
 #include "tests/support/fixed_seeds.h"
 #include "tests/support/ink.h"
 #include "tests/support/recording_messages.h"
@@ -53,12 +54,8 @@ private slots:
 
 void TestNumberOnScreen::theFrameIsCentredOnTheScreen()
 {
-    testsupport::SequenceRandom randoms({0.5});
-    testsupport::RecordingMessages messages;
-    testsupport::FixedSeeds seeds;
-    QTemporaryDir folder;
-    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
-    NumberWindow form({randoms, messages, seeds, recorder, toolkit::doEvents});
+    testsupport::NumberWindowParts parts;
+    NumberWindow form(parts.services());
     form.showForm();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // The window manager's frame comes round the window a moment after it shows.
@@ -105,12 +102,9 @@ void TestNumberOnScreen::theResultStaysWholeBetweenTheButtons()
     const QString shown = values::numberText(record::numberFromDecidingValue(
         values::leadingNumber(maximum), record::decidingValue(seed)));
 
-    testsupport::SequenceRandom randoms({0.5});
-    testsupport::FixedSeeds seeds({seed});
-    QTemporaryDir folder;
-    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
-    testsupport::RecordingMessages messages;
-    NumberWindow form({randoms, messages, seeds, recorder, toolkit::doEvents});
+    testsupport::NumberWindowParts parts;
+    parts.seeds.setSeeds({seed});
+    NumberWindow form(parts.services());
     form.showForm();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // As after any earlier draw: "جديد" looks enabled in both pictures.

@@ -394,7 +394,7 @@ void TestNumberWindow::numbersGrowFromTheMiddleClearOfTheButtons()
     w.start(maximum);
     QCOMPARE(w.tick(1), QStringList{shown});
     const QWidget *number = w.form.resultLabel.widget();
-    // The middle of the place the window's definition gives the label.
+    // The middle of the result label's place in the window's table of controls.
     QVERIFY(std::abs(number->geometry().center().x() - (3240 + 435 / 2) / 15) <= 1);
     QVERIFY(number->width() > 0);
     QVERIFY(!number->geometry().intersects(w.form.chooseButton.widget()->geometry()));
