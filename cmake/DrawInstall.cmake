@@ -4,7 +4,7 @@
 # DRAW_DESKTOP_DIR names at install time). A names.txt already in the folder
 # is neither installed over nor removed: the install never names it.
 set(DRAW_ICON_names "${PROJECT_SOURCE_DIR}/assets/desktop/names.png")
-set(DRAW_ICON_number "${PROJECT_SOURCE_DIR}/assets/number_draw/icon.png")
+set(DRAW_ICON_number "${PROJECT_SOURCE_DIR}/assets/number/icon.png")
 install(FILES ${DRAW_ICON_names} DESTINATION icons RENAME names.png)
 if(EXISTS ${DRAW_ICON_number})
   install(FILES ${DRAW_ICON_number} DESTINATION icons RENAME number.png)

@@ -1,19 +1,19 @@
-# draw_add_program(LIBRARY PROGRAM SOURCES... LIBS...)
-# One program as a static library of its windows and logic, so that tests and
-# benchmarks link the same code the program runs, plus the executable built
-# from the folder's main.cpp alone. Our own pictures under assets/LIBRARY/ are
-# compiled in as :/LIBRARY/<file name>.
-function(draw_add_program library program)
-  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${library} STATIC ${P_SOURCES})
-  target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${library} PUBLIC common Qt6::Widgets ${P_LIBS})
+# draw_add_program(PROGRAM SOURCES ... [PUBLIC ...] [PRIVATE ...])
+# One program as a static library of its windows and logic, PROGRAM_program,
+# so that tests and benchmarks link the same code the program runs, plus the
+# executable PROGRAM built from the folder's main.cpp alone. Our own pictures
+# under assets/PROGRAM/ are compiled in as :/PROGRAM/<file name>.
+function(draw_add_program program)
+  cmake_parse_arguments(P "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  set(library ${program}_program)
+  draw_add_library(${library} PREFIX ${program} SOURCES ${P_SOURCES}
+                   PUBLIC ${P_PUBLIC} PRIVATE ${P_PRIVATE})
 
-  set(pictures_dir ${PROJECT_SOURCE_DIR}/assets/${library})
+  set(pictures_dir ${PROJECT_SOURCE_DIR}/assets/${program})
   file(GLOB pictures CONFIGURE_DEPENDS ${pictures_dir}/*.png ${pictures_dir}/*.ico
        ${pictures_dir}/*.jpg)
   if(pictures)
-    qt_add_resources(${library} ${library}_pictures PREFIX /${library} BASE ${pictures_dir}
+    qt_add_resources(${library} ${program}_pictures PREFIX /${program} BASE ${pictures_dir}
                      FILES ${pictures})
   endif()
 

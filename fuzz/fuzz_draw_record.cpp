@@ -1,8 +1,8 @@
 // Feeds any bytes to the check of a draw record, as both programs run it: it
 // must never crash, must read every row it reports back by a line of the
 // input, and must find a record that it wrote itself whole again.
-#include "common/draw_record.h"
-#include "common/draw_verify.h"
+#include "record/draw_record.h"
+#include "record/draw_verify.h"
 
 #include <QByteArray>
 
@@ -13,22 +13,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     // The first line of the input doubles as today's names file.
-    common::PackedTexts names;
+    values::PackedTexts names;
     for (const QByteArray &name : bytes.left(bytes.indexOf('\n')).split('|')) {
         names.append(QString::fromUtf8(name));
     }
     for (const char *program : {"names", "number"}) {
-        const common::VerifyReport report =
-            common::verifyDrawRecord(bytes, QString::fromLatin1(program), &names);
+        const record::VerifyReport report =
+            record::verifyDrawRecord(bytes, QString::fromLatin1(program), &names);
         if (report.lines.size() < 2 || report.failed < 0 || report.checked < 0) {
             std::abort();
         }
-        common::verifyDrawRecord(bytes, QString::fromLatin1(program), nullptr);
+        record::verifyDrawRecord(bytes, QString::fromLatin1(program), nullptr);
     }
 
-    const common::ParsedRecord record = common::parseDrawRecord(bytes);
+    const record::ParsedRecord record = record::parseDrawRecord(bytes);
     const qsizetype lines = bytes.count('\n') + 1;
-    for (const common::RecordLine &row : record.rows) {
+    for (const record::RecordLine &row : record.rows) {
         if (row.line < 2 || row.line > lines) {
             std::abort();
         }
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QByteArray &field : bytes.split(',')) {
         fields.append(QString::fromUtf8(field));
     }
-    const common::ParsedRecord again =
-        common::parseDrawRecord(common::recordStart() + common::csvLine(fields));
+    const record::ParsedRecord again =
+        record::parseDrawRecord(record::recordStart() + record::csvLine(fields));
     if (!again.headerOk || again.rows.size() != 1 || again.rows[0].fields != fields) {
         std::abort();
     }

@@ -1,6 +1,6 @@
 // Feeds any text to the leading-number parse: it must return a finite value,
 // never crash, and agree with itself when the text is read again.
-#include "common/values.h"
+#include "values/values.h"
 
 #include <QString>
 
@@ -11,16 +11,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const double value = common::leadingNumber(text);
+    const double value = values::leadingNumber(text);
     if (!std::isfinite(value)) {
         std::abort();
     }
     // What follows the number must not change it.
-    if (common::leadingNumber(text + QStringLiteral("x")) != value) {
+    if (values::leadingNumber(text + QStringLiteral("x")) != value) {
         std::abort();
     }
     // The shown text of a drawn number never fails either.
-    const double drawn = common::truncValue(value * 0.5 + 1);
-    (void)common::numberText(drawn);
+    const double drawn = values::truncValue(value * 0.5 + 1);
+    (void)values::numberText(drawn);
     return 0;
 }

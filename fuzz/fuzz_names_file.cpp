@@ -2,8 +2,8 @@
 // ends: it must never crash, never hand out an entry holding a line end, and
 // read a file the same way in pieces and after the program appends a name to
 // it.
-#include "name_draw/names_file.h"
-#include "name_draw/text_encoding.h"
+#include "names/names_file/names_file.h"
+#include "names/names_file/text_encoding.h"
 
 #include <QByteArray>
 
@@ -12,21 +12,20 @@
 
 namespace {
 
-bool isUtf16(name_draw::TextEncoding encoding)
+bool isUtf16(names::TextEncoding encoding)
 {
-    return encoding == name_draw::TextEncoding::Utf16LE ||
-           encoding == name_draw::TextEncoding::Utf16BE;
+    return encoding == names::TextEncoding::Utf16LE || encoding == names::TextEncoding::Utf16BE;
 }
 
-QByteArray byteOrderMark(name_draw::TextEncoding encoding)
+QByteArray byteOrderMark(names::TextEncoding encoding)
 {
     switch (encoding) {
-    case name_draw::TextEncoding::Utf16LE:
+    case names::TextEncoding::Utf16LE:
         return "\xFF\xFE";
-    case name_draw::TextEncoding::Utf16BE:
+    case names::TextEncoding::Utf16BE:
         return "\xFE\xFF";
-    case name_draw::TextEncoding::Utf8:
-    case name_draw::TextEncoding::Windows1256:
+    case names::TextEncoding::Utf8:
+    case names::TextEncoding::Windows1256:
         break;
     }
     return {};
@@ -37,9 +36,9 @@ QByteArray byteOrderMark(name_draw::TextEncoding encoding)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const name_draw::ParsedNames parsed = name_draw::parseNamesFile(bytes);
+    const names::ParsedNames parsed = names::parseNamesFile(bytes);
     const QStringList entries = parsed.entries.toStringList();
-    if (parsed.encoding != name_draw::fileTextEncoding(bytes)) {
+    if (parsed.encoding != names::fileTextEncoding(bytes)) {
         std::abort();
     }
     for (const QString &entry : entries) {
@@ -49,19 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // Read in pieces, as a large file is, the bytes hold the same entries.
-    if (name_draw::parsePackedNames(bytes, 4).toStringList() != entries) {
+    if (names::parsePackedNames(bytes, 4).toStringList() != entries) {
         std::abort();
     }
 
     // What an append writes reads as before plus that one name, in the same
     // encoding (a UTF-16 file that has lost a byte takes no append).
     if (!isUtf16(parsed.encoding) || bytes.size() % 2 == 0) {
-        const auto added = name_draw::bytesToAppend({QStringLiteral("Name")}, parsed.encoding,
-                                                    parsed.needsLineEnd);
+        const auto added =
+            names::bytesToAppend({QStringLiteral("Name")}, parsed.encoding, parsed.needsLineEnd);
         if (!added) {
             std::abort();
         }
-        const name_draw::ParsedNames after = name_draw::parseNamesFile(bytes + *added);
+        const names::ParsedNames after = names::parseNamesFile(bytes + *added);
         const QStringList afterEntries = after.entries.toStringList();
         if (after.encoding != parsed.encoding || after.needsLineEnd ||
             afterEntries.size() != entries.size() + 1 || afterEntries.last() != u"Name" ||
@@ -72,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // In a Unicode file every entry, written back alone, reads back the same
     // (but for a leading U+FEFF, which is taken for a byte order mark).
-    if (parsed.encoding != name_draw::TextEncoding::Windows1256) {
+    if (parsed.encoding != names::TextEncoding::Windows1256) {
         for (const QString &entry : entries) {
             if (entry.startsWith(QChar(0xFEFF))) {
                 continue;
             }
-            const auto encoded = name_draw::bytesToAppend({entry}, parsed.encoding, false);
+            const auto encoded = names::bytesToAppend({entry}, parsed.encoding, false);
             if (!encoded) {
                 // Half a surrogate pair out of a UTF-16 file holds no character.
                 if (isUtf16(parsed.encoding) && !entry.isValidUtf16()) {
@@ -85,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 }
                 std::abort();
             }
-            if (name_draw::parseNames(byteOrderMark(parsed.encoding) + *encoded) !=
+            if (names::parseNames(byteOrderMark(parsed.encoding) + *encoded) !=
                 QStringList{entry}) {
                 std::abort();
             }

@@ -36,6 +36,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${DRAW_CMAKE_ARGS:-}
+  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAW_WERROR=ON ${DRAW_CMAKE_ARGS:-}
 fi
 cmake --build "$build" -j"$(nproc)"

@@ -1,5 +1,5 @@
-#ifndef BENCHSUPPORT_REPORT_H
-#define BENCHSUPPORT_REPORT_H
+#ifndef BENCH_SUPPORT_REPORT_H
+#define BENCH_SUPPORT_REPORT_H
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#ifndef BENCHSUPPORT_STARTUP_H
-#define BENCHSUPPORT_STARTUP_H
+#ifndef BENCH_SUPPORT_STARTUP_H
+#define BENCH_SUPPORT_STARTUP_H
 
 #include <QList>
 #include <QMap>

@@ -1,5 +1,5 @@
-#ifndef END_TO_END_DESKTOP_H
-#define END_TO_END_DESKTOP_H
+#ifndef TESTS_END_TO_END_DESKTOP_H
+#define TESTS_END_TO_END_DESKTOP_H
 
 #include <QApplication>
 #include <QColor>

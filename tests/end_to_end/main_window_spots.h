@@ -1,5 +1,5 @@
-#ifndef END_TO_END_MAIN_WINDOW_SPOTS_H
-#define END_TO_END_MAIN_WINDOW_SPOTS_H
+#ifndef TESTS_END_TO_END_MAIN_WINDOW_SPOTS_H
+#define TESTS_END_TO_END_MAIN_WINDOW_SPOTS_H
 
 #include "tests/end_to_end/desktop.h"
 

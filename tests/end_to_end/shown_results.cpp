@@ -1,7 +1,7 @@
 #include "tests/end_to_end/shown_results.h"
 
-#include "common/fonts.h"
 #include "tests/end_to_end/desktop.h"
+#include "toolkit/fonts.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -88,7 +88,7 @@ QRect inkBounds(const Mask &mask)
 
 Mask digitMask(int digit)
 {
-    QFont font = common::makeFont(QStringLiteral("Arial"), 72, true);
+    QFont font = toolkit::makeFont(QStringLiteral("Arial"), 72, true);
     font.setPixelSize(qRound(72 * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72));
     QImage image(300, 300, QImage::Format_Grayscale8);
     image.fill(0);
@@ -160,7 +160,7 @@ int readDigit(const QImage &shot, const QImage &before)
 
 double winnerWidth(const QString &name)
 {
-    return QFontMetricsF(common::makeFont(QStringLiteral("Arabic Transparent"), 36, false))
+    return QFontMetricsF(toolkit::makeFont(QStringLiteral("Arabic Transparent"), 36, false))
         .horizontalAdvance(name);
 }
 

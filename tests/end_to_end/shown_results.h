@@ -1,5 +1,5 @@
-#ifndef END_TO_END_SHOWN_RESULTS_H
-#define END_TO_END_SHOWN_RESULTS_H
+#ifndef TESTS_END_TO_END_SHOWN_RESULTS_H
+#define TESTS_END_TO_END_SHOWN_RESULTS_H
 
 #include "tests/end_to_end/main_window_spots.h"
 

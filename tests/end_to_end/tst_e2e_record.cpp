@@ -1,7 +1,7 @@
 // The record of the draws as an organiser keeps it: both real programs in one
 // folder on the real display, two draws of names and one of number, and the
 // record checked afterwards with --verify.
-#include "common/draw_record.h"
+#include "record/draw_record.h"
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
 #include "tests/end_to_end/shown_results.h"
@@ -28,11 +28,11 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QList<common::DrawRow> recordRows(const QString &path)
+QList<record::DrawRow> recordRows(const QString &path)
 {
-    QList<common::DrawRow> rows;
-    for (const common::RecordLine &line : common::parseDrawRecord(fileBytes(path)).rows) {
-        rows.append(common::DrawRow::fromFields(line.fields));
+    QList<record::DrawRow> rows;
+    for (const record::RecordLine &line : record::parseDrawRecord(fileBytes(path)).rows) {
+        rows.append(record::DrawRow::fromFields(line.fields));
     }
     return rows;
 }
@@ -123,7 +123,7 @@ void TestEndToEndRecord::twoNameDrawsLeaveTheirWinners()
     QVERIFY2(m_run->waitForExit(10000), "the program did not end");
     QVERIFY(m_run->endedWithStatusZero());
 
-    const QList<common::DrawRow> rows = recordRows(m_run->filePath("draws.csv"));
+    const QList<record::DrawRow> rows = recordRows(m_run->filePath("draws.csv"));
     QCOMPARE(rows.size(), 2);
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(rows[i].program, QStringLiteral("names"));
@@ -157,7 +157,7 @@ void TestEndToEndRecord::aNumberDrawLeavesItsNumber()
     QVERIFY2(m_run->waitForExit(5000), "the program did not end when its window was closed");
     QVERIFY(m_run->endedWithStatusZero());
 
-    const QList<common::DrawRow> rows = recordRows(m_run->filePath("draws.csv"));
+    const QList<record::DrawRow> rows = recordRows(m_run->filePath("draws.csv"));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[2].program, QStringLiteral("number"));
     QCOMPARE(rows[2].maximumText, QStringLiteral("9"));

@@ -1,7 +1,7 @@
 // The --verify mode of both built programs, as an auditor runs it: on a
 // machine without a display, on good, tampered and malformed records.
-#include "common/draw_record.h"
-#include "common/draw_seed.h"
+#include "record/draw_record.h"
+#include "record/draw_seed.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,24 +50,24 @@ void write(const QString &path, const QByteArray &bytes)
 // A names draw from the list and a number draw from 1 to 9, with public seeds.
 QByteArray goodRecord(const QStringList &names)
 {
-    common::PublicSeedSource seeds(QStringLiteral("announced"));
-    const common::DrawSeed first = seeds.nextSeed();
-    const quint64 k1 = common::decidingValue(first.bytes);
-    const auto index = qsizetype(common::winnerIndex(quint64(names.size()), k1));
-    common::DrawRow namesRow = common::namesRow(QDateTime::currentDateTime(), first, k1,
+    record::PublicSeedSource seeds(QStringLiteral("announced"));
+    const record::DrawSeed first = seeds.nextSeed();
+    const quint64 k1 = record::decidingValue(first.bytes);
+    const auto index = qsizetype(record::winnerIndex(quint64(names.size()), k1));
+    record::DrawRow namesRow = record::namesRow(QDateTime::currentDateTime(), first, k1,
                                                 names.size(), index, names[index]);
-    common::PackedTexts list;
+    values::PackedTexts list;
     for (const QString &name : names) {
         list.append(name);
     }
-    namesRow.listSha256 = common::listFingerprint(list, names.size());
-    const common::DrawSeed second = seeds.nextSeed();
-    const quint64 k2 = common::decidingValue(second.bytes);
-    const double n = common::numberFromDecidingValue(9, k2);
-    const common::DrawRow numberRow =
-        common::numberRow(QDateTime::currentDateTime(), second, k2, "9", 9, QString::number(n));
-    return common::recordStart() + common::csvLine(namesRow.fields()) +
-           common::csvLine(numberRow.fields());
+    namesRow.listSha256 = record::listFingerprint(list, names.size());
+    const record::DrawSeed second = seeds.nextSeed();
+    const quint64 k2 = record::decidingValue(second.bytes);
+    const double n = record::numberFromDecidingValue(9, k2);
+    const record::DrawRow numberRow =
+        record::numberRow(QDateTime::currentDateTime(), second, k2, "9", 9, QString::number(n));
+    return record::recordStart() + record::csvLine(namesRow.fields()) +
+           record::csvLine(numberRow.fields());
 }
 
 } // namespace
@@ -138,7 +138,7 @@ void TestVerifyCommand::verifyTellsGoodFromBad()
         bytes.insert(bytes.indexOf(lines[2]), "\"a record, never closed\r\n");
     }
     if (record != "missing") {
-        write(common::drawRecordPath(dir.path()), bytes);
+        write(record::drawRecordPath(dir.path()), bytes);
     }
     const Outcome outcome = run(dir, program, {QStringLiteral("--verify")});
     QVERIFY2(outcome.out.contains(said), qPrintable(outcome.out));
@@ -152,7 +152,7 @@ void TestVerifyCommand::verifyTellsGoodFromBad()
     if (record == "good") {
         QTemporaryDir elsewhere;
         const Outcome named = run(elsewhere, program,
-                                  {QStringLiteral("--verify"), common::drawRecordPath(dir.path())});
+                                  {QStringLiteral("--verify"), record::drawRecordPath(dir.path())});
         QCOMPARE(named.status, 0);
         QCOMPARE(named.out, outcome.out);
     }

@@ -1,5 +1,5 @@
-#ifndef TESTSUPPORT_ENCODED_LINES_H
-#define TESTSUPPORT_ENCODED_LINES_H
+#ifndef TESTS_SUPPORT_ENCODED_LINES_H
+#define TESTS_SUPPORT_ENCODED_LINES_H
 
 #include <QByteArray>
 #include <QStringList>

@@ -13,9 +13,9 @@ void FixedSeeds::setSeeds(QList<QByteArray> seeds)
     m_seeds = std::move(seeds);
 }
 
-common::DrawSeed FixedSeeds::nextSeed()
+record::DrawSeed FixedSeeds::nextSeed()
 {
-    common::DrawSeed seed;
+    record::DrawSeed seed;
     seed.bytes = m_seeds.at(m_taken % m_seeds.size());
     ++m_taken;
     return seed;
@@ -30,7 +30,7 @@ QByteArray seedForIndex(quint64 count, quint64 index)
 {
     for (int i = 0;; ++i) {
         const QByteArray seed = FixedSeeds::seedNumbered(i);
-        if (common::winnerIndex(count, common::decidingValue(seed)) == index) {
+        if (record::winnerIndex(count, record::decidingValue(seed)) == index) {
             return seed;
         }
     }
@@ -40,7 +40,7 @@ QByteArray seedForNumber(double maximum, double n)
 {
     for (int i = 0;; ++i) {
         const QByteArray seed = FixedSeeds::seedNumbered(i);
-        if (common::numberFromDecidingValue(maximum, common::decidingValue(seed)) == n) {
+        if (record::numberFromDecidingValue(maximum, record::decidingValue(seed)) == n) {
             return seed;
         }
     }
@@ -50,7 +50,7 @@ QByteArray seedForFraction(double from, double below)
 {
     for (int i = 0;; ++i) {
         const QByteArray seed = FixedSeeds::seedNumbered(i);
-        const double r = common::decidingFraction(common::decidingValue(seed));
+        const double r = record::decidingFraction(record::decidingValue(seed));
         if (r >= from && r < below) {
             return seed;
         }

@@ -1,7 +1,7 @@
-#ifndef TESTSUPPORT_FIXED_SEEDS_H
-#define TESTSUPPORT_FIXED_SEEDS_H
+#ifndef TESTS_SUPPORT_FIXED_SEEDS_H
+#define TESTS_SUPPORT_FIXED_SEEDS_H
 
-#include "common/draw_seed.h"
+#include "record/draw_seed.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,13 +10,13 @@ namespace testsupport {
 
 // Hands out the given draw seeds in order and starts again after the last, so
 // that a test knows which seed decides every draw.
-class FixedSeeds final : public common::DrawSeedSource
+class FixedSeeds final : public record::DrawSeedSource
 {
 public:
     explicit FixedSeeds(QList<QByteArray> seeds = {seedNumbered(0)});
 
     void setSeeds(QList<QByteArray> seeds);
-    common::DrawSeed nextSeed() override;
+    record::DrawSeed nextSeed() override;
     int taken() const { return m_taken; }
 
     // 32 bytes that differ for every number.

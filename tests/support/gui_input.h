@@ -1,5 +1,5 @@
-#ifndef TESTSUPPORT_GUI_INPUT_H
-#define TESTSUPPORT_GUI_INPUT_H
+#ifndef TESTS_SUPPORT_GUI_INPUT_H
+#define TESTS_SUPPORT_GUI_INPUT_H
 
 #include <QString>
 

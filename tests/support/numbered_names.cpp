@@ -2,9 +2,9 @@
 
 namespace testsupport {
 
-common::PackedTexts numberedNames(int count)
+values::PackedTexts numberedNames(int count)
 {
-    common::PackedTexts packed;
+    values::PackedTexts packed;
     for (int i = 0; i < count; ++i) {
         packed.append(QStringLiteral("اسم %1").arg(i));
     }

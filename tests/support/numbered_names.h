@@ -1,13 +1,13 @@
-#ifndef TESTSUPPORT_NUMBERED_NAMES_H
-#define TESTSUPPORT_NUMBERED_NAMES_H
+#ifndef TESTS_SUPPORT_NUMBERED_NAMES_H
+#define TESTS_SUPPORT_NUMBERED_NAMES_H
 
-#include "common/packed_texts.h"
+#include "values/packed_texts.h"
 
 namespace testsupport {
 
 // Arabic names that differ by their number, "اسم 0" up to count - 1, so that
 // each place in a list reads as its own name.
-common::PackedTexts numberedNames(int count);
+values::PackedTexts numberedNames(int count);
 
 } // namespace testsupport
 

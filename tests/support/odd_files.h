@@ -1,5 +1,5 @@
-#ifndef TESTSUPPORT_ODD_FILES_H
-#define TESTSUPPORT_ODD_FILES_H
+#ifndef TESTS_SUPPORT_ODD_FILES_H
+#define TESTS_SUPPORT_ODD_FILES_H
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#ifndef TESTSUPPORT_RECORDING_MESSAGES_H
-#define TESTSUPPORT_RECORDING_MESSAGES_H
+#ifndef TESTS_SUPPORT_RECORDING_MESSAGES_H
+#define TESTS_SUPPORT_RECORDING_MESSAGES_H
 
-#include "common/message_box.h"
+#include "toolkit/message_box.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,7 +9,7 @@
 namespace testsupport {
 
 // Keeps every message a window would have shown in a modal box, and the window.
-class RecordingMessages final : public common::MessageBox
+class RecordingMessages final : public toolkit::MessageBox
 {
 public:
     void showMessage(QWidget *parent, const QString &prompt) override

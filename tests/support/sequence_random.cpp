@@ -1,4 +1,4 @@
-#include "sequence_random.h"
+#include "tests/support/sequence_random.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#ifndef TESTSUPPORT_SEQUENCE_RANDOM_H
-#define TESTSUPPORT_SEQUENCE_RANDOM_H
+#ifndef TESTS_SUPPORT_SEQUENCE_RANDOM_H
+#define TESTS_SUPPORT_SEQUENCE_RANDOM_H
 
-#include "common/random_source.h"
+#include "values/random_source.h"
 
 #include <QList>
 
@@ -9,7 +9,7 @@ namespace testsupport {
 
 // Hands out the given values in order and starts again after the last, so a test decides
 // which number or name every draw comes up with.
-class SequenceRandom final : public common::RandomSource
+class SequenceRandom final : public values::RandomSource
 {
 public:
     explicit SequenceRandom(QList<double> values);
@@ -28,4 +28,4 @@ private:
 
 } // namespace testsupport
 
-#endif // TESTSUPPORT_SEQUENCE_RANDOM_H
+#endif // TESTS_SUPPORT_SEQUENCE_RANDOM_H

@@ -1,0 +1,35 @@
+#ifndef APP_COMMAND_LINE_H
+#define APP_COMMAND_LINE_H
+
+#include "record/draw_verify.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace app {
+
+// The two options of either program: --verify [FILE] checks a record and
+// opens no window; --public-seed TEXT takes every draw's seed from TEXT.
+// Everything else is left to the toolkit.
+struct DrawCommandLine
+{
+    bool verify = false;
+    QString verifyFile; // empty: draws.csv in the program folder
+    std::optional<QString> publicSeed;
+    QString error; // in Arabic and English, one line each
+};
+
+DrawCommandLine parseDrawCommandLine(const QStringList &arguments);
+// The arguments as the system handed them, before any application object exists.
+QStringList commandLineArguments(int argc, char **argv);
+
+// Handles --verify, and a mistake in the options, for the program: gives the
+// exit status when the program is to end without a window.
+std::optional<int> runCommandLineMode(const DrawCommandLine &line, const QString &program,
+                                      const record::NamesLoader &loadNames = {});
+
+} // namespace app
+
+#endif

@@ -1,0 +1,27 @@
+#include "app/program_end.h"
+
+#include "toolkit/program_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace app {
+
+void endProcess(const EndSteps &steps, int status)
+{
+    if (steps.finishRecord) {
+        steps.finishRecord();
+    }
+    if (steps.stopSound) {
+        steps.stopSound();
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void endThrough(const EndSteps &steps)
+{
+    toolkit::setEndSequence([&steps](int status) { endProcess(steps, status); });
+}
+
+} // namespace app

@@ -1,0 +1,30 @@
+#ifndef APP_PROGRAM_END_H
+#define APP_PROGRAM_END_H
+
+#include <functional>
+
+namespace app {
+
+// What either program does before its process ends, in this order: the rows
+// still pending written (and a failure told), then the sound stopped within a
+// time limit. A step left empty has nothing to do in that program.
+struct EndSteps
+{
+    std::function<void()> finishRecord;
+    std::function<void()> stopSound;
+};
+
+// The one end of both programs, for every way out (the toolkit's endProgram
+// comes here once the start has set it up, and so does --verify): the steps,
+// then the process exits with the status without unwinding, so that no
+// handler further up the stack (a noise loop, an event pump) runs on and no
+// window is torn down half-way.
+[[noreturn]] void endProcess(const EndSteps &steps, int status);
+
+// Makes endProcess with these steps what the toolkit's endProgram does. The
+// steps must outlive the program's run.
+void endThrough(const EndSteps &steps);
+
+} // namespace app
+
+#endif

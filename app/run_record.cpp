@@ -1,0 +1,40 @@
+#include "app/run_record.h"
+
+#include "record/draw_record.h"
+#include "toolkit/message_box.h"
+
+namespace app {
+
+namespace {
+
+const QString NotRecorded = QStringLiteral(
+    "تعذّر حفظ سجل السحوبات (draws.csv) في مجلد البرنامج. نتائج السحب عُرضت كما هي، لكن "
+    "بعضها لم يُسجَّل.");
+
+} // namespace
+
+RunRecord::RunRecord(const DrawCommandLine &line, const QString &folder)
+    : m_recorder(record::drawRecordPath(folder))
+{
+    if (line.publicSeed) {
+        m_publicSeeds.emplace(*line.publicSeed);
+    }
+}
+
+record::DrawSeedSource &RunRecord::seeds()
+{
+    if (m_publicSeeds) {
+        return *m_publicSeeds;
+    }
+    return m_systemSeeds;
+}
+
+void RunRecord::finish(toolkit::MessageBox &messages, QWidget *window)
+{
+    m_recorder.flush();
+    if (m_recorder.hasFailed()) {
+        messages.showMessage(window, NotRecorded);
+    }
+}
+
+} // namespace app

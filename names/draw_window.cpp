@@ -1,0 +1,132 @@
+#include "names/draw_window.h"
+
+#include "names/sound/sound_engine.h"
+#include "names/spinner.h"
+#include "toolkit/box.h"
+#include "toolkit/fonts.h"
+#include "toolkit/list/list_box.h"
+#include "values/random_source.h"
+#include "values/values.h"
+
+#include <QIcon>
+
+#include <optional>
+#include <utility>
+
+namespace names {
+
+namespace {
+
+// Where the draw window's controls stand before its first Resize, in twips.
+struct DrawControls
+{
+    toolkit::Box nameBox{750, 5460, 6975, 915};
+    toolkit::Box spinner{3030, 840, 525, 3105};
+};
+
+constexpr float InnerWidth = 12120;
+constexpr float InnerHeight = 7800;
+// The name box stands this far above the window's lower edge.
+constexpr float NameBoxLift = 200;
+
+constexpr quint32 PaleGreen = 0x00C0FFC0;
+constexpr quint32 LightYellow = 0x0080FFFF;
+constexpr quint32 Blue = 0x00FF0000;
+constexpr quint32 Salmon = 0x008080FF;
+
+} // namespace
+
+DrawWindow::DrawWindow(toolkit::Form &mainWindow, const toolkit::ListBox &names,
+                       values::RandomSource &random, QString programFolder, SoundEngine &sound,
+                       QWidget *parent)
+    : toolkit::Form(parent), m_mainWindow(mainWindow), m_names(names), m_random(random),
+      m_programFolder(std::move(programFolder)), m_sound(sound)
+{
+    setCaption(QString());
+    setControlBox(false);
+    setMinMaxButtons(false, false);
+    setBorderStyle(toolkit::BorderStyle::FixedSingle);
+    setStartMaximized(true);
+    setStartPosition(toolkit::StartPosition::CentreScreen);
+    setInnerSize(InnerWidth, InnerHeight);
+    setBackColour(PaleGreen);
+    setWindowIcon(QIcon(QStringLiteral(":/names/draw_icon.png")));
+
+    const DrawControls places;
+    nameBox.setGeometry(places.nameBox);
+    nameBox.setBackColour(LightYellow);
+    nameBox.setForeColour(Blue);
+    nameBox.setAlignment(toolkit::Alignment::Centre);
+    nameBox.setFont(toolkit::makeFont(QStringLiteral("Arabic Transparent"), 24, true));
+    nameBox.setRightToLeft(false);
+    // The box's own name stands in it until the first step.
+    nameBox.setCaption(QStringLiteral("Label2"));
+
+    spinner.setGeometry(places.spinner);
+    spinner.setTransparent(true);
+    spinner.setForeColour(Salmon);
+    spinner.setAlignment(toolkit::Alignment::Centre);
+    spinner.setFont(toolkit::makeFont(QStringLiteral("Times New Roman"), 128.25, false));
+    spinner.setRightToLeft(false);
+    spinner.setCaption(QStringLiteral("|"));
+    spinner.setAutoSize(true);
+
+    stepTimer.onTimer([this] { stepTimerTicked(); });
+    armTimer.onTimer([this] { armTimerTicked(); });
+    closeTimer.onTimer([this] { closeTimerTicked(); });
+}
+
+DrawWindow::~DrawWindow() = default;
+
+void DrawWindow::formLoad()
+{
+    m_mainWindow.setVisible(false);
+    m_spinnerState = 1;
+}
+
+void DrawWindow::formResize()
+{
+    const float w = outerWidth();
+    const float h = outerHeight();
+    nameBox.setTop(h - nameBox.height() - NameBoxLift);
+    nameBox.setLeft(w / 2 - nameBox.width() / 2);
+    spinner.setTop(h / 2 - spinner.height() / 2);
+    spinner.setLeft(w / 2 - spinner.width() / 2);
+}
+
+void DrawWindow::formUnload()
+{
+    m_mainWindow.setVisible(true);
+    m_sound.playWave(m_programFolder + QStringLiteral("/choose.wav"));
+}
+
+void DrawWindow::stepTimerTicked()
+{
+    const std::optional<SpinnerRow> row = spinnerRow(m_spinnerState);
+    if (!row) {
+        return;
+    }
+    spinner.setCaption(row->glyph);
+    m_spinnerState = row->next;
+    const double index = values::pickFromCount(double(m_names.count()), m_random.next());
+    // A 64-bit position, so that a list longer than 32767 names still shows them all.
+    nameBox.setCaption(m_names.shownItem(qint64(index) - 1));
+}
+
+void DrawWindow::armTimerTicked()
+{
+    armClose();
+    armTimer.setEnabled(false);
+}
+
+void DrawWindow::armClose()
+{
+    closeTimer.setEnabled(true);
+}
+
+void DrawWindow::closeTimerTicked()
+{
+    unload();
+}
+
+} // namespace names

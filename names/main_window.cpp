@@ -1,0 +1,411 @@
+#include "names/main_window.h"
+
+#include "app/application.h"
+#include "names/main_layout.h"
+#include "names/names_file/names_file.h"
+#include "names/winner_pick.h"
+#include "toolkit/caption_fit.h"
+#include "toolkit/colours.h"
+#include "toolkit/fonts.h"
+#include "toolkit/handler_call.h"
+#include "toolkit/program_end.h"
+#include "values/readable_text.h"
+#include "values/values.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <limits>
+
+namespace names {
+
+namespace {
+
+const QString EnterTheNames = QStringLiteral("إدخال الأسماء");
+const QString EndTheEntry = QStringLiteral("إنهاء الإدخال");
+const QString HideTheList = QStringLiteral("إخفاء القائمة");
+const QString ShowTheList = QStringLiteral("إظهار القائمة");
+
+const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
+const QString CannotRead =
+    QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
+const QString CannotEncode = QStringLiteral(
+    "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
+    "السحب.");
+
+const QString NoEditor =
+    QStringLiteral("تعذّر فتح ملف الأسماء: لم يبدأ على هذا الجهاز أي برنامج لتحرير النصوص.\n"
+                   "يمكنك فتح الملف بنفسك، وهو هنا:\n%1");
+
+constexpr float InnerWidth = 11265;
+constexpr float InnerHeight = 11430;
+
+constexpr quint32 DarkBlue = 0x00C00000;
+constexpr quint32 PaleYellow = 0x00C0FFFF;
+constexpr quint32 Blue = 0x00FF0000;
+constexpr quint32 BrightGreen = 0x0000FF00;
+constexpr quint32 White = 0x00FFFFFF;
+constexpr quint32 Green = 0x0000C000;
+constexpr quint32 LightOrange = 0x0080C0FF;
+
+// A control that follows the window's size, with its box in the layout.
+struct LaidOut
+{
+    toolkit::Control &control;
+    Box MainControls::*box;
+};
+
+std::array<LaidOut, 10> laidOutControls(MainWindow &w)
+{
+    return {{{w.drawButton, &MainControls::drawButton},
+             {w.listToggle, &MainControls::listToggle},
+             {w.entryToggle, &MainControls::entryToggle},
+             {w.editNamesButton, &MainControls::editNamesButton},
+             {w.namesList, &MainControls::namesList},
+             {w.entryPrompt, &MainControls::entryPrompt},
+             {w.winnerLabel, &MainControls::winnerLabel},
+             {w.congratulationLine, &MainControls::congratulationLine},
+             {w.entryBox, &MainControls::entryBox},
+             {w.exitPicture, &MainControls::exitPicture}}};
+}
+
+// The Arabic faces here have a far taller line than the labels' heights leave
+// room for: drawn from the top, a line of large type would lose its lower
+// part in a label as high as the window defines it. Centred, the letters fit.
+void centreLabelText(toolkit::Label &label)
+{
+    label.label()->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignAbsolute);
+}
+
+// The toolkit's default text colour: these labels are defined without a text
+// colour of their own.
+void useLabelForeColour(toolkit::Label &label)
+{
+    QLabel *l = label.label();
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    l->setPalette(palette);
+}
+
+// Our own picture is known to be a PNG: read so, the picture readers of every
+// plugin are not loaded and asked first.
+QImage readPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
+
+MainWindow::MainWindow(const MainWindowServices &services)
+    : m_folder(services.folder), m_namesLoad(services.namesLoad), m_random(services.random),
+      m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
+      m_seeds(services.seeds), m_recorder(services.recorder),
+      m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
+{
+    defineWindow();
+    defineControls();
+    connectHandlers();
+}
+
+MainWindow::~MainWindow()
+{
+    // A draw window still up holds on to this window; it must not outlive it. (The program
+    // itself never gets here: it ends without tearing its windows down.)
+    delete m_drawWindow.loaded();
+}
+
+QString MainWindow::namesFile() const
+{
+    return namesFilePath(m_folder);
+}
+
+void MainWindow::defineWindow()
+{
+    setCaption({});
+    setControlBox(false);
+    setBorderStyle(toolkit::BorderStyle::Sizable);
+    setStartMaximized(true);
+    setStartPosition(toolkit::StartPosition::SystemDefault);
+    setInnerSize(InnerWidth, InnerHeight);
+    setBackColour(DarkBlue);
+    QWidget::setFont(toolkit::makeFont("MS Sans Serif", 8.25, true));
+    setRightToLeft(true);
+}
+
+void MainWindow::defineControls()
+{
+    const MainControls design;
+    for (const LaidOut &c : laidOutControls(*this)) {
+        const Box &box = design.*c.box;
+        c.control.setGeometry(box.left, box.top, box.width, box.height);
+    }
+    const QFont big = toolkit::makeFont("MS Sans Serif", 24, true);
+
+    editNamesButton.setCaption(QStringLiteral("مسح الأسماء"));
+
+    entryToggle.setCaption(EnterTheNames);
+    entryToggle.setFont(big);
+    toolkit::fitButtonCaptions(entryToggle, {EnterTheNames, EndTheEntry});
+
+    listToggle.setCaption(HideTheList);
+    listToggle.setFont(big);
+    toolkit::fitButtonCaptions(listToggle, {HideTheList, ShowTheList});
+
+    namesList.setBackColour(PaleYellow);
+    namesList.setForeColour(Blue);
+    namesList.setFont(toolkit::makeFont("Arial", 12, true));
+
+    drawButton.setCaption(QStringLiteral("خلط الأسماء"));
+    drawButton.setFont(big);
+    toolkit::fitButtonCaptions(drawButton, {drawButton.caption()});
+
+    entryBox.setForeColour(Blue);
+    entryBox.setFont(toolkit::makeFont("MS Sans Serif", 13.5, true));
+    entryBox.setAlignment(toolkit::Alignment::Right);
+    entryBox.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    entryBox.setVisible(false);
+
+    congratulationLine.setCaption(QStringLiteral("مبروك للفائز ..."));
+    congratulationLine.setBackColour(BrightGreen);
+    congratulationLine.setFont(toolkit::makeFont("Arabic Transparent", 24, true));
+    congratulationLine.setAlignment(toolkit::Alignment::Centre);
+    centreLabelText(congratulationLine);
+    useLabelForeColour(congratulationLine);
+    toolkit::fitLabelCaption(congratulationLine);
+    congratulationLine.setVisible(false);
+
+    exitPicture.setPicture(readPng(QStringLiteral(":/names/exit.png")));
+
+    winnerLabel.setBackColour(White);
+    winnerLabel.setForeColour(Green);
+    winnerLabel.setFont(m_winnerFont);
+    winnerLabel.setAlignment(toolkit::Alignment::Centre);
+    centreLabelText(winnerLabel);
+    winnerLabel.setVisible(false);
+
+    entryPrompt.setCaption(QStringLiteral("اكتب الاسم ثم إنتر:"));
+    entryPrompt.setBackColour(LightOrange);
+    entryPrompt.setFont(big);
+    entryPrompt.setAlignment(toolkit::Alignment::Centre);
+    entryPrompt.setBorderSingle(true);
+    centreLabelText(entryPrompt);
+    useLabelForeColour(entryPrompt);
+    toolkit::fitLabelCaption(entryPrompt);
+    entryPrompt.setVisible(false);
+
+    for (const LaidOut &c : laidOutControls(*this)) {
+        c.control.setRightToLeft(true);
+    }
+
+    // The tab order, entry box first; labels take no focus. With the entry
+    // box hidden at start, the first control to take the focus is drawButton.
+    QWidget::setTabOrder(entryBox.widget(), drawButton.widget());
+    QWidget::setTabOrder(drawButton.widget(), namesList.widget());
+    QWidget::setTabOrder(namesList.widget(), listToggle.widget());
+    QWidget::setTabOrder(listToggle.widget(), entryToggle.widget());
+    QWidget::setTabOrder(entryToggle.widget(), editNamesButton.widget());
+    describeForScreenReaders();
+}
+
+// Names and descriptions from what the window shows, for those who listen to it.
+void MainWindow::describeForScreenReaders()
+{
+    // The window has no title; the desktop's menu names the program so.
+    setAccessibleName(QStringLiteral("سحب الأسماء"));
+    entryPrompt.setBuddy(entryBox);
+    namesList.widget()->setAccessibleName(QStringLiteral("قائمة الأسماء"));
+    editNamesButton.widget()->setAccessibleDescription(
+        QStringLiteral("يفتح ملف الأسماء في محرر النصوص"));
+    exitPicture.widget()->setAccessibleName(QStringLiteral("خروج"));
+    exitPicture.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
+    winnerLabel.setAnnouncedOnly();
+    winnerLabel.widget()->setAccessibleDescription(congratulationLine.caption());
+}
+
+void MainWindow::connectHandlers()
+{
+    drawButton.onClick([this] { drawButtonClicked(); });
+    listToggle.onClick([this] { listToggleClicked(); });
+    entryToggle.onClick([this] { entryToggleClicked(); });
+    editNamesButton.onClick([this] { editNamesButtonClicked(); });
+    entryBox.onKeyPress([this](int keyAscii) { entryBoxKeyPressed(keyAscii); });
+    blinkTimer.onTimer([this] { blinkTimerTicked(); });
+    exitPicture.onClick([this] { exitPictureClicked(); });
+    // The exit picture last, so that the keyboard reaches all that the mouse
+    // does; it takes the focus from its click handler on.
+    QWidget::setTabOrder(editNamesButton.widget(), exitPicture.widget());
+}
+
+void MainWindow::formLoad()
+{
+    const LoadedNames loaded = m_namesLoad.take();
+    namesList.addItems(loaded.entries);
+    m_namesFileState = loaded.state;
+    m_random.seedFromClock();
+    drawButton.setFocus();
+    showForm();
+    if (loaded.unreadable) {
+        // Once the window is up, so that the message stands in front of it.
+        QTimer::singleShot(0, this, [this] {
+            toolkit::callHandler("Load message",
+                                 [this] { m_messages.showMessage(this, CannotRead); });
+        });
+    }
+}
+
+void MainWindow::formResize()
+{
+    const std::array<LaidOut, 10> controls = laidOutControls(*this);
+    MainControls boxes;
+    for (const LaidOut &c : controls) {
+        boxes.*c.box = {c.control.left(), c.control.top(), c.control.width(), c.control.height()};
+    }
+
+    layOutMainWindow({outerLeft(), outerWidth(), outerHeight()}, boxes);
+
+    // The layout changes places only, and the list's height.
+    for (const LaidOut &c : controls) {
+        c.control.setLeft((boxes.*c.box).left);
+        c.control.setTop((boxes.*c.box).top);
+    }
+    namesList.setHeight(boxes.namesList.height);
+}
+
+// The winner reaches screen readers as it reaches everyone else: when the main
+// window comes back with it after the draw, not while the draw is still on.
+void MainWindow::setVisible(bool visible)
+{
+    if (visible && m_winnerShown && !isVisible()) {
+        winnerLabel.announce();
+    }
+    toolkit::Form::setVisible(visible);
+}
+
+void MainWindow::entryToggleClicked()
+{
+    if (entryToggle.caption() == EnterTheNames) {
+        entryPrompt.setVisible(true);
+        entryBox.setVisible(true);
+        entryToggle.setCaption(EndTheEntry);
+    } else {
+        entryPrompt.setVisible(false);
+        entryBox.setVisible(false);
+        entryToggle.setCaption(EnterTheNames);
+    }
+}
+
+void MainWindow::listToggleClicked()
+{
+    if (listToggle.caption() == HideTheList) {
+        namesList.setVisible(false);
+        listToggle.setCaption(ShowTheList);
+    } else {
+        namesList.setVisible(true);
+        listToggle.setCaption(HideTheList);
+    }
+}
+
+void MainWindow::editNamesButtonClicked()
+{
+    // A failure can come back after this window has gone (in a test); the
+    // guard drops it then.
+    const QPointer<MainWindow> self(this);
+    editNames(namesFile(), m_launcher, [self] {
+        if (self) {
+            self->m_messages.showMessage(self,
+                                         NoEditor.arg(QDir::toNativeSeparators(self->namesFile())));
+        }
+    });
+}
+
+void MainWindow::entryBoxKeyPressed(int keyAscii)
+{
+    if (entryBox.text().isEmpty() || keyAscii != toolkit::EnterKey) {
+        return;
+    }
+    // A pasted column of names holds line ends: each line is a name of its
+    // own, in the list as in the file, so that this run's draw and the next
+    // start's are over the same names.
+    const QStringList names = namesInText(entryBox.text());
+    if (!names.isEmpty()) {
+        const AppendResult result = appendNames(namesFile(), names, m_namesFileState);
+        // The names join this run's draw even when the file would not take
+        // them; the operator is told that they were not saved.
+        namesList.addItems(names);
+        if (result == AppendResult::CannotEncode) {
+            m_messages.showMessage(this, CannotEncode);
+        } else if (result == AppendResult::WriteFailed) {
+            m_messages.showMessage(this, NotSaved);
+        }
+    }
+    entryBox.setText({});
+    entryBox.setFocus();
+}
+
+void MainWindow::showDrawWindow()
+{
+    m_drawWindow.get().showForm();
+}
+
+void MainWindow::drawButtonClicked()
+{
+    m_winnerShown = true;
+    entryPrompt.setVisible(false);
+    entryBox.setVisible(false);
+    showDrawWindow();
+    // The winner comes from a draw seed of its own, not from the run's
+    // stream; an empty list reads as the empty text.
+    WinnerPick pick = pickWinner(namesList, m_seeds);
+    m_pendingDraw = std::move(pick.record);
+    const QString winner = namesList.item(pick.index);
+    // Fitted to what the label shows: a name of millions of characters is
+    // not measured whole.
+    toolkit::fitLabelCaption(winnerLabel, m_winnerFont, values::readableText(winner));
+    winnerLabel.setCaption(winner);
+    winnerLabel.setVisible(true);
+    congratulationLine.setVisible(true);
+    // Without a draw window to hide this one, the winner is on show already.
+    if (isVisible()) {
+        recordShownDraw();
+    }
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    toolkit::Form::showEvent(event);
+    recordShownDraw();
+}
+
+void MainWindow::recordShownDraw()
+{
+    // The winner is on show now: the draw goes into the record, on the
+    // record's own thread.
+    if (m_pendingDraw) {
+        m_recorder.add(std::move(*m_pendingDraw));
+        m_pendingDraw.reset();
+    }
+}
+
+void MainWindow::blinkTimerTicked()
+{
+    if (m_winnerShown) {
+        congratulationLine.setVisible(!congratulationLine.isVisible());
+    }
+    toolkit::doEvents();
+}
+
+void MainWindow::exitPictureClicked()
+{
+    toolkit::endProgram();
+}
+
+} // namespace names

@@ -1,0 +1,122 @@
+#ifndef NAMES_MAIN_WINDOW_H
+#define NAMES_MAIN_WINDOW_H
+
+#include "names/draw_window.h"
+#include "names/names_file/names_load.h"
+#include "names/program_launcher.h"
+#include "names/sound/sound_engine.h"
+#include "record/draw_recorder.h"
+#include "record/draw_seed.h"
+#include "toolkit/button.h"
+#include "toolkit/fonts.h"
+#include "toolkit/form.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/list/list_box.h"
+#include "toolkit/message_box.h"
+#include "toolkit/text_box.h"
+#include "toolkit/timer.h"
+#include "values/random_source.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace names {
+
+// What the main window reaches outside itself, built by the program's start
+// (and by a test fixture with its own parts).
+struct MainWindowServices
+{
+    // The folder of names.txt.
+    QString folder;
+    values::RandomSource &random;
+    ProgramLauncher &launcher;
+    toolkit::MessageBox &messages;
+    SoundEngine &sound;
+    // The read of this folder's names file, begun before the window.
+    NamesLoad &namesLoad;
+    // Where each draw's seed comes from, and the record it goes into.
+    record::DrawSeedSource &seeds;
+    record::DrawRecorder &recorder;
+};
+
+// The main window: the list of names, the entry of new ones, the draw button
+// and the winner under a blinking congratulation line.
+class MainWindow : public toolkit::Form
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const MainWindowServices &services);
+    Q_DISABLE_COPY_MOVE(MainWindow)
+    ~MainWindow() override;
+
+    // In the order of the window's controls, back to front; their places and
+    // sizes are in MainControls. Public: the draw window reads the list, and
+    // the tests drive the controls as the operator would.
+    toolkit::Button editNamesButton{this};
+    toolkit::Timer blinkTimer{this, 200, true};
+    toolkit::Button entryToggle{this};
+    toolkit::Button listToggle{this};
+    toolkit::ListBox namesList{this};
+    toolkit::Button drawButton{this};
+    toolkit::TextBox entryBox{this};
+    toolkit::Label congratulationLine{this};
+    toolkit::Image exitPicture{this};
+    toolkit::Label winnerLabel{this};
+    toolkit::Label entryPrompt{this};
+
+    void drawButtonClicked();
+    void listToggleClicked();
+    void entryToggleClicked();
+    void editNamesButtonClicked();
+    void entryBoxKeyPressed(int keyAscii);
+    void blinkTimerTicked();
+    void exitPictureClicked();
+
+    void setVisible(bool visible) override;
+
+    QString namesFile() const;
+
+protected:
+    void formLoad() override;
+    void formResize() override;
+    void showEvent(QShowEvent *event) override;
+
+    // The step of a draw that brings up the draw window; it returns as soon as
+    // that window is shown, and the draw runs on the draw window's own timers.
+    virtual void showDrawWindow();
+
+    // Set by the first draw: from then on the congratulation line blinks.
+    bool m_winnerShown = false;
+
+private:
+    void defineWindow();
+    void defineControls();
+    void connectHandlers();
+    void recordShownDraw();
+    void describeForScreenReaders();
+
+    const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
+    QString m_folder;
+    NamesLoad &m_namesLoad;
+    // What Load learnt of the names file, so that an append writes in the
+    // file's own encoding without reading it again.
+    NamesFileState m_namesFileState;
+    values::RandomSource &m_random;
+    ProgramLauncher &m_launcher;
+    toolkit::MessageBox &m_messages;
+    SoundEngine &m_sound;
+    record::DrawSeedSource &m_seeds;
+    record::DrawRecorder &m_recorder;
+    // The last draw's row, written once its winner is on show.
+    std::optional<record::PendingDraw> m_pendingDraw;
+    // Lasting, so that each draw loads a fresh draw window.
+    toolkit::FormRef<DrawWindow> m_drawWindow;
+};
+
+} // namespace names
+
+#endif

@@ -1,0 +1,169 @@
+#include "names/names_file/names_file.h"
+#include "names/names_file/names_file_state.h"
+#include "names/names_file/text_encoding.h"
+#include "record/durable_append.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace names {
+namespace {
+
+// Closes the descriptor when it goes, unless it was closed already.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int fd() const { return m_fd; }
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+struct FileEnd
+{
+    TextEncoding encoding = TextEncoding::Windows1256;
+    bool needsLineEnd = false;
+};
+
+// Reads the whole file again, as the start does, when what was known of it no
+// longer holds. Nothing when it cannot be read, or is no longer the file that
+// is being appended to.
+std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &appending)
+{
+    if (appending.st_size == 0) {
+        return FileEnd{};
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    struct stat reading = {};
+    if (::fstat(fd, &reading) != 0 || reading.st_dev != appending.st_dev ||
+        reading.st_ino != appending.st_ino) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    const TextEncoding encoding = fileTextEncoding(bytes);
+    return FileEnd{encoding, needsLineEnd(bytes, encoding)};
+}
+
+} // namespace
+
+std::optional<QByteArray> bytesToAppend(const QStringList &names, TextEncoding encoding,
+                                        bool lineEndFirst)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    // Otherwise the first name would join the last line and the two would be
+    // read as one entry at the next start.
+    QString text = lineEndFirst ? lineEnd : QString();
+    for (const QString &name : names) {
+        text += name;
+        text += lineEnd;
+    }
+    return encodeText(text, encoding);
+}
+
+AppendResult appendNames(const QString &path, const QStringList &names, NamesFileState &state,
+                         const AppendCalls &calls)
+{
+    if (names.isEmpty()) {
+        return AppendResult::Saved;
+    }
+    const QByteArray nativePath = QFile::encodeName(path);
+
+    // Anything but a plain file is refused before it is opened: opening a pipe
+    // or a device may wait for ever or do something of its own.
+    struct stat before = {};
+    const bool exists = ::stat(nativePath.constData(), &before) == 0;
+    if (exists ? !S_ISREG(before.st_mode) : errno != ENOENT) {
+        return AppendResult::WriteFailed;
+    }
+    // A file that is not there yet is made in Windows-1256; a name that it
+    // cannot hold must not leave an empty file behind.
+    if (!exists && !bytesToAppend(names, TextEncoding::Windows1256, false)) {
+        return AppendResult::CannotEncode;
+    }
+
+    // Not blocking, should the plain file have become a pipe in the meantime.
+    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | (exists ? 0 : O_CREAT);
+    Descriptor file(::open(nativePath.constData(), flags, 0666));
+    struct stat opened = {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        return AppendResult::WriteFailed;
+    }
+
+    std::optional<FileEnd> end;
+    if (isUnchanged(opened, state)) {
+        end = FileEnd{state.encoding, state.needsLineEnd};
+    } else {
+        end = judgeAfresh(nativePath, opened);
+    }
+    const bool utf16 =
+        end && (end->encoding == TextEncoding::Utf16LE || end->encoding == TextEncoding::Utf16BE);
+    if (!end || (utf16 && opened.st_size % 2 != 0)) {
+        // A UTF-16 file of an odd length has lost a byte: whatever is written
+        // after it would read as other characters.
+        return AppendResult::WriteFailed;
+    }
+    const std::optional<QByteArray> bytes = bytesToAppend(names, end->encoding, end->needsLineEnd);
+    if (!bytes) {
+        return AppendResult::CannotEncode;
+    }
+
+    // No piece of a name (nor a character cut in half, which would make a
+    // UTF-8 file read as another encoding) may stay in the file.
+    if (!record::appendDurably(file.fd(), *bytes, opened.st_size, calls)) {
+        state.known = false;
+        return AppendResult::WriteFailed;
+    }
+    if (!exists) {
+        record::flushFolderOf(path);
+    }
+    struct stat after = {};
+    const bool stated = ::fstat(file.fd(), &after) == 0;
+    if (!file.close()) {
+        state.known = false;
+        return AppendResult::WriteFailed;
+    }
+    state = stated ? stateOf(after, end->encoding, false) : NamesFileState{};
+    return AppendResult::Saved;
+}
+
+AppendResult appendName(const QString &path, const QString &name)
+{
+    NamesFileState unknown;
+    return appendNames(path, {name}, unknown);
+}
+
+} // namespace names

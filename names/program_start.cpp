@@ -1,0 +1,115 @@
+#include "names/program_start.h"
+
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/program_end.h"
+#include "app/run_record.h"
+#include "names/codec_check.h"
+#include "names/main_window.h"
+#include "names/names_file/names_file.h"
+#include "names/names_file/names_load.h"
+#include "names/program_launcher.h"
+#include "names/sound/sound_engine.h"
+#include "names/sound/sound_thread.h"
+#include "platform/display.h"
+#include "toolkit/message_box.h"
+#include "values/random_source.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QThread>
+
+#ifdef DRAW_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+#include <cstdio>
+#include <future>
+#include <optional>
+
+namespace names {
+namespace {
+
+// How long the end waits for the sound thread to let its sounds go.
+constexpr int SoundStopLimitMs = 200;
+
+std::optional<values::PackedTexts> namesBeside(const QString &folder)
+{
+    const QString path = namesFilePath(folder);
+    if (!QFileInfo::exists(path)) {
+        return std::nullopt;
+    }
+    return loadPackedNames(path);
+}
+
+} // namespace
+
+void runProgram(int argc, char **argv, const StartOptions &options)
+{
+    const app::DrawCommandLine commandLine =
+        app::parseDrawCommandLine(app::commandLineArguments(argc, argv));
+    if (const std::optional<int> status =
+            app::runCommandLineMode(commandLine, QStringLiteral("names"), namesBeside)) {
+        app::endProcess({}, *status);
+    }
+
+    if (!platform::hasGraphicalDesktop(argc, argv)) {
+        app::endProcess({}, platform::reportNoGraphicalDesktop());
+    }
+    // The toolkit takes the first thread that reaches it for the main thread:
+    // that must be this one, not the names file's reader.
+    QThread::currentThread();
+
+    // The toolkit's own start takes a good share of the time to the first
+    // paint without touching the names file or the fonts, so both begin on
+    // threads of their own first: the read of the names file, and the loading
+    // of the font configuration, which the first text would otherwise wait for.
+#ifdef DRAW_HAS_FONTCONFIG
+    auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+#endif
+    const QString earlyFolder =
+        options.folder.isNull() ? app::runningProgramFolder() : options.folder;
+    std::optional<NamesLoad> names;
+    if (!earlyFolder.isEmpty()) {
+        names.emplace(namesFilePath(earlyFolder));
+    }
+
+    QApplication application(argc, argv);
+    app::setUpApplication(application, QStringLiteral("names"));
+#ifdef DRAW_HAS_FONTCONFIG
+    // Loaded once: the toolkit would load it a second time rather than wait.
+    fontConfiguration.wait();
+#endif
+    if (const std::optional<MissingCodec> missing = missingCodec(NamesFileCodec)) {
+        // Read without it, every Arabic name would come out garbled.
+        std::fprintf(stderr, "names: %s\n", qPrintable(missing->logged));
+        QMessageBox::critical(nullptr, QString(), missing->shown);
+        app::endProcess({}, 1);
+    }
+
+    const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
+    if (!names || names->path() != namesFilePath(folder)) {
+        names.emplace(namesFilePath(folder));
+    }
+    app::RunRecord record(commandLine, folder);
+    values::StdRandomSource random;
+    DesktopLauncher launcher;
+    toolkit::ModalMessageBox messages;
+    SoundEngine sound;
+    MainWindow window(
+        {folder, random, launcher, messages, sound, *names, record.seeds(), record.recorder()});
+
+    const app::EndSteps end{[&] { record.finish(messages, &window); },
+                            [] { sound_thread::finish(SoundStopLimitMs); }};
+    app::endThrough(end);
+    if (options.beforeLoad) {
+        options.beforeLoad(window);
+    }
+    window.load();
+    // The event loop returns only when the desktop asks the program to quit;
+    // every other way out ends through the toolkit's endProgram.
+    app::endProcess(end, QApplication::exec());
+}
+
+} // namespace names

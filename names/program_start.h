@@ -1,0 +1,26 @@
+#ifndef NAMES_PROGRAM_START_H
+#define NAMES_PROGRAM_START_H
+
+#include <QString>
+
+#include <functional>
+
+namespace names {
+
+class MainWindow;
+
+// What the start-up benchmark changes in the program's start; left empty, the
+// program starts as it does for the user.
+struct StartOptions
+{
+    QString folder; // where names.txt is; null: the program's own folder
+    std::function<void(MainWindow &)> beforeLoad;
+};
+
+// The program from main() on: the toolkit, the main window and its Load, then
+// the event loop until the program ends; it never returns.
+[[noreturn]] void runProgram(int argc, char **argv, const StartOptions &options = {});
+
+} // namespace names
+
+#endif

@@ -1,0 +1,26 @@
+#include "names/winner_pick.h"
+
+#include "toolkit/list/list_box.h"
+#include "toolkit/list/list_model.h"
+
+#include <QDateTime>
+
+namespace names {
+
+WinnerPick pickWinner(const toolkit::ListBox &names, record::DrawSeedSource &seeds)
+{
+    WinnerPick pick;
+    const qsizetype count = names.count();
+    if (count == 0) {
+        return pick;
+    }
+    const record::DrawSeed seed = seeds.nextSeed();
+    const quint64 k = record::decidingValue(seed.bytes);
+    pick.index = qsizetype(record::winnerIndex(quint64(count), k));
+    pick.record = record::PendingDraw{record::namesRow(QDateTime::currentDateTime(), seed, k, count,
+                                                       pick.index, names.item(pick.index)),
+                                      names.model()->items()};
+    return pick;
+}
+
+} // namespace names

@@ -1,0 +1,50 @@
+#include "number/program_start.h"
+
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/program_end.h"
+#include "app/run_record.h"
+#include "number/number_window.h"
+#include "platform/display.h"
+#include "toolkit/message_box.h"
+#include "toolkit/program_end.h"
+#include "values/random_source.h"
+
+#include <QApplication>
+
+#include <optional>
+
+namespace number {
+
+void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)> &afterShow)
+{
+    const app::DrawCommandLine commandLine =
+        app::parseDrawCommandLine(app::commandLineArguments(argc, argv));
+    if (const std::optional<int> status =
+            app::runCommandLineMode(commandLine, QStringLiteral("number"))) {
+        app::endProcess({}, *status);
+    }
+
+    if (!platform::hasGraphicalDesktop(argc, argv)) {
+        app::endProcess({}, platform::reportNoGraphicalDesktop());
+    }
+    QApplication application(argc, argv);
+    app::setUpApplication(application, QStringLiteral("number"));
+    app::RunRecord record(commandLine, app::programFolder());
+    values::StdRandomSource random;
+    toolkit::ModalMessageBox messages;
+    NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents});
+
+    const app::EndSteps end{[&] { record.finish(messages, &window); }, {}};
+    app::endThrough(end);
+    window.load();
+    window.showForm();
+    if (afterShow) {
+        afterShow(window);
+    }
+    // The event loop returns only when the desktop asks the program to quit;
+    // every other way out ends through the toolkit's endProgram.
+    app::endProcess(end, QApplication::exec());
+}
+
+} // namespace number

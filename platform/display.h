@@ -1,0 +1,52 @@
+#ifndef PLATFORM_DISPLAY_H
+#define PLATFORM_DISPLAY_H
+
+#include <QColor>
+#include <QRect>
+#include <QtGlobal>
+
+class QWidget;
+
+// What the programs ask of the display itself, beneath the toolkit: whether
+// there is one at all, and the display server's own fill of a window's surface.
+namespace platform {
+
+// Whether the toolkit will find a display to show windows on, asked before
+// the toolkit starts: without one it aborts with advice meant for developers.
+// Follows the toolkit's own choice: -platform or QT_QPA_PLATFORM, else the X
+// display (-display or DISPLAY) or a Wayland socket (WAYLAND_DISPLAY, or
+// wayland-0, in XDG_RUNTIME_DIR). Platforms that need no desktop (offscreen,
+// a VNC server, ...) always count. In doubt it says yes, and the toolkit
+// decides as it always has.
+bool hasGraphicalDesktop(int argc, char **argv);
+
+// Prints the one line, in Arabic and in English, that tells the user the
+// program needs a graphical desktop, and gives the exit status for it.
+int reportNoGraphicalDesktop();
+
+// Gives a top-level window's own surface on the display the colour that the
+// display server fills it with the moment it is mapped, before the program
+// has painted a single pixel of it: without one the window shows black, or
+// whatever lay there before, for a frame or two. Does nothing on a platform
+// that has no such colour, or before the window has its native surface.
+void setScreenBackColour(QWidget *window, const QColor &colour);
+
+// A plain patch of colour laid over an area of the screen at once, above
+// every window and without waiting for the window manager, until it is
+// destroyed. It bridges the moment between one window leaving the screen and
+// the next one's first frame, which would otherwise show the empty desktop.
+class ScreenCover
+{
+public:
+    ScreenCover(const QRect &area, const QColor &colour);
+    ~ScreenCover();
+    ScreenCover(const ScreenCover &) = delete;
+    ScreenCover &operator=(const ScreenCover &) = delete;
+
+private:
+    quint32 m_window = 0;
+};
+
+} // namespace platform
+
+#endif

@@ -1,0 +1,85 @@
+#include "platform/display.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef DRAW_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace platform {
+
+#ifdef DRAW_HAVE_XCB
+namespace {
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The windows use the screen's own 24-bit true-colour visual, whose pixel
+// values are the colour's red, green and blue bytes.
+quint32 pixelOf(const QColor &colour)
+{
+    return quint32(colour.rgb()) & 0xFFFFFFu;
+}
+
+} // namespace
+#endif
+
+void setScreenBackColour(QWidget *window, const QColor &colour)
+{
+#ifdef DRAW_HAVE_XCB
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->isWindow() || !window->internalWinId()) {
+        return;
+    }
+    const quint32 pixel = pixelOf(colour);
+    xcb_change_window_attributes(connection, xcb_window_t(window->internalWinId()),
+                                 XCB_CW_BACK_PIXEL, &pixel);
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(colour);
+#endif
+}
+
+ScreenCover::ScreenCover(const QRect &area, const QColor &colour)
+{
+#ifdef DRAW_HAVE_XCB
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || area.isEmpty()) {
+        return;
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) {
+        return;
+    }
+    m_window = xcb_generate_id(connection);
+    // Not managed by the window manager, so that the server maps it at once,
+    // in order with the requests around it.
+    const quint32 values[] = {pixelOf(colour), 1u};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, screen->root, qint16(area.x()),
+                      qint16(area.y()), quint16(area.width()), quint16(area.height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(connection, m_window);
+#else
+    Q_UNUSED(area);
+    Q_UNUSED(colour);
+#endif
+}
+
+ScreenCover::~ScreenCover()
+{
+#ifdef DRAW_HAVE_XCB
+    xcb_connection_t *connection = x11Connection();
+    if (connection && m_window) {
+        xcb_destroy_window(connection, m_window);
+        xcb_flush(connection);
+    }
+#endif
+}
+
+} // namespace platform

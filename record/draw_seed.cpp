@@ -1,0 +1,65 @@
+#include "record/draw_seed.h"
+
+#include "values/values.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <array>
+#include <utility>
+
+namespace record {
+
+DrawSeed SystemSeedSource::nextSeed()
+{
+    std::array<quint32, DrawSeedBytes / 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    DrawSeed seed;
+    seed.bytes = QByteArray(reinterpret_cast<const char *>(words.data()), DrawSeedBytes);
+    return seed;
+}
+
+PublicSeedSource::PublicSeedSource(QString text) : m_text(std::move(text)) {}
+
+DrawSeed PublicSeedSource::nextSeed()
+{
+    ++m_sequence;
+    return {publicDrawSeed(m_text, m_sequence), m_text, m_sequence};
+}
+
+QByteArray publicDrawSeed(const QString &text, quint64 sequence)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(text.toUtf8());
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(QByteArray::number(sequence));
+    return hash.result();
+}
+
+quint64 decidingValue(QByteArrayView seed)
+{
+    const QByteArray digest = QCryptographicHash::hash(seed, QCryptographicHash::Sha256);
+    quint64 head = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        head = (head << 8) | quint8(digest.at(i));
+    }
+    return head >> 11;
+}
+
+double decidingFraction(quint64 k)
+{
+    return static_cast<double>(k) * 0x1.0p-53;
+}
+
+quint64 winnerIndex(quint64 count, quint64 k)
+{
+    __extension__ using Wide = unsigned __int128;
+    return static_cast<quint64>((Wide(count) * Wide(k)) >> 53);
+}
+
+double numberFromDecidingValue(double maximum, quint64 k)
+{
+    return values::truncValue(maximum * decidingFraction(k) + 1);
+}
+
+} // namespace record

@@ -1,0 +1,69 @@
+#ifndef RECORD_DRAW_SEED_H
+#define RECORD_DRAW_SEED_H
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+namespace record {
+
+// The value that decides a draw comes from a seed of its own, never from the
+// run's stream: a record that becomes public tells nothing about a later draw,
+// and anyone can recompute the result from the seed with a SHA-256 tool.
+inline constexpr qsizetype DrawSeedBytes = 32;
+
+struct DrawSeed
+{
+    QByteArray bytes;
+    // Both empty unless the run takes its seeds from a public text.
+    QString publicSeed;
+    quint64 sequence = 0;
+};
+
+class DrawSeedSource
+{
+public:
+    virtual ~DrawSeedSource() = default;
+    virtual DrawSeed nextSeed() = 0;
+};
+
+// 32 bytes of the operating system's random source, fresh for every draw.
+class SystemSeedSource final : public DrawSeedSource
+{
+public:
+    DrawSeed nextSeed() override;
+};
+
+// SHA-256(text, LF, sequence), the sequence counting the draws of this run
+// from 1: anyone who knows the text announced beforehand gets the same winners.
+class PublicSeedSource final : public DrawSeedSource
+{
+public:
+    explicit PublicSeedSource(QString text);
+    DrawSeed nextSeed() override;
+
+private:
+    QString m_text;
+    quint64 m_sequence = 0;
+};
+
+QByteArray publicDrawSeed(const QString &text, quint64 sequence);
+
+// k: the first 8 bytes of SHA-256(seed), big-endian, shifted right by 11 (53 bits).
+quint64 decidingValue(QByteArrayView seed);
+inline constexpr quint64 DecidingRange = quint64(1) << 53;
+
+// r = k / 2^53, exact in a double.
+double decidingFraction(quint64 k);
+
+// floor(count × k / 2^53) in whole numbers, never rounded: 0..count-1 for
+// count >= 1 and k < 2^53.
+quint64 winnerIndex(quint64 count, quint64 k);
+
+// The truncation toward zero of m × r + 1 in double precision.
+double numberFromDecidingValue(double maximum, quint64 k);
+
+} // namespace record
+
+#endif

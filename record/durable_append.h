@@ -1,0 +1,34 @@
+#ifndef RECORD_DURABLE_APPEND_H
+#define RECORD_DURABLE_APPEND_H
+
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+namespace record {
+
+// The two calls of an append that reach the disk, for a test to make the disk
+// fail part-way and for a benchmark to time the flush. Each left empty is the
+// system's own: write(2) and fdatasync(2).
+struct DiskCalls
+{
+    std::function<qint64(int fd, const char *bytes, qint64 size)> write;
+    std::function<bool(int fd)> flush;
+};
+
+// Writes the bytes at the end of the file open for appending on fd, which was
+// oldLength long, and flushes them to the disk. A disk that fills up part-way,
+// or a flush that fails, would leave the bytes written so far at the end: they
+// are cut off again, so that the file is exactly as it was. True when all of
+// the bytes are written and flushed.
+bool appendDurably(int fd, QByteArrayView bytes, qint64 oldLength, const DiskCalls &calls = {});
+
+// A file just made is only on the disk for good once its folder is: flushes
+// the folder that holds the file at path. Nothing is told when it fails.
+void flushFolderOf(const QString &path);
+
+} // namespace record
+
+#endif

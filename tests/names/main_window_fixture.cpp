@@ -1,0 +1,65 @@
+#include "tests/names/main_window_fixture.h"
+
+#include "names/names_file/names_file.h"
+#include "record/draw_record.h"
+#include "tests/support/encoded_lines.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+QByteArray windows1256Lines(const QStringList &names)
+{
+    return encodedLines(names, "windows-1256");
+}
+
+MainWindowParts::MainWindowParts(QList<double> randoms)
+    : random(std::move(randoms)), recorder(record::drawRecordPath(dir.path()))
+{
+}
+
+names::MainWindowServices MainWindowParts::services()
+{
+    namesLoad.emplace(namesFile());
+    return {dir.path(), random, launcher, messages, *sound, *namesLoad, seeds, recorder};
+}
+
+QString MainWindowParts::namesFile() const
+{
+    return names::namesFilePath(dir.path());
+}
+
+MainWindowFixture::MainWindowFixture(const QByteArray &fileBytes, QList<double> randoms)
+    : MainWindowParts(std::move(randoms))
+{
+    if (!fileBytes.isNull()) {
+        QFile file(namesFile());
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(fileBytes);
+        }
+    }
+    load();
+}
+
+MainWindowFixture::MainWindowFixture(const std::function<void(const QString &)> &setUp,
+                                     QList<double> randoms)
+    : MainWindowParts(std::move(randoms))
+{
+    setUp(namesFile());
+    load();
+}
+
+void MainWindowFixture::load()
+{
+    m_form = std::make_unique<names::MainWindow>(services());
+    m_form->blinkTimer.setEnabled(false);
+    m_form->load();
+}
+
+QByteArray MainWindowFixture::fileBytes() const
+{
+    QFile file(namesFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace testsupport

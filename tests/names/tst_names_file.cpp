@@ -1,0 +1,340 @@
+#include "names/names_file/names_file.h"
+#include "names/names_file/names_load.h"
+#include "tests/names/file_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using fixtures::readBytes;
+using fixtures::writeBytes;
+using names::AppendResult;
+
+namespace names {
+char *toString(AppendResult result)
+{
+    switch (result) {
+    case AppendResult::Saved:
+        return qstrdup("Saved");
+    case AppendResult::CannotEncode:
+        return qstrdup("CannotEncode");
+    case AppendResult::WriteFailed:
+        return qstrdup("WriteFailed");
+    }
+    return qstrdup("?");
+}
+} // namespace names
+
+namespace {
+
+// The same names as Windows-1256 bytes and as UTF-8 bytes, written out by hand
+// so that the fixtures do not lean on the code under test.
+const QByteArray ahmad1256("\xC3\xCD\xE3\xCF");                 // أحمد
+const QByteArray sara1256("\xD3\xC7\xD1\xC9");                  // سارة
+const QByteArray ahmadUtf8("\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF"); // أحمد
+const QByteArray saraUtf8("\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9");  // سارة
+const QByteArray bom("\xEF\xBB\xBF");
+const QString ahmad = QStringLiteral(u"أحمد");
+const QString sara = QStringLiteral(u"سارة");
+const QString smiley = QStringLiteral(u"😀");
+const QByteArray smileyUtf8("\xF0\x9F\x98\x80");
+
+QByteArray bytes(const char *text, qsizetype size)
+{
+    return QByteArray(text, size);
+}
+
+// A file larger than the bounded look of an append, made of one name again
+// and again; "lead" goes first so that the look's edges can fall inside a
+// character.
+QByteArray largeFile(const QByteArray &lead, const QByteArray &name)
+{
+    QByteArray file = lead;
+    while (file.size() < 300 * 1024) {
+        file += name + "\r\n";
+    }
+    return file;
+}
+
+} // namespace
+
+class TestNamesFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsEntries_data();
+    void readsEntries();
+    void startsWithoutAFile_data();
+    void startsWithoutAFile();
+    void readsOneVeryLongLine();
+    void appends_data();
+    void appends();
+    void appendsAddUp();
+    void failedAppend_data();
+    void failedAppend();
+};
+
+void TestNamesFile::readsEntries_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("windows-1256, CR LF") << ahmad1256 + "\r\n" + sara1256 + "\r\n"
+                                         << QStringList{ahmad, sara};
+    QTest::newRow("utf-8 without byte order mark") << ahmadUtf8 + "\r\n" + saraUtf8 + "\r\n"
+                                                   << QStringList{ahmad, sara};
+    QTest::newRow("utf-8 with byte order mark")
+        << bom + ahmadUtf8 + "\n" + saraUtf8 << QStringList{ahmad, sara};
+    QTest::newRow("byte order mark alone") << bom << QStringList{};
+    QTest::newRow("utf-8 U+FEFF at the start of a later line")
+        << ahmadUtf8 + "\n" + bom + saraUtf8 + "\n"
+        << QStringList{ahmad, QChar(0xFEFF) + sara};
+    QTest::newRow("ascii") << QByteArray("Sara\r\nAhmad\r\n") << QStringList{"Sara", "Ahmad"};
+    QTest::newRow("lone LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("mixed line ends")
+        << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("CR, then CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("LF, then CR") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("last line without line end")
+        << ahmad1256 + "\r\n" + sara1256 << QStringList{ahmad, sara};
+    QTest::newRow("one line without line end") << sara1256 << QStringList{sara};
+    QTest::newRow("one line with line end") << sara1256 + "\r\n" << QStringList{sara};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("a line end alone") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("empty lines at start and in the middle")
+        << QByteArray("\r\na\r\n\r\nb\r\n") << QStringList{"", "a", "", "b"};
+    QTest::newRow("empty line at the end") << QByteArray("a\r\n\r\n") << QStringList{"a", ""};
+    QTest::newRow("blanks at either end kept")
+        << "  " + sara1256 + " \t\r\n b " << QStringList{"  " + sara + " \t", " b "};
+    QTest::newRow("duplicates stay") << QByteArray("a\r\na\r\na\r\n") << QStringList{"a", "a", "a"};
+    QTest::newRow("NUL bytes") << bytes("a\0b\r\n\0\r\nc", 9)
+                               << QStringList{QStringView(u"a\0b", 3).toString(), QString(QChar(0)),
+                                              "c"};
+    // A UTF-8 name followed by a Windows-1256 one: not valid UTF-8, so every
+    // byte is Windows-1256, and nothing is lost.
+    QTest::newRow("invalid utf-8 read as windows-1256")
+        << QByteArray("\xD8\xA3\r\n\xC7\xE1") << QStringList{u"\u0637\u00A3"_qs, u"ال"_qs};
+    QTest::newRow("utf-8 cut short at the end read as windows-1256")
+        << QByteArray("\xD8\xA7\xD8") << QStringList{u"\u0637\u00A7\u0637"_qs};
+}
+
+void TestNamesFile::readsEntries()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, entries);
+
+    QCOMPARE(names::parseNames(file), entries);
+    // Read in pieces, as a large file is, down to a piece per line.
+    for (const qsizetype pieces : {2, 3, 7, 1000}) {
+        QCOMPARE(names::parsePackedNames(file, pieces).toStringList(), entries);
+    }
+
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    writeBytes(path, file);
+    QCOMPARE(names::loadNames(path), entries);
+    names::NamesLoad begun(path);
+    QCOMPARE(begun.take().entries.toStringList(), entries);
+}
+
+void TestNamesFile::startsWithoutAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("folder named names.txt") << "folder";
+    QTest::newRow("link to a device that never ends") << "device";
+}
+
+void TestNamesFile::startsWithoutAFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("names.txt"));
+    } else if (kind == "device") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    }
+
+    QCOMPARE(names::loadNames(path), QStringList{});
+    QCOMPARE(QFileInfo::exists(path), kind != "missing");
+}
+
+void TestNamesFile::readsOneVeryLongLine()
+{
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    const qsizetype size = 50 * 1024 * 1024;
+    writeBytes(path, QByteArray(size, '\xC7') + "\r\n");
+
+    const QStringList entries = names::loadNames(path);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().size(), size);
+    QCOMPARE(entries.first().front(), u'ا');
+    QCOMPARE(entries.first().back(), u'ا');
+}
+
+void TestNamesFile::appends_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<AppendResult>("result");
+    QTest::addColumn<QByteArray>("after");
+
+    const auto saved = AppendResult::Saved;
+    const auto cannot = AppendResult::CannotEncode;
+
+    QTest::newRow("missing file created")
+        << false << QByteArray() << sara << saved << sara1256 + "\r\n";
+    QTest::newRow("empty file gets windows-1256")
+        << true << QByteArray() << sara << saved << sara1256 + "\r\n";
+    QTest::newRow("ascii file gets windows-1256")
+        << true << QByteArray("Sara\r\n") << sara << saved << "Sara\r\n" + sara1256 + "\r\n";
+    QTest::newRow("windows-1256 file") << true << ahmad1256 + "\r\n"
+                                       << sara << saved << ahmad1256 + "\r\n" + sara1256 + "\r\n";
+    QTest::newRow("utf-8 file gets utf-8")
+        << true << ahmadUtf8 + "\r\n"
+        << sara << saved << ahmadUtf8 + "\r\n" + saraUtf8 + "\r\n";
+    QTest::newRow("utf-8 file with byte order mark")
+        << true << bom + ahmadUtf8 + "\n"
+        << sara << saved << bom + ahmadUtf8 + "\n" + saraUtf8 + "\r\n";
+    QTest::newRow("byte order mark alone needs no line end")
+        << true << bom << sara << saved << bom + saraUtf8 + "\r\n";
+    QTest::newRow("missing line end written first")
+        << true << ahmad1256 << sara << saved << ahmad1256 + "\r\n" + sara1256 + "\r\n";
+    QTest::newRow("missing line end in a utf-8 file")
+        << true << ahmadUtf8 << sara << saved << ahmadUtf8 + "\r\n" + saraUtf8 + "\r\n";
+    QTest::newRow("last line ends with a lone LF")
+        << true << QByteArray("a\n") << "b" << saved << QByteArray("a\nb\r\n");
+    QTest::newRow("last line ends with a lone CR")
+        << true << QByteArray("a\r") << "b" << saved << QByteArray("a\rb\r\n");
+    QTest::newRow("blanks kept") << true << QByteArray() << "  " + sara + " " << saved
+                                 << "  " + sara1256 + " \r\n";
+    QTest::newRow("empty name") << true << QByteArray("a\r\n") << "" << saved
+                                << QByteArray("a\r\n\r\n");
+
+    QTest::newRow("smiley into windows-1256 file") << true << ahmad1256 + "\r\n"
+                                                   << smiley << cannot << ahmad1256 + "\r\n";
+    QTest::newRow("chinese into windows-1256 file")
+        << true << ahmad1256 << u"王"_qs << cannot << ahmad1256;
+    QTest::newRow("arabic with a smiley into windows-1256 file")
+        << true << ahmad1256 + "\r\n"
+        << sara + smiley << cannot << ahmad1256 + "\r\n";
+    QTest::newRow("smiley into missing file")
+        << false << QByteArray() << smiley << cannot << QByteArray();
+    QTest::newRow("smiley into utf-8 file")
+        << true << ahmadUtf8 + "\r\n"
+        << smiley << saved << ahmadUtf8 + "\r\n" + smileyUtf8 + "\r\n";
+    QTest::newRow("half a surrogate pair into utf-8 file")
+        << true << ahmadUtf8 + "\r\n"
+        << QString(QChar(0xD83D)) << cannot << ahmadUtf8 + "\r\n";
+
+    // Larger than the look at head and tail that an append takes.
+    const QByteArray large1256 = largeFile("", ahmad1256);
+    QTest::newRow("large windows-1256 file")
+        << true << large1256 << sara << saved << large1256 + sara1256 + "\r\n";
+    const QByteArray largeUtf8 = largeFile("", ahmadUtf8);
+    QTest::newRow("large utf-8 file")
+        << true << largeUtf8 << sara << saved << largeUtf8 + saraUtf8 + "\r\n";
+    // One line of two-byte letters between two ASCII bytes: the first 64 KiB
+    // end after the first byte of a letter, and the last 64 KiB start at its
+    // second byte.
+    const QByteArray cutUtf8 = "a" + u"ا"_qs.repeated(150 * 1024).toUtf8() + "b";
+    QVERIFY(cutUtf8.at(64 * 1024 - 1) == '\xD8');
+    QVERIFY(cutUtf8.at(cutUtf8.size() - 64 * 1024) == '\xA7');
+    QTest::newRow("large utf-8 file cut inside letters")
+        << true << cutUtf8 << sara << saved << cutUtf8 + "\r\n" + saraUtf8 + "\r\n";
+    const QByteArray largeMixed = largeFile(ahmadUtf8 + "\r\n", ahmad1256);
+    QTest::newRow("large file, utf-8 head and windows-1256 tail")
+        << true << largeMixed << sara << saved << largeMixed + sara1256 + "\r\n";
+}
+
+void TestNamesFile::appends()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, name);
+    QFETCH(AppendResult, result);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    if (exists) {
+        writeBytes(path, before);
+    }
+
+    QCOMPARE(names::appendName(path, name), result);
+
+    if (result != AppendResult::Saved && !exists) {
+        QVERIFY(!QFileInfo::exists(path));
+        return;
+    }
+    const QByteArray written = readBytes(path);
+    QVERIFY(written.startsWith(before));
+    QCOMPARE(written, after);
+    if (result == AppendResult::Saved) {
+        QCOMPARE(names::loadNames(path), names::parseNames(before) << name);
+    }
+}
+
+void TestNamesFile::appendsAddUp()
+{
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    const QStringList names{sara, sara, " " + ahmad + "  ", "Sara"};
+    for (const QString &name : names) {
+        QCOMPARE(names::appendName(path, name), AppendResult::Saved);
+    }
+    QCOMPARE(readBytes(path),
+             sara1256 + "\r\n" + sara1256 + "\r\n " + ahmad1256 + "  \r\nSara\r\n");
+    QCOMPARE(names::loadNames(path), names);
+}
+
+void TestNamesFile::failedAppend_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("read-only file") << "read-only";
+    QTest::newRow("full disk (link to /dev/full)") << "full";
+    QTest::newRow("folder named names.txt") << "folder";
+}
+
+void TestNamesFile::failedAppend()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    const QByteArray before = ahmad1256 + "\r\n";
+    std::unique_ptr<fixtures::ReadOnlyFile> readOnly;
+    if (kind == "read-only") {
+        writeBytes(path, before);
+        readOnly = std::make_unique<fixtures::ReadOnlyFile>(path);
+        if (!readOnly->isReadOnly()) {
+            QSKIP("this file system cannot make a file read-only for this user");
+        }
+    } else if (kind == "full") {
+        if (!QFile::exists("/dev/full")) {
+            QSKIP("this system has no /dev/full");
+        }
+        QVERIFY(QFile::link("/dev/full", path));
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir("names.txt"));
+    }
+
+    QCOMPARE(names::appendName(path, sara), AppendResult::WriteFailed);
+
+    if (kind == "read-only") {
+        QCOMPARE(readBytes(path), before);
+    } else if (kind == "full") {
+        QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/full"));
+    } else {
+        QVERIFY(QFileInfo(path).isDir());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNamesFile)
+#include "tst_names_file.moc"

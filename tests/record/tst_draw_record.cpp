@@ -1,0 +1,330 @@
+#include "record/draw_record.h"
+#include "record/draw_recorder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace record;
+
+namespace {
+
+DrawSeed fixedSeed(char fill)
+{
+    DrawSeed seed;
+    seed.bytes = QByteArray(DrawSeedBytes, fill);
+    return seed;
+}
+
+const QDateTime Moment = QDateTime::fromString("2026-12-19T09:15:02.250+03:00", Qt::ISODateWithMs);
+
+DrawRow sampleNamesRow(const QString &winner)
+{
+    DrawRow row = namesRow(Moment, fixedSeed('\x01'), 42, 3, 1, winner);
+    row.time = QStringLiteral("2026-12-19T09:15:02.250+03:00");
+    row.listSha256 = QString(64, u'a');
+    return row;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(bytes);
+    }
+}
+
+// A folder or file that nobody may change, root included: root ignores the
+// permission bits, so the file system's immutable flag stands in for them.
+class Unchangeable
+{
+public:
+    explicit Unchangeable(QString path) : m_path(std::move(path))
+    {
+        if (::geteuid() == 0) {
+            m_ok = QProcess::execute("chattr", {"+i", m_path}) == 0;
+        } else {
+            m_ok = ::chmod(QFile::encodeName(m_path).constData(), 0555) == 0;
+        }
+    }
+    ~Unchangeable()
+    {
+        if (::geteuid() == 0) {
+            QProcess::execute("chattr", {"-i", m_path});
+        } else {
+            ::chmod(QFile::encodeName(m_path).constData(), 0755);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    bool m_ok = false;
+};
+
+// The process may write files no longer than the limit: a write that crosses
+// it stops part-way, as on a full disk. SIGXFSZ is ignored so that the write
+// fails instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestDrawRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aNewRecordStartsWithTheMarkAndTheHeader();
+    void fieldsAreQuotedTheStandardWay_data();
+    void fieldsAreQuotedTheStandardWay();
+    void rowsReadBackAsWritten();
+    void timeHasMillisecondsAndTheOffset();
+    void maximumIsTheShortestTextOfTheSameNumber_data();
+    void maximumIsTheShortestTextOfTheSameNumber();
+    void aFailedAppendLeavesTheFileAsItWas_data();
+    void aFailedAppendLeavesTheFileAsItWas();
+    void theRecorderWritesOffTheShowsThread();
+    void aFailureIsKeptAndLaterRowsStillTry();
+};
+
+void TestDrawRecord::aNewRecordStartsWithTheMarkAndTheHeader()
+{
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const DrawRow first = sampleNamesRow(QStringLiteral("سارة"));
+    QVERIFY(appendDrawRow(path, first));
+    QVERIFY(appendDrawRow(path, sampleNamesRow(QStringLiteral("عمر"))));
+    const QByteArray expected =
+        "\xEF\xBB\xBF"
+        "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
+        "position,result\r\n"
+        "2026-12-19T09:15:02.250+03:00,names,3," +
+        QByteArray(64, 'a') + ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
+        QStringLiteral("سارة").toUtf8() + "\r\n" + "2026-12-19T09:15:02.250+03:00,names,3," +
+        QByteArray(64, 'a') + ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
+        QStringLiteral("عمر").toUtf8() + "\r\n";
+    QCOMPARE(readAll(path), expected);
+}
+
+void TestDrawRecord::fieldsAreQuotedTheStandardWay_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("plain Arabic") << QStringLiteral("فاطمة الزهراء")
+                                  << QStringLiteral("فاطمة الزهراء").toUtf8();
+    QTest::newRow("a comma and a quote")
+        << QStringLiteral("Omar, \"the\" first") << QByteArray("\"Omar, \"\"the\"\" first\"");
+    QTest::newRow("a line end") << QStringLiteral("a\r\nb") << QByteArray("\"a\r\nb\"");
+    QTest::newRow("a lone quote") << QStringLiteral("\"") << QByteArray("\"\"\"\"");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("blanks stay") << QStringLiteral("  ") << QByteArray("  ");
+}
+
+void TestDrawRecord::fieldsAreQuotedTheStandardWay()
+{
+    QFETCH(QString, field);
+    QFETCH(QByteArray, written);
+    QCOMPARE(csvLine({QStringLiteral("x"), field}), "x," + written + "\r\n");
+}
+
+void TestDrawRecord::rowsReadBackAsWritten()
+{
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const QStringList winners = {QStringLiteral("Omar, \"the\" first"), QStringLiteral("سطر\nثان"),
+                                 QString(), QStringLiteral("\uFEFFليلى")};
+    for (const QString &winner : winners) {
+        QVERIFY(appendDrawRow(path, sampleNamesRow(winner)));
+    }
+    const ParsedRecord record = parseDrawRecord(readAll(path));
+    QVERIFY(record.headerOk);
+    QCOMPARE(record.rows.size(), winners.size());
+    QList<qsizetype> lines;
+    for (qsizetype i = 0; i < winners.size(); ++i) {
+        QVERIFY(record.rows[i].problem.isEmpty());
+        QCOMPARE(record.rows[i].fields, sampleNamesRow(winners[i]).fields());
+        lines.append(record.rows[i].line);
+    }
+    // The name with a line end takes two lines of the file.
+    QCOMPARE(lines, (QList<qsizetype>{2, 3, 5, 6}));
+}
+
+void TestDrawRecord::timeHasMillisecondsAndTheOffset()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString text = recordTime(now);
+    QVERIFY2(
+        QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d$")
+            .match(text)
+            .hasMatch(),
+        qPrintable(text));
+    QCOMPARE(QDateTime::fromString(text, Qt::ISODateWithMs).toMSecsSinceEpoch(),
+             now.toMSecsSinceEpoch());
+}
+
+void TestDrawRecord::maximumIsTheShortestTextOfTheSameNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("seven") << 7.0 << "7";
+    QTest::newRow("five and a half") << 5.5 << "5.5";
+    QTest::newRow("a tenth") << 0.1 << "0.1";
+    QTest::newRow("minus five") << -5.0 << "-5";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("a hundred million") << 1e8 << "100000000";
+    QTest::newRow("1e20") << 1e20 << "100000000000000000000";
+    QTest::newRow("1e21") << 1e21 << "1e+21";
+    QTest::newRow("a millionth") << 1e-6 << "0.000001";
+    QTest::newRow("1e-8") << 1e-8 << "1e-08";
+    QTest::newRow("the largest double") << 1.7976931348623157e308 << "1.7976931348623157e+308";
+}
+
+void TestDrawRecord::maximumIsTheShortestTextOfTheSameNumber()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(shortestDecimal(value), text);
+    QCOMPARE(text.toDouble(), value);
+}
+
+void TestDrawRecord::aFailedAppendLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("a link to /dev/full") << "dev-full";
+    QTest::newRow("a folder nobody may write to, new record") << "read-only folder";
+    QTest::newRow("a record nobody may write to") << "read-only file";
+    QTest::newRow("the disk fills in the middle of the row") << "full mid-row";
+    QTest::newRow("the disk fills in the middle of a new record's header") << "full mid-header";
+    QTest::newRow("a FIFO with no reader") << "fifo";
+    QTest::newRow("a folder in the record's place") << "folder";
+}
+
+void TestDrawRecord::aFailedAppendLeavesTheFileAsItWas()
+{
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const QByteArray earlier = recordStart() + csvLine(sampleNamesRow("سارة").fields());
+    std::optional<Unchangeable> locked;
+    std::optional<FileSizeLimit> limit;
+    if (fault == "dev-full") {
+        QVERIFY(QFile::link("/dev/full", path));
+    } else if (fault == "read-only folder") {
+        locked.emplace(dir.path());
+    } else if (fault == "read-only file") {
+        writeFile(path, earlier);
+        locked.emplace(path);
+    } else if (fault == "full mid-row") {
+        writeFile(path, earlier);
+        limit.emplace(rlim_t(earlier.size() + 20));
+    } else if (fault == "full mid-header") {
+        limit.emplace(rlim_t(10));
+    } else if (fault == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    } else if (fault == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("draws.csv"));
+    }
+    if (locked && !locked->ok()) {
+        QSKIP("this file system cannot make a file or folder unchangeable (chattr +i)");
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool saved = appendDrawRow(path, sampleNamesRow(QStringLiteral("عمر")));
+    const qint64 took = clock.elapsed();
+    limit.reset();
+    QVERIFY(!saved);
+    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+    if (fault == "read-only file" || fault == "full mid-row") {
+        QCOMPARE(readAll(path), earlier);
+    } else if (fault == "read-only folder") {
+        QVERIFY(!QFile::exists(path));
+    } else if (fault == "full mid-header") {
+        QCOMPARE(QFileInfo(path).size(), 0);
+    }
+    locked.reset();
+    // The next append, with the fault gone, starts where the last whole row ended.
+    if (fault == "full mid-row" || fault == "read-only file") {
+        QVERIFY(appendDrawRow(path, sampleNamesRow(QStringLiteral("ليلى"))));
+        QCOMPARE(readAll(path), earlier + csvLine(sampleNamesRow("ليلى").fields()));
+    }
+}
+
+void TestDrawRecord::theRecorderWritesOffTheShowsThread()
+{
+    QTemporaryDir dir;
+    DrawRecorder recorder(drawRecordPath(dir.path()));
+    values::PackedTexts names;
+    for (const QString &name :
+         {QStringLiteral("سارة"), QStringLiteral("عمر"), QStringLiteral("ليلى")}) {
+        names.append(name);
+    }
+    DrawRow row = sampleNamesRow(QStringLiteral("عمر"));
+    row.listSha256.clear();
+    recorder.add({row, names});
+    names.append(QStringLiteral("added after the draw"));
+    recorder.flush();
+    QCOMPARE(recorder.written(), 1);
+    QVERIFY(!recorder.hasFailed());
+    const ParsedRecord record = parseDrawRecord(readAll(recorder.path()));
+    QCOMPARE(record.rows.size(), 1);
+    // The fingerprint is of the list as it stood at the draw.
+    QCOMPARE(DrawRow::fromFields(record.rows[0].fields).listSha256, listFingerprint(names, 3));
+}
+
+void TestDrawRecord::aFailureIsKeptAndLaterRowsStillTry()
+{
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    QVERIFY(QDir(dir.path()).mkdir("draws.csv"));
+    DrawRecorder recorder(path);
+    QVERIFY(!recorder.hasFailed());
+    recorder.add({sampleNamesRow(QStringLiteral("سارة")), {}});
+    recorder.flush();
+    QVERIFY(recorder.hasFailed());
+
+    QVERIFY(QDir(dir.path()).rmdir("draws.csv"));
+    recorder.add({sampleNamesRow(QStringLiteral("عمر")), {}});
+    recorder.flush();
+    QCOMPARE(recorder.written(), 1);
+    // A later row that went in does not hide the one that did not.
+    QVERIFY(recorder.hasFailed());
+}
+
+QTEST_GUILESS_MAIN(TestDrawRecord)
+#include "tst_draw_record.moc"

@@ -1,0 +1,190 @@
+#include "record/draw_record.h"
+#include "record/draw_seed.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTest>
+
+using namespace record;
+
+namespace {
+
+// The sections of the table that make_derivation_table.py wrote with Python's hashlib.
+QList<QStringList> tableSection(const QString &header)
+{
+    QFile file(QFINDTESTDATA("data/derivation_table.csv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QList<QStringList> rows;
+    bool inSection = false;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (text.isEmpty()) {
+            inSection = false;
+        } else if (text == header) {
+            inSection = true;
+        } else if (inSection) {
+            rows.append(text.split(u','));
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestDrawSeed : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void derivationMatchesAnIndependentTool_data();
+    void derivationMatchesAnIndependentTool();
+    void winnerIndexAtTheEdges_data();
+    void winnerIndexAtTheEdges();
+    void publicSeedMatchesAnIndependentTool_data();
+    void publicSeedMatchesAnIndependentTool();
+    void aPublicSeedGivesTheSameSeedsInEveryRun();
+    void systemSeedsAreFreshEveryDraw();
+    void listFingerprintMatchesAnIndependentTool();
+};
+
+void TestDrawSeed::derivationMatchesAnIndependentTool_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<quint64>("k");
+    QTest::addColumn<double>("r");
+    QTest::addColumn<quint64>("count");
+    QTest::addColumn<quint64>("index");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("number");
+    const QList<QStringList> rows = tableSection("seed,k,r,count,index,maximum,number");
+    QVERIFY(rows.size() >= 8);
+    for (const QStringList &row : rows) {
+        QTest::newRow(qPrintable(row[0].left(12)))
+            << row[0] << row[1].toULongLong() << row[2].toDouble() << row[3].toULongLong()
+            << row[4].toULongLong() << row[5].toDouble() << row[6].toDouble();
+    }
+}
+
+void TestDrawSeed::derivationMatchesAnIndependentTool()
+{
+    QFETCH(QString, seed);
+    QFETCH(quint64, k);
+    QFETCH(double, r);
+    QFETCH(quint64, count);
+    QFETCH(quint64, index);
+    QFETCH(double, maximum);
+    QFETCH(double, number);
+    const quint64 derived = decidingValue(QByteArray::fromHex(seed.toLatin1()));
+    QCOMPARE(derived, k);
+    QCOMPARE(decidingFraction(derived), r);
+    QCOMPARE(winnerIndex(count, derived), index);
+    QCOMPARE(numberFromDecidingValue(maximum, derived), number);
+}
+
+void TestDrawSeed::winnerIndexAtTheEdges_data()
+{
+    QTest::addColumn<quint64>("count");
+    QTest::addColumn<quint64>("k");
+    QTest::addColumn<quint64>("index");
+    const quint64 top = DecidingRange - 1;
+    QTest::newRow("k = 0, one name") << quint64(1) << quint64(0) << quint64(0);
+    QTest::newRow("largest k, one name") << quint64(1) << top << quint64(0);
+    QTest::newRow("k = 0, 2^31 names") << (quint64(1) << 31) << quint64(0) << quint64(0);
+    QTest::newRow("largest k, 2^31 names: the last, never past it")
+        << (quint64(1) << 31) << top << (quint64(1) << 31) - 1;
+    QTest::newRow("half way, 2^31 names")
+        << (quint64(1) << 31) << (quint64(1) << 52) << (quint64(1) << 30);
+    // 10^6 + 3 is no power of two: k = 2^53 - 1 is exactly where a product in
+    // doubles would round up to the count itself.
+    QTest::newRow("largest k, 10^6 + 3 names: the last")
+        << quint64(1000003) << top << quint64(1000002);
+    QTest::newRow("k = 0, 10^6 + 3 names") << quint64(1000003) << quint64(0) << quint64(0);
+    // The smallest k that reaches the second name: ceil(2^53 / N).
+    QTest::newRow("first k of the second name, 10^6 + 3 names")
+        << quint64(1000003) << (DecidingRange + 1000002) / 1000003 << quint64(1);
+    QTest::newRow("last k of the first name, 10^6 + 3 names")
+        << quint64(1000003) << (DecidingRange + 1000002) / 1000003 - 1 << quint64(0);
+    QTest::newRow("largest k, 2^63 names")
+        << (quint64(1) << 63) << top << (quint64(1) << 63) - (quint64(1) << 10);
+}
+
+void TestDrawSeed::winnerIndexAtTheEdges()
+{
+    QFETCH(quint64, count);
+    QFETCH(quint64, k);
+    QFETCH(quint64, index);
+    QCOMPARE(winnerIndex(count, k), index);
+}
+
+void TestDrawSeed::publicSeedMatchesAnIndependentTool_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint64>("sequence");
+    QTest::addColumn<QString>("seed");
+    const QList<QStringList> rows = tableSection("public_seed,sequence,seed");
+    QVERIFY(rows.size() >= 4);
+    for (const QStringList &row : rows) {
+        QTest::newRow(qPrintable(row[2].left(12))) << row[0] << row[1].toULongLong() << row[2];
+    }
+}
+
+void TestDrawSeed::publicSeedMatchesAnIndependentTool()
+{
+    QFETCH(QString, text);
+    QFETCH(quint64, sequence);
+    QFETCH(QString, seed);
+    QCOMPARE(QString::fromLatin1(publicDrawSeed(text, sequence).toHex()), seed);
+}
+
+void TestDrawSeed::aPublicSeedGivesTheSameSeedsInEveryRun()
+{
+    const QString text = QStringLiteral("lottery 2026-12-18: 04 11 23 35 41 47");
+    PublicSeedSource first(text);
+    PublicSeedSource second(text);
+    for (quint64 draw = 1; draw <= 3; ++draw) {
+        const DrawSeed a = first.nextSeed();
+        const DrawSeed b = second.nextSeed();
+        QCOMPARE(a.bytes, b.bytes);
+        QCOMPARE(a.sequence, draw);
+        QCOMPARE(a.publicSeed, text);
+        QCOMPARE(a.bytes, publicDrawSeed(text, draw));
+    }
+    QVERIFY(PublicSeedSource(text + u'.').nextSeed().bytes != publicDrawSeed(text, 1));
+}
+
+void TestDrawSeed::systemSeedsAreFreshEveryDraw()
+{
+    SystemSeedSource source;
+    QSet<QByteArray> seen;
+    for (int i = 0; i < 100; ++i) {
+        const DrawSeed seed = source.nextSeed();
+        QCOMPARE(seed.bytes.size(), DrawSeedBytes);
+        QVERIFY(seed.publicSeed.isEmpty());
+        QCOMPARE(seed.sequence, quint64(0));
+        seen.insert(seed.bytes);
+    }
+    QCOMPARE(seen.size(), 100);
+}
+
+void TestDrawSeed::listFingerprintMatchesAnIndependentTool()
+{
+    const QList<QStringList> rows = tableSection("names,list_sha256");
+    QCOMPARE(rows.size(), 1);
+    // The names hold a comma: the row is the names joined by '|', quoted, then the hash.
+    const QString line = rows[0].join(u',');
+    const qsizetype cut = line.lastIndexOf(u',');
+    QString joined = line.left(cut);
+    joined = joined.mid(1, joined.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    const QStringList names = joined.split(u'|');
+    values::PackedTexts packed;
+    for (const QString &name : names) {
+        packed.append(name);
+    }
+    packed.append(QStringLiteral("not drawn from"));
+    QCOMPARE(listFingerprint(packed, names.size()), line.mid(cut + 1));
+}
+
+QTEST_GUILESS_MAIN(TestDrawSeed)
+#include "tst_draw_seed.moc"

@@ -1,0 +1,227 @@
+// The controls as screen readers meet them, in the process, with the platform's
+// accessibility on: what the list tells about its rows, and the events that
+// the list and a result label raise.
+#include "tests/support/numbered_names.h"
+#include "toolkit/button.h"
+#include "toolkit/form.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/list/list_box.h"
+#include "toolkit/list/rows_view.h"
+#include "values/packed_texts.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace toolkit;
+
+namespace {
+
+struct SeenEvent
+{
+    QAccessible::Event type;
+    QObject *object;
+    int child;
+};
+
+QList<SeenEvent> &seenEvents()
+{
+    static QList<SeenEvent> events;
+    return events;
+}
+
+void recordEvent(QAccessibleEvent *event)
+{
+    seenEvents().append({event->type(), event->object(), event->child()});
+}
+
+int countOf(QAccessible::Event type, QObject *object, int child = -2)
+{
+    int n = 0;
+    for (const SeenEvent &e : seenEvents()) {
+        if (e.type == type && e.object == object && (child == -2 || e.child == child)) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void theListReadsItsRowsByPlace();
+    void rowsAreMadeOnlyWhenAsked();
+    void anAddedNameIsToldAndABulkLoadIsNot();
+    void theCurrentRowIsSelectedAndTold();
+    void aClickablePictureIsAButtonForReaders();
+    void aResultLabelIsToldOnlyWhenAnnounced_data();
+    void aResultLabelIsToldOnlyWhenAnnounced();
+};
+
+void TestAccessibility::initTestCase()
+{
+    // The platform turns accessibility on once it has reached the bus.
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QAccessible::installUpdateHandler(&recordEvent);
+}
+
+void TestAccessibility::init()
+{
+    seenEvents().clear();
+}
+
+void TestAccessibility::theListReadsItsRowsByPlace()
+{
+    Form form;
+    ListBox list(&form);
+    list.addItems(testsupport::numberedNames(100'000));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list.view());
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::List);
+    QCOMPARE(iface->childCount(), 100'000);
+    for (const int place : {0, 50'000, 99'999}) {
+        QAccessibleInterface *row = iface->child(place);
+        QVERIFY(row);
+        QCOMPARE(row->role(), QAccessible::ListItem);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("اسم %1").arg(place));
+        QCOMPARE(iface->indexOfChild(row), place);
+        QCOMPARE(row->parent(), iface);
+        // The same row is the same object for a reader that asks again.
+        QCOMPARE(iface->child(place), row);
+    }
+    QVERIFY(!iface->child(100'000));
+    QVERIFY(!iface->child(-1));
+}
+
+void TestAccessibility::rowsAreMadeOnlyWhenAsked()
+{
+    Form form;
+    ListBox list(&form);
+    list.addItems(testsupport::numberedNames(1000));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list.view());
+    // A row no reader asked for has no id yet; one asked for keeps its own.
+    QAccessibleInterface *row = iface->child(999);
+    const QAccessible::Id id = QAccessible::uniqueId(row);
+    QCOMPARE(QAccessible::accessibleInterface(id), row);
+    QCOMPARE(QAccessible::uniqueId(iface->child(999)), id);
+}
+
+void TestAccessibility::anAddedNameIsToldAndABulkLoadIsNot()
+{
+    Form form;
+    ListBox list(&form);
+    list.addItems(testsupport::numberedNames(50'000));
+    QCOMPARE(countOf(QAccessible::ObjectCreated, list.view()), 0);
+    QCOMPARE(countOf(QAccessible::TableModelChanged, list.view()), 1);
+    list.addItem(QStringLiteral("سارة"));
+    QCOMPARE(countOf(QAccessible::ObjectCreated, list.view(), 50'000), 1);
+    QCOMPARE(countOf(QAccessible::TableModelChanged, list.view()), 2);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list.view());
+    QCOMPARE(iface->childCount(), 50'001);
+    QCOMPARE(iface->child(50'000)->text(QAccessible::Name), QStringLiteral("سارة"));
+}
+
+void TestAccessibility::theCurrentRowIsSelectedAndTold()
+{
+    Form form;
+    ListBox list(&form);
+    list.addItems(testsupport::numberedNames(10));
+    form.show();
+    list.view()->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list.view());
+    seenEvents().clear();
+    list.view()->setCurrentRow(3);
+    QVERIFY(iface->child(3)->state().selected);
+    QVERIFY(iface->child(3)->state().focused);
+    QVERIFY(!iface->child(2)->state().selected);
+    QCOMPARE(iface->focusChild(), iface->child(3));
+    QCOMPARE(countOf(QAccessible::Selection, list.view(), 3), 1);
+    QCOMPARE(countOf(QAccessible::Focus, list.view(), 3), 1);
+    list.view()->setCurrentRow(4);
+    QCOMPARE(countOf(QAccessible::SelectionRemove, list.view(), 3), 1);
+    QCOMPARE(countOf(QAccessible::Selection, list.view(), 4), 1);
+    QVERIFY(!iface->child(3)->state().selected);
+}
+
+void TestAccessibility::aClickablePictureIsAButtonForReaders()
+{
+    Form form;
+    Image picture(&form);
+    int clicked = 0;
+    picture.onClick([&] { ++clicked; });
+    picture.widget()->setAccessibleName(QStringLiteral("خروج"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picture.widget());
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("خروج"));
+    QAccessibleActionInterface *action = iface->actionInterface();
+    QVERIFY(action);
+    QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    action->doAction(QAccessibleActionInterface::pressAction());
+    // The press comes once the reader has had its answer.
+    QCOMPARE(clicked, 0);
+    QTRY_COMPARE(clicked, 1);
+}
+
+void TestAccessibility::aResultLabelIsToldOnlyWhenAnnounced_data()
+{
+    QTest::addColumn<bool>("inSight");
+    QTest::newRow("in sight: shown anew") << true;
+    QTest::newRow("hidden: told by its showing") << false;
+}
+
+void TestAccessibility::aResultLabelIsToldOnlyWhenAnnounced()
+{
+    QFETCH(bool, inSight);
+    Form form;
+    Label result(&form);
+    result.setGeometry(0, 0, 3000, 1500);
+    result.setAnnouncedOnly();
+    result.setVisible(inSight);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(result.widget());
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    seenEvents().clear();
+    for (int i = 1; i <= 30; ++i) {
+        result.setCaption(QString::number(i));
+    }
+    QCOMPARE(countOf(QAccessible::NameChanged, result.widget()), 0);
+    result.announce();
+    QCOMPARE(countOf(QAccessible::NameChanged, result.widget()), 1);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("30"));
+    QCOMPARE(countOf(QAccessible::ObjectShow, result.widget()), inSight ? 1 : 0);
+    result.setVisible(true);
+    QCOMPARE(countOf(QAccessible::ObjectShow, result.widget()), 1);
+}
+
+// On the display, with the accessibility bus that ./test starts: only there
+// does the toolkit turn its accessibility on.
+int main(int argc, char **argv)
+{
+    const QByteArray bus = qgetenv("DRAW_ACCESSIBILITY_BUS");
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || bus.isEmpty()) {
+        std::fputs("SKIP: this test needs the X display and the accessibility bus "
+                   "(DRAW_ACCESSIBILITY_BUS) that ./test starts.\n",
+                   stdout);
+        return 77;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    QApplication app(argc, argv);
+    TestAccessibility test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility.moc"

@@ -1,0 +1,84 @@
+// The names list as the hall sees it: whole rows only, and numbers in their
+// own left-to-right order inside the right-to-left list.
+#include "tests/support/ink.h"
+#include "toolkit/list/rows_view.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QStringListModel>
+#include <QTest>
+
+class TestRowsViewRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theLastRowIsWholeOrNotThere_data();
+    void theLastRowIsWholeOrNotThere();
+    void aNumberReadsLeftToRight();
+};
+
+void TestRowsViewRows::theLastRowIsWholeOrNotThere_data()
+{
+    QTest::addColumn<double>("rowsHigh");
+    QTest::newRow("a third of a row left") << 5.33;
+    QTest::newRow("half a row") << 5.5;
+    QTest::newRow("nearly a whole row") << 5.9;
+    QTest::newRow("whole rows") << 6.0;
+}
+
+void TestRowsViewRows::theLastRowIsWholeOrNotThere()
+{
+    QFETCH(double, rowsHigh);
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names.append(QStringLiteral("جِيم غَيْن يَاء %1").arg(i));
+    }
+    QStringListModel model(names);
+    toolkit::RowsView view(model, nullptr);
+    view.setLayoutDirection(Qt::RightToLeft);
+    QFont font = view.font();
+    font.setPointSize(12);
+    font.setBold(true);
+    view.setFont(font);
+    view.show();
+    const int frame = view.height() - view.viewport()->height();
+    view.resize(200, int(view.rowHeight() * rowsHigh) + frame);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb back = view.palette().color(QPalette::Base).rgb();
+    const auto isInk = [back](QRgb pixel) { return pixel != back; };
+    const int whole = view.viewport()->height() / view.rowHeight();
+    QCOMPARE(whole, int(rowsHigh));
+    // The whole rows have their names, and below them nothing is cut.
+    QVERIFY(
+        testsupport::hasInk(shot, (whole - 1) * view.rowHeight(), whole * view.rowHeight(), isInk));
+    QVERIFY(!testsupport::hasInk(shot, whole * view.rowHeight(), shot.height(), isInk));
+}
+
+void TestRowsViewRows::aNumberReadsLeftToRight()
+{
+    QStringListModel model({QStringLiteral("-2"), QStringLiteral("-3 علي")});
+    toolkit::RowsView view(model, nullptr);
+    view.setLayoutDirection(Qt::RightToLeft);
+    QFont font = view.font();
+    font.setPointSize(24);
+    view.setFont(font);
+    view.resize(300, view.rowHeight() * 3 + 4);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QRgb back = view.palette().color(QPalette::Base).rgb();
+    const auto isInk = [back](QRgb pixel) { return pixel != back; };
+    const QImage rows = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage number = rows.copy(0, 0, rows.width(), view.rowHeight());
+    // Still against the list's right edge, as every row of a right-to-left list.
+    QVERIFY(testsupport::hasInk(number.copy(number.width() - 12, 0, 12, number.height()), 0,
+                                number.height(), isInk));
+    // The leftmost stroke is the minus sign: a short bar, not a digit.
+    QVERIFY(testsupport::startsWithABar(number, isInk));
+}
+
+QTEST_MAIN(TestRowsViewRows)
+#include "tst_rows_view_rows.moc"

@@ -1,0 +1,364 @@
+#include "toolkit/form.h"
+
+#include "platform/display.h"
+#include "toolkit/colours.h"
+#include "toolkit/focus_mark.h"
+#include "toolkit/handler_call.h"
+#include "toolkit/program_end.h"
+#include "toolkit/timer.h"
+#include "toolkit/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+
+// The window whose Load is under way, and the one whose Unload is, if any.
+Form *s_opening = nullptr;
+Form *s_closing = nullptr;
+
+// However the first frame goes, the desktop behind is never kept covered
+// for longer than this.
+constexpr int LongestCoverMs = 500;
+
+// Marks a window as the one opening or closing for as long as its handler
+// runs, however it ends.
+class HandlerScope
+{
+public:
+    HandlerScope(Form *&slot, Form *form) : m_slot(slot), m_outer(slot) { m_slot = form; }
+    ~HandlerScope() { m_slot = m_outer; }
+    HandlerScope(const HandlerScope &) = delete;
+    HandlerScope &operator=(const HandlerScope &) = delete;
+
+private:
+    Form *&m_slot;
+    Form *m_outer;
+};
+
+} // namespace
+
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_backColour = toQColor(SystemButtonFace);
+    m_coverTimer.setSingleShot(true);
+    m_coverTimer.setInterval(LongestCoverMs);
+    connect(&m_coverTimer, &QTimer::timeout, this, [this] { m_cover.reset(); });
+    m_centreTimer.setInterval(20);
+    connect(&m_centreTimer, &QTimer::timeout, this, &Form::centreFrame);
+    applyWindowFlags();
+    m_twipsPerPixel = twipsPerPixel(this);
+    new FocusMark(this);
+}
+
+Form::~Form()
+{
+    if (s_opening == this) {
+        s_opening = nullptr;
+    }
+    if (s_closing == this) {
+        s_closing = nullptr;
+    }
+}
+
+void Form::load()
+{
+    if (m_loaded) {
+        return;
+    }
+    m_loaded = true;
+    const HandlerScope opening(s_opening, this);
+    formLoad();
+}
+
+void Form::showForm()
+{
+    load();
+    if (!m_loaded) {
+        return;
+    }
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (m_startPosition == StartPosition::CentreScreen) {
+            if (const QScreen *s = screen()) {
+                const QRect area = s->availableGeometry();
+                move(area.center() - QPoint(width() / 2, height() / 2));
+                m_centreTries = 0;
+                m_centreTimer.start();
+            }
+        }
+        if (m_startMaximized) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
+    show();
+}
+
+void Form::centreFrame()
+{
+    const QScreen *s = screen();
+    const QRect frame = frameGeometry();
+    if (!s || isMaximized() || ++m_centreTries > 50) {
+        m_centreTimer.stop();
+        return;
+    }
+    if (!isVisible() || frame.size() == size()) {
+        return;
+    }
+    m_centreTimer.stop();
+    const QPoint centre = s->availableGeometry().center();
+    move(centre - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+void Form::setVisible(bool visible)
+{
+    if (isWindow() && visible != isVisible()) {
+        if (!visible && s_opening && s_opening != this && !s_opening->isVisible()) {
+            s_opening->coverUntilFirstFrame(frameGeometry());
+        }
+        if (visible && s_closing && s_closing != this) {
+            s_closing->m_revealed = this;
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
+void Form::coverUntilFirstFrame(const QRect &area)
+{
+    if (m_cover) {
+        return;
+    }
+    m_cover = std::make_unique<platform::ScreenCover>(area, m_backColour);
+    m_coverTimer.start();
+}
+
+void Form::unload()
+{
+    if (!m_loaded || m_unloading) {
+        return;
+    }
+    m_unloading = true;
+    {
+        const HandlerScope closing(s_closing, this);
+        formUnload();
+    }
+    m_loaded = false;
+    // Nothing of this window may tick again, even before the deferred delete.
+    for (Timer *timer : findChildren<Timer *>()) {
+        timer->setEnabled(false);
+        timer->onTimer({});
+    }
+    m_surface.stopRepaints();
+    m_cover.reset();
+    // The window shown again in its place (the main window after a draw)
+    // takes a moment to come back through the window manager.
+    if (m_revealed && m_revealed->isVisible() && isVisible()) {
+        m_revealed->coverUntilFirstFrame(frameGeometry());
+    }
+    hide();
+    deleteLater();
+
+    bool anotherLoaded = false;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *form = qobject_cast<Form *>(w);
+        if (form && form != this && form->isLoaded()) {
+            anotherLoaded = true;
+        }
+    }
+    if (!anotherLoaded) {
+        endProgram();
+    }
+}
+
+void Form::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    setWindowTitle(caption);
+    applyWindowFlags();
+}
+
+void Form::setControlBox(bool controlBox)
+{
+    m_controlBox = controlBox;
+    applyWindowFlags();
+}
+
+void Form::setMinMaxButtons(bool minButton, bool maxButton)
+{
+    m_minButton = minButton;
+    m_maxButton = maxButton;
+    applyWindowFlags();
+}
+
+void Form::setBorderStyle(BorderStyle style)
+{
+    m_border = style;
+    applyWindowFlags();
+}
+
+void Form::setStartMaximized(bool maximized)
+{
+    m_startMaximized = maximized;
+}
+
+void Form::setStartPosition(StartPosition position)
+{
+    m_startPosition = position;
+}
+
+void Form::setInnerSize(float widthTwips, float heightTwips)
+{
+    resize(twipsToPixels(widthTwips, this), twipsToPixels(heightTwips, this));
+}
+
+void Form::setBackColour(quint32 colour)
+{
+    m_backColour = toQColor(colour);
+    platform::setScreenBackColour(this, m_backColour);
+    update();
+}
+
+void Form::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Form::setRightToLeft(bool rightToLeft)
+{
+    setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void Form::applyWindowFlags()
+{
+    const bool wasVisible = isVisible();
+    Qt::WindowFlags flags = Qt::Window;
+    if (m_caption.isEmpty() && !m_controlBox) {
+        // No caption and no control box: a window without a title bar.
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (m_controlBox) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (m_minButton) {
+                flags |= Qt::WindowMinimizeButtonHint;
+            }
+            if (m_maxButton && m_border == BorderStyle::Sizable) {
+                flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    setWindowFlags(flags);
+    if (wasVisible) {
+        show();
+    }
+}
+
+float Form::outerLeft() const
+{
+    return float(pixelsToTwips(frameGeometry().x(), this));
+}
+
+float Form::outerWidth() const
+{
+    return float(pixelsToTwips(frameGeometry().width(), this));
+}
+
+float Form::outerHeight() const
+{
+    return float(pixelsToTwips(frameGeometry().height(), this));
+}
+
+float Form::innerWidth() const
+{
+    return float(width() * m_twipsPerPixel);
+}
+
+float Form::innerHeight() const
+{
+    return float(height() * m_twipsPerPixel);
+}
+
+void Form::clearDrawing()
+{
+    m_surface.clear();
+}
+
+void Form::setPixel(float xTwips, float yTwips, quint32 colour)
+{
+    m_surface.setPixel(std::floor(xTwips / m_twipsPerPixel), std::floor(yTwips / m_twipsPerPixel),
+                       toRgb(colour));
+}
+
+bool Form::event(QEvent *event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+        m_twipsPerPixel = twipsPerPixel(this);
+    }
+    if (event->type() == QEvent::WinIdChange) {
+        platform::setScreenBackColour(this, m_backColour);
+    }
+    if (event->type() == QEvent::WindowActivate && m_loaded) {
+        callHandler("Activate", [this] { formActivate(); });
+    }
+    if (event->type() == QEvent::Move && m_loaded && isVisible() && isMaximized()) {
+        // A maximized window shown again after a hide is sized while it still stands where
+        // it stood before maximizing; the window manager moves it into place only after
+        // that. Resize runs again there, so that what it places by Left lands where it is.
+        const bool handled = QWidget::event(event);
+        callHandler("Resize", [this] { formResize(); });
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void Form::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // All of it, whatever the toolkit asks for: a window shown again is first
+    // put up at its normal size, and only that much is marked for repainting,
+    // before the window manager gives it back its maximized size. The
+    // surface kept from before the hide has that size already, so nothing
+    // else is repainted there, and whatever was hidden in the meantime (the
+    // entry box during a draw) would stay on the screen as it was.
+    update();
+    m_surface.windowResized();
+    if (m_loaded) {
+        callHandler("Resize", [this] { formResize(); });
+    }
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    // Closing the window unloads it; the deferred delete destroys it.
+    event->ignore();
+    callHandler("Unload", [this] { unload(); });
+}
+
+void Form::paintEvent(QPaintEvent *event)
+{
+    if (m_cover) {
+        // Taken away once this frame is on the screen, which happens as soon
+        // as the painting that it belongs to is over.
+        QTimer::singleShot(0, this, [this] {
+            m_cover.reset();
+            m_coverTimer.stop();
+        });
+    }
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.fillRect(area, m_backColour);
+    if (!m_picture.isNull()) {
+        painter.drawImage(QPoint(0, 0), m_picture);
+    }
+    m_surface.paint(painter, area);
+}
+
+} // namespace toolkit

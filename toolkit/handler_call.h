@@ -1,0 +1,16 @@
+#ifndef TOOLKIT_HANDLER_CALL_H
+#define TOOLKIT_HANDLER_CALL_H
+
+#include <functional>
+
+namespace toolkit {
+
+// Runs an event handler where the toolkit dispatches it (a click, a tick, a
+// key), under the programs' one error policy (values::runReportingFailure):
+// an exception must never travel on into the toolkit, which cannot carry it
+// and would end the program. `event` names what was being handled.
+void callHandler(const char *event, const std::function<void()> &handler) noexcept;
+
+} // namespace toolkit
+
+#endif

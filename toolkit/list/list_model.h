@@ -1,0 +1,40 @@
+#ifndef TOOLKIT_LIST_LIST_MODEL_H
+#define TOOLKIT_LIST_LIST_MODEL_H
+
+#include "values/packed_texts.h"
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+namespace toolkit {
+
+// The items of a list box: texts in the order added, appended only. A model
+// rather than widget items, and packed texts rather than one string each, so
+// that a list of a million names stays fast to fill and small.
+class ListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit ListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    qsizetype count() const { return m_items.count(); }
+    QString at(qsizetype index) const { return m_items.at(index).toString(); }
+    // Shared, not copied: a snapshot of the list as it stands costs nothing.
+    const values::PackedTexts &items() const { return m_items; }
+    // The item as a row or a label shows it (common/readable_text.h).
+    QString shownAt(qsizetype index) const;
+    void append(const QString &item);
+    void append(const QStringList &items);
+    void append(const values::PackedTexts &items);
+
+private:
+    values::PackedTexts m_items;
+};
+
+} // namespace toolkit
+
+#endif

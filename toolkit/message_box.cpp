@@ -1,0 +1,66 @@
+#include "toolkit/message_box.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+// The smallest type among the window's own labels, and never below its own
+// font: a message in smaller type than the window it speaks for is the
+// first thing on the screen that nobody in the room can read.
+QFont readableFont(const QWidget *parent)
+{
+    if (!parent) {
+        return QApplication::font();
+    }
+    QFont font = parent->font();
+    double points = font.pointSizeF();
+    double smallestLabel = 0;
+    for (const QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        const double size = label->font().pointSizeF();
+        if (!label->text().isEmpty() && (smallestLabel == 0 || size < smallestLabel)) {
+            smallestLabel = size;
+        }
+    }
+    font.setPointSizeF(std::max(points, smallestLabel));
+    return font;
+}
+
+// Room for the whole title beside the window manager's buttons and icon.
+constexpr int TitleBarButtonsWidth = 140;
+
+} // namespace
+
+void ModalMessageBox::showMessage(QWidget *parent, const QString &prompt)
+{
+    const QString title = QApplication::applicationDisplayName();
+    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.setFont(readableFont(parent));
+    // Without its stock picture the button's text stands in the middle, with
+    // the style's own margins on both sides.
+    if (QAbstractButton *ok = box.button(QMessageBox::Ok)) {
+        ok->setIcon(QIcon());
+    }
+    // The box makes itself only as wide as its text; a short message would
+    // leave too little of the title bar for the program's name.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int titleWidth =
+            QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+        grid->addItem(new QSpacerItem(titleWidth + TitleBarButtonsWidth, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    box.exec();
+}
+
+} // namespace toolkit

@@ -1,0 +1,28 @@
+#ifndef TOOLKIT_MESSAGE_BOX_H
+#define TOOLKIT_MESSAGE_BOX_H
+
+#include <QString>
+
+class QWidget;
+
+namespace toolkit {
+
+// A modal message with one OK button and the program's default title. An
+// interface, so that a window under test records the message instead of
+// blocking on it.
+class MessageBox
+{
+public:
+    virtual ~MessageBox() = default;
+    virtual void showMessage(QWidget *parent, const QString &prompt) = 0;
+};
+
+class ModalMessageBox final : public MessageBox
+{
+public:
+    void showMessage(QWidget *parent, const QString &prompt) override;
+};
+
+} // namespace toolkit
+
+#endif

@@ -1,0 +1,39 @@
+#ifndef TOOLKIT_TEXT_BOX_H
+#define TOOLKIT_TEXT_BOX_H
+
+#include "toolkit/control.h"
+#include "toolkit/label.h"
+
+#include <functional>
+
+class QLineEdit;
+
+namespace toolkit {
+
+// The character codes that a KeyPress handler gets for Enter and Backspace.
+inline constexpr int EnterKey = 13;
+inline constexpr int BackspaceKey = 8;
+
+// A one-line text box. Its KeyPress handler runs before the box takes the
+// key, with the typed character's code (EnterKey, BackspaceKey, ...).
+class TextBox : public Control
+{
+public:
+    explicit TextBox(QWidget *form);
+
+    QString text() const;
+    void setText(const QString &text);
+    void setForeColour(quint32 colour);
+    void setAlignment(Alignment alignment);
+    void onKeyPress(std::function<void(int)> handler);
+
+    QLineEdit *lineEdit() const;
+
+private:
+    class KeyFilter;
+    KeyFilter *m_filter = nullptr;
+};
+
+} // namespace toolkit
+
+#endif
