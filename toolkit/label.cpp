@@ -43,6 +43,16 @@ void Label::setCaption(const QString &caption)
     fitToCaption();
 }
 
+void Label::setCaption(const QString &caption, const QString &shown)
+{
+    if (!exists()) {
+        return;
+    }
+    m_caption = caption;
+    label()->setText(shown);
+    fitToCaption();
+}
+
 void Label::setBackColour(quint32 colour)
 {
     if (!exists()) {

@@ -24,6 +24,8 @@ public:
     // The whole caption; a very long one is shown cut to a readable length.
     QString caption() const;
     void setCaption(const QString &caption);
+    // The caption, shown on the screen as `shown` (broken into lines, say).
+    void setCaption(const QString &caption, const QString &shown);
     void setBackColour(quint32 colour);
     void setForeColour(quint32 colour);
     // A transparent label paints no back: the window and its dots show through.

@@ -1,6 +1,8 @@
 // The programs under what a hall's machine may hold: a desktop without a
 // font that has the Arabic letters, a second copy started in one folder.
 #include "tests/end_to_end/desktop.h"
+#include "tests/end_to_end/main_window_spots.h"
+#include "tests/end_to_end/shown_results.h"
 
 #include <QApplication>
 #include <QFile>
@@ -8,6 +10,59 @@
 #include <QTest>
 
 using namespace end_to_end;
+
+namespace {
+
+// A full Arabic name of about the given length, whole words.
+QString fullName(int length)
+{
+    const QStringList words{"عبد", "الرحمن", "بن", "محمد", "بن", "إبراهيم", "آل", "الشيخ",
+                            "عبد", "العزيز", "بن", "فهد", "الدوسري", "القحطاني"};
+    QString name;
+    for (int i = 0; name.size() < length; ++i) {
+        if (!name.isEmpty()) {
+            name += u' ';
+        }
+        name += words.at(i % words.size());
+    }
+    return name;
+}
+
+// The heights of the lines of the winner's green ink in the picture: bands
+// of rows with ink, where a gap of a few rows (between a letter and its dots)
+// does not end a line.
+QList<int> inkLineHeights(const QImage &shot)
+{
+    constexpr int GapInALine = 8;
+    QList<int> lines;
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shot.width() && !ink; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            // The winner's green, not the bright green of the line above it.
+            ink = c.green() > 120 && c.green() < 230 && c.red() < 90 && c.blue() < 90;
+        }
+        if (!ink) {
+            continue;
+        }
+        if (first >= 0 && y - last > GapInALine) {
+            lines.append(last - first + 1);
+            first = -1;
+        }
+        if (first < 0) {
+            first = y;
+        }
+        last = y;
+    }
+    if (first >= 0) {
+        lines.append(last - first + 1);
+    }
+    return lines;
+}
+
+} // namespace
 
 class TestEndToEndHall : public QObject
 {
@@ -18,6 +73,8 @@ private slots:
     void withoutAnArabicFontTheProgramSaysSoAndEnds();
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data();
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn();
+    void aLongWinnerIsReadOnLinesOfLargeType_data();
+    void aLongWinnerIsReadOnLinesOfLargeType();
 };
 
 void TestEndToEndHall::withoutAnArabicFontTheProgramSaysSoAndEnds_data()
@@ -89,6 +146,54 @@ void TestEndToEndHall::aSecondCopyInOneFolderEndsAndTheFirstRunsOn()
     QVERIFY2(!third.waitForWindow(30000).id.isEmpty(), "a copy after the first did not start");
     third.process().kill();
     third.waitForExit(10000);
+}
+
+void TestEndToEndHall::aLongWinnerIsReadOnLinesOfLargeType_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("60 characters") << 60;
+    QTest::newRow("90 characters") << 90;
+}
+
+void TestEndToEndHall::aLongWinnerIsReadOnLinesOfLargeType()
+{
+    QFETCH(int, length);
+    ProgramRun run(QStringLiteral("names"));
+    QFile file(run.filePath(QStringLiteral("names.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encodeWithIconv(fullName(length), QStringLiteral("WINDOWS-1256")) + "\r\n");
+    file.close();
+    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    const MainWindowSpots spots(window.geometry);
+    QTest::qWait(500);
+    clickAt(spots.drawButton());
+    const qint64 shown = watchTheDrawWindow(spots, QStringLiteral("hall_long_draw"));
+    QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
+
+    // The winner's box, as tall as three lines could make it, below the line
+    // above it.
+    const QRect box = spots.winner();
+    const QRect area(box.left(), box.center().y() - 200, box.width(), 400);
+    QImage shot;
+    QList<int> bands;
+    QVERIFY(waitFor(
+        [&] {
+            shot = grabScreen(area);
+            bands = inkLineHeights(shot);
+            return bands.size() >= 2;
+        },
+        5000));
+    saveScreenshot(grabScreen(), QStringLiteral("hall_long_winner_%1").arg(length));
+    QVERIFY2(bands.size() <= 3, qPrintable(QString::number(bands.size())));
+    // Each line's letters stand at least as tall as the list's type (12
+    // points, 16 pixels a line, some 10 of ink).
+    for (const int height : bands) {
+        QVERIFY2(height >= 10, qPrintable(QString::number(height)));
+    }
+    run.process().kill();
+    run.waitForExit(10000);
 }
 
 END_TO_END_MAIN(TestEndToEndHall)
