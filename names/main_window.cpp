@@ -9,9 +9,10 @@
 #include "toolkit/fonts.h"
 #include "toolkit/handler_call.h"
 #include "toolkit/line_fit.h"
-#include "toolkit/twips.h"
 #include "toolkit/program_end.h"
+#include "toolkit/twips.h"
 #include "values/readable_text.h"
+#include "values/shown_name.h"
 #include "values/values.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ const QString ShowTheList = QStringLiteral("إظهار القائمة");
 const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
 const QString CannotRead =
     QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
+const QString LookAlikes = QStringLiteral(
+    "في قائمة الأسماء أسماء تبدو كغيرها ولا يفرق بينها إلا علامات لا تُرى. تظهر هذه العلامات في "
+    "القائمة هكذا: ◌\n%1");
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
@@ -262,11 +266,22 @@ void MainWindow::formLoad()
     m_random.seedFromClock();
     drawButton.setFocus();
     showForm();
+    QString message;
     if (loaded.unreadable) {
+        message = CannotRead;
+    } else if (!loaded.lookAlikes.isEmpty()) {
+        QStringList pairs;
+        for (const auto &[marked, plain] : loaded.lookAlikes) {
+            pairs.append(values::shownName(marked) + QStringLiteral(" — ") +
+                         values::shownName(plain));
+        }
+        message = LookAlikes.arg(pairs.join(u'\n'));
+    }
+    if (!message.isEmpty()) {
         // Once the window is up, so that the message stands in front of it.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, message] {
             toolkit::callHandler("Load message",
-                                 [this] { m_messages.showMessage(this, CannotRead); });
+                                 [this, message] { m_messages.showMessage(this, message); });
         });
     }
 }
@@ -396,15 +411,15 @@ void MainWindow::showWinner(const QString &winner)
     // not measured whole. Never smaller than the list's type, which the hall
     // reads already; a long name takes more lines instead.
     const toolkit::FittedLines fitted =
-        toolkit::fitLines(m_winnerFont, values::readableText(winner), width,
+        toolkit::fitLines(m_winnerFont, values::shownText(winner), width,
                           namesList.widget()->font().pointSizeF(), WinnerLines);
     winnerLabel.setFont(fitted.font);
     if (fitted.lines == 1) {
         winnerLabel.setCaption(winner);
     } else {
         winnerLabel.setCaption(winner, fitted.text);
-        const double lineTwips = QFontMetricsF(fitted.font).lineSpacing() *
-                                 toolkit::twipsPerPixel(winnerLabel.widget());
+        const double lineTwips =
+            QFontMetricsF(fitted.font).lineSpacing() * toolkit::twipsPerPixel(winnerLabel.widget());
         winnerLabel.setHeight(std::max(ownHeight, float(fitted.lines * lineTwips + LinePad)));
     }
     if (wasTaller || winnerLabel.height() != ownHeight) {

@@ -4,6 +4,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/twips.h"
 #include "values/readable_text.h"
+#include "values/shown_name.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -39,7 +40,7 @@ void Label::setCaption(const QString &caption)
         return;
     }
     m_caption = caption;
-    label()->setText(values::readableText(caption));
+    label()->setText(values::shownText(caption));
     fitToCaption();
 }
 
