@@ -109,7 +109,11 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         {folder, random, launcher, messages, sound, *names, record.seeds(), record.recorder()});
 
     const app::EndSteps end{[&] { record.finish(messages, &window); },
-                            [] { sound_thread::finish(SoundStopLimitMs); }};
+                            [&sound] {
+                                // A sound under way ends at once, then its thread.
+                                sound.stopSounds();
+                                sound_thread::finish(SoundStopLimitMs);
+                            }};
     app::endThrough(end);
     if (options.beforeLoad) {
         options.beforeLoad(window);
