@@ -1,7 +1,9 @@
 // How long playWave keeps its caller (the draw window's unload) waiting, against the 5 ms
 // target and against a bare QSoundEffect::play() of an already loaded sound in the same run.
+#include "app/program_end.h"
 #include "bench/support/report.h"
 #include "names/sound/sound_engine.h"
+#include "names/sound/sound_thread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,5 +85,7 @@ int main(int argc, char *argv[])
     ok = benchsupport::reportRatio("playWave against a bare play()", play, "QSoundEffect::play()",
                                    base, "ms", 3.0) &&
          ok;
-    return ok ? 0 : 1;
+    // Ends as the program does, with the sound thread stopped first.
+    const app::EndSteps end{{}, [] { names::sound_thread::finish(2000); }};
+    app::endProcess(end, ok ? 0 : 1);
 }

@@ -1,7 +1,9 @@
 // Plays one wave file through SoundEngine, lets the sound machinery run for half a second and
 // reports what happened, so that a test can watch playWave in a process of its own (without a
 // sound server, say).
+#include "app/program_end.h"
 #include "names/sound/sound_engine.h"
+#include "names/sound/sound_thread.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,5 +28,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         QApplication::quit();
     });
-    return QApplication::exec();
+    // Ends as the program does: the sound thread stopped within its time
+    // limit, then the process exits.
+    const app::EndSteps end{{}, [] { names::sound_thread::finish(2000); }};
+    app::endProcess(end, QApplication::exec());
 }

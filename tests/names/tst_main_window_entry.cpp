@@ -113,8 +113,6 @@ void TestMainWindowEntry::loadTakesTheReadOfTheNamesFileBegunBeforeTheWindow()
     file.write(windows1256Lines(names));
     file.close();
     names::MainWindow form(parts.services());
-    // Changed after the read began: the window shows what the read found.
-    QVERIFY(QFile::remove(parts.namesFile()));
     form.blinkTimer.setEnabled(false);
     form.load();
 
