@@ -195,6 +195,7 @@ void MainWindow::defineControls()
     useLabelForeColour(congratulationLine);
     toolkit::fitLabelCaption(congratulationLine);
     congratulationLine.setVisible(false);
+    congratulationLine.setBlinking();
 
     exitPicture.setPicture(readPng(QStringLiteral(":/names/exit.png")));
 
