@@ -5,6 +5,7 @@
 #include "tests/end_to_end/shown_results.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -16,8 +17,8 @@ namespace {
 // A full Arabic name of about the given length, whole words.
 QString fullName(int length)
 {
-    const QStringList words{"عبد", "الرحمن", "بن", "محمد", "بن", "إبراهيم", "آل", "الشيخ",
-                            "عبد", "العزيز", "بن", "فهد", "الدوسري", "القحطاني"};
+    const QStringList words{"عبد",   "الرحمن", "بن",     "محمد", "بن",  "إبراهيم", "آل",
+                            "الشيخ", "عبد",    "العزيز", "بن",   "فهد", "الدوسري", "القحطاني"};
     QString name;
     for (int i = 0; name.size() < length; ++i) {
         if (!name.isEmpty()) {
@@ -62,6 +63,38 @@ QList<int> inkLineHeights(const QImage &shot)
     return lines;
 }
 
+// The display with no active monitor for as long as it lives, as while a
+// projector is unplugged and plugged in again: the frame buffer is made
+// smaller than the one output, which the X server then turns off.
+class NoMonitor
+{
+public:
+    NoMonitor()
+    {
+        runCommand(QStringLiteral("xrandr"), {QStringLiteral("--fb"), QStringLiteral("1280x720")});
+        const QString monitors =
+            runCommand(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")});
+        m_active = monitors.startsWith(QStringLiteral("Monitors: 0"));
+    }
+    ~NoMonitor() { plugBackIn(); }
+    NoMonitor(const NoMonitor &) = delete;
+    NoMonitor &operator=(const NoMonitor &) = delete;
+
+    bool isActive() const { return m_active; }
+    void plugBackIn()
+    {
+        runCommand(QStringLiteral("xrandr"),
+                   {QStringLiteral("--fb"), QStringLiteral("1920x1080"), QStringLiteral("--output"),
+                    QStringLiteral("screen"), QStringLiteral("--mode"),
+                    QStringLiteral("1920x1080")});
+    }
+
+private:
+    bool m_active = false;
+};
+
+const QRect SmallDesktop(0, 0, 1280, 720);
+
 } // namespace
 
 class TestEndToEndHall : public QObject
@@ -75,6 +108,8 @@ private slots:
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn();
     void aLongWinnerIsReadOnLinesOfLargeType_data();
     void aLongWinnerIsReadOnLinesOfLargeType();
+    void withoutAMonitorTheNumberWindowOpensInSight();
+    void theStartUpMessageStandsInTheMiddleOfTheScreen();
 };
 
 void TestEndToEndHall::withoutAnArabicFontTheProgramSaysSoAndEnds_data()
@@ -194,6 +229,79 @@ void TestEndToEndHall::aLongWinnerIsReadOnLinesOfLargeType()
     }
     run.process().kill();
     run.waitForExit(10000);
+}
+
+void TestEndToEndHall::withoutAMonitorTheNumberWindowOpensInSight()
+{
+    NoMonitor unplugged;
+    if (!unplugged.isActive()) {
+        QSKIP("this display cannot be left without a monitor (xrandr)");
+    }
+
+    // number opens in the middle of what can be seen.
+    ProgramRun number(QStringLiteral("number"));
+    QVERIFY(number.start(number.filePath(QStringLiteral("number"))));
+    const WindowInfo window = number.waitForWindow(30000);
+    QVERIFY2(!window.id.isEmpty(), "the number window did not come up");
+    QRect frame;
+    QVERIFY2(waitFor(
+                 [&] {
+                     frame = frameGeometry(window.id);
+                     return SmallDesktop.contains(frame) &&
+                            (frame.center() - SmallDesktop.center()).manhattanLength() < 40;
+                 },
+                 10000),
+             qPrintable(QStringLiteral("the window stands at %1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+    saveScreenshot(grabScreen(SmallDesktop), QStringLiteral("hall_no_monitor_number"));
+
+    // The projector is back: the window is still in sight and the program runs on.
+    unplugged.plugBackIn();
+    QTest::qWait(1000);
+    QVERIFY(QRect(QPoint(0, 0), screenSize()).contains(frameGeometry(window.id)));
+    QCOMPARE(number.process().state(), QProcess::Running);
+    number.process().kill();
+    number.waitForExit(10000);
+}
+
+void TestEndToEndHall::theStartUpMessageStandsInTheMiddleOfTheScreen()
+{
+    // A names.txt that cannot be read: the message comes while the window
+    // is still taking its maximized size.
+    ProgramRun names(QStringLiteral("names"));
+    QVERIFY(QDir(names.folder()).mkdir(QStringLiteral("names.txt")));
+    QVERIFY(names.start(names.filePath(QStringLiteral("names"))));
+    const QRect screen(QPoint(0, 0), screenSize());
+    const auto messageBox = [&] {
+        for (const WindowInfo &w : windowsOf(names.pid())) {
+            if (w.geometry.width() > 100 && w.geometry.width() < 1000) {
+                return frameGeometry(w.id);
+            }
+        }
+        return QRect();
+    };
+    QRect box;
+    waitFor(
+        [&] {
+            box = messageBox();
+            return !box.isEmpty() && (box.center() - screen.center()).manhattanLength() < 40;
+        },
+        30000);
+    saveScreenshot(grabScreen(), QStringLiteral("hall_start_message"));
+    QVERIFY2(!box.isEmpty(), "no message came up");
+    QVERIFY2((box.center() - screen.center()).manhattanLength() < 40,
+             qPrintable(QStringLiteral("the box stands at %1,%2 %3x%4")
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())));
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(waitFor([&] { return messageBox().isEmpty(); }, 10000));
+    names.process().kill();
+    names.waitForExit(10000);
 }
 
 END_TO_END_MAIN(TestEndToEndHall)
