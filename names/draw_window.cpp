@@ -71,6 +71,13 @@ DrawWindow::DrawWindow(toolkit::Form &mainWindow, const toolkit::ListBox &names,
     spinner.setCaption(QStringLiteral("|"));
     spinner.setAutoSize(true);
 
+    // For those who listen: the window says what it is, and the spinner and
+    // the flickering names, which are for show, keep names of their own, so
+    // that a reader is not told of every step.
+    setAccessibleName(QStringLiteral("السحب"));
+    spinner.widget()->setAccessibleName(QStringLiteral("مؤشر السحب"));
+    nameBox.widget()->setAccessibleName(QStringLiteral("أسماء تمر أثناء السحب"));
+
     stepTimer.onTimer([this] { stepTimerTicked(); });
     armTimer.onTimer([this] { armTimerTicked(); });
     closeTimer.onTimer([this] { closeTimerTicked(); });

@@ -8,12 +8,16 @@
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
 #include "toolkit/handler_call.h"
+#include "toolkit/line_fit.h"
 #include "toolkit/program_end.h"
+#include "toolkit/twips.h"
 #include "values/readable_text.h"
+#include "values/shown_name.h"
 #include "values/values.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -36,6 +41,9 @@ const QString ShowTheList = QStringLiteral("إظهار القائمة");
 const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
 const QString CannotRead =
     QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
+const QString LookAlikes = QStringLiteral(
+    "في قائمة الأسماء أسماء تبدو كغيرها ولا يفرق بينها إلا علامات لا تُرى. تظهر هذه العلامات في "
+    "القائمة هكذا: ◌\n%1");
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
@@ -43,6 +51,11 @@ const QString CannotEncode = QStringLiteral(
 const QString NoEditor =
     QStringLiteral("تعذّر فتح ملف الأسماء: لم يبدأ على هذا الجهاز أي برنامج لتحرير النصوص.\n"
                    "يمكنك فتح الملف بنفسك، وهو هنا:\n%1");
+
+// A long winner takes up to this many lines, with this much room, in twips,
+// above and below them.
+constexpr int WinnerLines = 3;
+constexpr float LinePad = 60;
 
 constexpr float InnerWidth = 11265;
 constexpr float InnerHeight = 11430;
@@ -182,6 +195,7 @@ void MainWindow::defineControls()
     useLabelForeColour(congratulationLine);
     toolkit::fitLabelCaption(congratulationLine);
     congratulationLine.setVisible(false);
+    congratulationLine.setBlinking();
 
     exitPicture.setPicture(readPng(QStringLiteral(":/names/exit.png")));
 
@@ -253,11 +267,22 @@ void MainWindow::formLoad()
     m_random.seedFromClock();
     drawButton.setFocus();
     showForm();
+    QString message;
     if (loaded.unreadable) {
+        message = CannotRead;
+    } else if (!loaded.lookAlikes.isEmpty()) {
+        QStringList pairs;
+        for (const auto &[marked, plain] : loaded.lookAlikes) {
+            pairs.append(values::shownName(marked) + QStringLiteral(" — ") +
+                         values::shownName(plain));
+        }
+        message = LookAlikes.arg(pairs.join(u'\n'));
+    }
+    if (!message.isEmpty()) {
         // Once the window is up, so that the message stands in front of it.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, message] {
             toolkit::callHandler("Load message",
-                                 [this] { m_messages.showMessage(this, CannotRead); });
+                                 [this, message] { m_messages.showMessage(this, message); });
         });
     }
 }
@@ -366,16 +391,40 @@ void MainWindow::drawButtonClicked()
     // stream; an empty list reads as the empty text.
     WinnerPick pick = pickWinner(namesList, m_seeds);
     m_pendingDraw = std::move(pick.record);
-    const QString winner = namesList.item(pick.index);
-    // Fitted to what the label shows: a name of millions of characters is
-    // not measured whole.
-    toolkit::fitLabelCaption(winnerLabel, m_winnerFont, values::readableText(winner));
-    winnerLabel.setCaption(winner);
+    showWinner(namesList.item(pick.index));
     winnerLabel.setVisible(true);
     congratulationLine.setVisible(true);
     // Without a draw window to hide this one, the winner is on show already.
     if (isVisible()) {
         recordShownDraw();
+    }
+}
+
+void MainWindow::showWinner(const QString &winner)
+{
+    // Each winner starts from the label's own height: only a long name needs more.
+    const float ownHeight = MainControls().winnerLabel.height;
+    const bool wasTaller = winnerLabel.height() != ownHeight;
+    winnerLabel.setHeight(ownHeight);
+    // A pixel at each side for the overhang of the first and last letter.
+    const double width = winnerLabel.label()->contentsRect().width() - 2;
+    // Fitted to what the label shows: a name of millions of characters is
+    // not measured whole. Never smaller than the list's type, which the hall
+    // reads already; a long name takes more lines instead.
+    const toolkit::FittedLines fitted =
+        toolkit::fitLines(m_winnerFont, values::shownText(winner), width,
+                          namesList.widget()->font().pointSizeF(), WinnerLines);
+    winnerLabel.setFont(fitted.font);
+    if (fitted.lines == 1) {
+        winnerLabel.setCaption(winner);
+    } else {
+        winnerLabel.setCaption(winner, fitted.text);
+        const double lineTwips =
+            QFontMetricsF(fitted.font).lineSpacing() * toolkit::twipsPerPixel(winnerLabel.widget());
+        winnerLabel.setHeight(std::max(ownHeight, float(fitted.lines * lineTwips + LinePad)));
+    }
+    if (wasTaller || winnerLabel.height() != ownHeight) {
+        formResize();
     }
 }
 

@@ -97,6 +97,7 @@ private:
     void defineControls();
     void connectHandlers();
     void recordShownDraw();
+    void showWinner(const QString &winner);
     void describeForScreenReaders();
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);

@@ -2,8 +2,10 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/one_copy.h"
 #include "app/program_end.h"
 #include "app/run_record.h"
+#include "app/start_checks.h"
 #include "names/codec_check.h"
 #include "names/main_window.h"
 #include "names/names_file/names_file.h"
@@ -17,7 +19,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QThread>
 
 #ifdef DRAW_HAS_FONTCONFIG
@@ -83,12 +84,19 @@ void runProgram(int argc, char **argv, const StartOptions &options)
 #endif
     if (const std::optional<MissingCodec> missing = missingCodec(NamesFileCodec)) {
         // Read without it, every Arabic name would come out garbled.
-        std::fprintf(stderr, "names: %s\n", qPrintable(missing->logged));
-        QMessageBox::critical(nullptr, QString(), missing->shown);
-        app::endProcess({}, 1);
+        app::refuseToStart(QStringLiteral("names"), missing->shown, missing->logged);
+    }
+    if (const std::optional<QString> missing = app::missingArabicFont()) {
+        app::refuseToStart(QStringLiteral("names"), *missing, *missing);
     }
 
     const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
+    const app::OneCopy oneCopy(QStringLiteral("names"), folder);
+    if (oneCopy.anotherRuns()) {
+        std::fputs("names: already running for this folder; its window is brought to the front\n",
+                   stderr);
+        app::endProcess({}, 0);
+    }
     if (!names || names->path() != namesFilePath(folder)) {
         names.emplace(namesFilePath(folder));
     }
@@ -101,7 +109,11 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         {folder, random, launcher, messages, sound, *names, record.seeds(), record.recorder()});
 
     const app::EndSteps end{[&] { record.finish(messages, &window); },
-                            [] { sound_thread::finish(SoundStopLimitMs); }};
+                            [&sound] {
+                                // A sound under way ends at once, then its thread.
+                                sound.stopSounds();
+                                sound_thread::finish(SoundStopLimitMs);
+                            }};
     app::endThrough(end);
     if (options.beforeLoad) {
         options.beforeLoad(window);

@@ -2,8 +2,10 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/one_copy.h"
 #include "app/program_end.h"
 #include "app/run_record.h"
+#include "app/start_checks.h"
 #include "number/number_window.h"
 #include "platform/display.h"
 #include "toolkit/message_box.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <optional>
 
 namespace number {
@@ -30,6 +33,15 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     }
     QApplication application(argc, argv);
     app::setUpApplication(application, QStringLiteral("number"));
+    if (const std::optional<QString> missing = app::missingArabicFont()) {
+        app::refuseToStart(QStringLiteral("number"), *missing, *missing);
+    }
+    const app::OneCopy oneCopy(QStringLiteral("number"), app::programFolder());
+    if (oneCopy.anotherRuns()) {
+        std::fputs("number: already running for this folder; its window is brought to the front\n",
+                   stderr);
+        app::endProcess({}, 0);
+    }
     app::RunRecord record(commandLine, app::programFolder());
     values::StdRandomSource random;
     toolkit::ModalMessageBox messages;

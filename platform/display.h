@@ -47,6 +47,12 @@ private:
     quint32 m_window = 0;
 };
 
+// Where a window can be seen: the available area of its screen, or, where
+// the toolkit reports a screen without a usable size (no active monitor for a
+// moment, as while a projector is unplugged and plugged in again), the whole
+// of the display's desktop. Never empty.
+QRect visibleArea(const QWidget *window);
+
 } // namespace platform
 
 #endif

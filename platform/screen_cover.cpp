@@ -1,7 +1,10 @@
 #include "platform/display.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <cstdlib>
 
 #ifdef DRAW_HAVE_XCB
 #include <xcb/xcb.h>
@@ -28,6 +31,31 @@ quint32 pixelOf(const QColor &colour)
 
 } // namespace
 #endif
+
+QRect visibleArea(const QWidget *window)
+{
+    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen && !screen->availableGeometry().isEmpty()) {
+        return screen->availableGeometry();
+    }
+#ifdef DRAW_HAVE_XCB
+    // The root window keeps the size of the desktop when no monitor shows it.
+    if (xcb_connection_t *connection = x11Connection()) {
+        const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_get_geometry_reply_t *geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root->root), nullptr);
+        if (geometry) {
+            const QRect area(0, 0, geometry->width, geometry->height);
+            std::free(geometry);
+            if (!area.isEmpty()) {
+                return area;
+            }
+        }
+    }
+#endif
+    // Nothing to go by: the smallest screen the windows are made for.
+    return QRect(0, 0, 1024, 768);
+}
 
 void setScreenBackColour(QWidget *window, const QColor &colour)
 {

@@ -1,5 +1,7 @@
 #include "record/draw_verify.h"
 
+#include "values/shown_name.h"
+
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 #include "values/values.h"
@@ -147,10 +149,12 @@ private:
         } else {
             result.list = ListState::Unchanged;
         }
-        result.arabic =
-            QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, row.result);
-        result.english = QStringLiteral("the result follows from the seed (%1: %2)")
-                             .arg(drawnEnglish, row.result);
+        // The name as it would look on a screen that shows its hidden marks, and
+        // kept in an isolate, so that it cannot reorder the words around it.
+        const QString name = values::shownName(row.result);
+        result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, name);
+        result.english =
+            QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnEnglish, name);
         switch (result.list) {
         case ListState::Unchanged:
             result.arabic += QStringLiteral("؛ والقائمة كما كانت");

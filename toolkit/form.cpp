@@ -56,6 +56,30 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     applyWindowFlags();
     m_twipsPerPixel = twipsPerPixel(this);
     new FocusMark(this);
+    const auto watch = [this](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, &Form::keepInSight, Qt::QueuedConnection);
+    };
+    for (QScreen *screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+        watch(screen);
+        QTimer::singleShot(0, this, &Form::keepInSight);
+    });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Form::keepInSight,
+            Qt::QueuedConnection);
+}
+
+void Form::keepInSight()
+{
+    if (!isVisible() || isMaximized() || isFullScreen()) {
+        return;
+    }
+    const QRect area = platform::visibleArea(this);
+    const QRect frame = frameGeometry();
+    if (!area.contains(frame)) {
+        move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
 }
 
 Form::~Form()
@@ -87,12 +111,10 @@ void Form::showForm()
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (m_startPosition == StartPosition::CentreScreen) {
-            if (const QScreen *s = screen()) {
-                const QRect area = s->availableGeometry();
-                move(area.center() - QPoint(width() / 2, height() / 2));
-                m_centreTries = 0;
-                m_centreTimer.start();
-            }
+            const QRect area = platform::visibleArea(this);
+            move(area.center() - QPoint(width() / 2, height() / 2));
+            m_centreTries = 0;
+            m_centreTimer.start();
         }
         if (m_startMaximized) {
             setWindowState(windowState() | Qt::WindowMaximized);
@@ -103,9 +125,8 @@ void Form::showForm()
 
 void Form::centreFrame()
 {
-    const QScreen *s = screen();
     const QRect frame = frameGeometry();
-    if (!s || isMaximized() || ++m_centreTries > 50) {
+    if (isMaximized() || ++m_centreTries > 50) {
         m_centreTimer.stop();
         return;
     }
@@ -113,7 +134,7 @@ void Form::centreFrame()
         return;
     }
     m_centreTimer.stop();
-    const QPoint centre = s->availableGeometry().center();
+    const QPoint centre = platform::visibleArea(this).center();
     move(centre - QPoint(frame.width() / 2, frame.height() / 2));
 }
 

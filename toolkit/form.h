@@ -84,6 +84,9 @@ private:
     // A centred window is centred again by its frame once the window manager
     // has put one round it; looked for for a short while after the show.
     void centreFrame();
+    // A window that the screens' change left off what can be seen comes back
+    // into the middle of it.
+    void keepInSight();
 
     QString m_caption;
     bool m_controlBox = true;

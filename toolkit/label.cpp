@@ -4,8 +4,10 @@
 #include "toolkit/colours.h"
 #include "toolkit/twips.h"
 #include "values/readable_text.h"
+#include "values/shown_name.h"
 
 #include <QAccessible>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 
 namespace toolkit {
@@ -39,7 +41,17 @@ void Label::setCaption(const QString &caption)
         return;
     }
     m_caption = caption;
-    label()->setText(values::readableText(caption));
+    label()->setText(values::shownText(caption));
+    fitToCaption();
+}
+
+void Label::setCaption(const QString &caption, const QString &shown)
+{
+    if (!exists()) {
+        return;
+    }
+    m_caption = caption;
+    label()->setText(shown);
     fitToCaption();
 }
 
@@ -159,6 +171,39 @@ void Label::setAnnouncedOnly()
     }
     describeAsNotification(label());
     nameAfterCaption(label());
+}
+
+void Label::setBlinking()
+{
+    m_blinking = true;
+}
+
+bool Label::isVisible() const
+{
+    if (m_ink) {
+        return m_ink->opacity() > 0;
+    }
+    return Control::isVisible();
+}
+
+void Label::setVisible(bool visible)
+{
+    if (!exists()) {
+        return;
+    }
+    if (!m_blinking || (!m_ink && !visible)) {
+        Control::setVisible(visible);
+        return;
+    }
+    if (!m_ink) {
+        // The first showing is told as ever; from then on only the ink blinks.
+        Control::setVisible(true);
+        m_ink = new QGraphicsOpacityEffect(label());
+        m_ink->setOpacity(1);
+        label()->setGraphicsEffect(m_ink);
+        return;
+    }
+    m_ink->setOpacity(visible ? 1 : 0);
 }
 
 void Label::announce()

@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 
 namespace toolkit {
@@ -24,6 +25,8 @@ public:
     // The whole caption; a very long one is shown cut to a readable length.
     QString caption() const;
     void setCaption(const QString &caption);
+    // The caption, shown on the screen as `shown` (broken into lines, say).
+    void setCaption(const QString &caption, const QString &shown);
     void setBackColour(quint32 colour);
     void setForeColour(quint32 colour);
     // A transparent label paints no back: the window and its dots show through.
@@ -44,6 +47,13 @@ public:
     void setAnnouncedOnly();
     void announce();
 
+    // A label that blinks: once it has been shown, hiding and showing it
+    // again takes away and gives back its ink alone, so that those who listen
+    // to the window are not told of every blink. Its visibility reads as set.
+    void setBlinking();
+    bool isVisible() const;
+    void setVisible(bool visible);
+
     QLabel *label() const;
 
 protected:
@@ -55,6 +65,8 @@ private:
     QString m_caption;
     bool m_autoSize = false;
     bool m_fitting = false;
+    bool m_blinking = false;
+    QGraphicsOpacityEffect *m_ink = nullptr;
 };
 
 } // namespace toolkit

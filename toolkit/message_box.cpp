@@ -1,5 +1,7 @@
 #include "toolkit/message_box.h"
 
+#include "platform/display.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -7,6 +9,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -59,6 +63,24 @@ void ModalMessageBox::showMessage(QWidget *parent, const QString &prompt)
         grid->addItem(new QSpacerItem(titleWidth + TitleBarButtonsWidth, 0, QSizePolicy::Minimum,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    // In the middle of what can be seen, whatever the parent's place (a
+    // window that has not yet taken its maximized size, a display without a
+    // monitor for a moment), and there again whenever the screens change
+    // while the box waits: never off the screen while it holds the keyboard.
+    const auto place = [&box, parent] {
+        const QRect area = platform::visibleArea(parent ? parent : &box);
+        if (box.width() < box.sizeHint().width() || box.height() < box.sizeHint().height()) {
+            box.setFixedSize(box.sizeHint().boundedTo(area.size()));
+        }
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    };
+    QTimer::singleShot(0, &box, place);
+    const auto placeLater = [&box, place] { QTimer::singleShot(0, &box, place); };
+    QObject::connect(qApp, &QGuiApplication::screenAdded, &box, placeLater);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &box, placeLater);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        QObject::connect(screen, &QScreen::geometryChanged, &box, placeLater);
     }
     box.exec();
 }

@@ -6,10 +6,12 @@
 #include "values/packed_texts.h"
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace names {
 
@@ -39,6 +41,8 @@ struct LoadedNames
     // names.txt is there but could not be read as a file of names: no read
     // permission, a folder, a device, a pipe. A missing file is no fault.
     bool unreadable = false;
+    // Names that pass for others of the list but for hidden marks.
+    QList<std::pair<QString, QString>> lookAlikes;
 };
 
 // The entries of the names file in file order. A missing or unreadable file

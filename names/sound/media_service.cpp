@@ -1,12 +1,17 @@
 #include "names/sound/media_service.h"
 
+#include "names/sound/pulse_output.h"
 #include "names/sound/sound_thread.h"
+#include "names/sound/wave_file.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+
+#include <atomic>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace names {
 
@@ -26,57 +31,50 @@ bool isOneWord(const QString &text)
 
 } // namespace
 
-// The sound objects of one service, by device number. Lives on the sound thread.
+// The sounds of one service, by device number. Used on the sound thread,
+// but for the count of stops, which the window thread raises with every stop
+// and close: a sound under way ends at once, not after the jobs queued behind it.
 class SoundDevices
 {
 public:
     void open(int device, const QString &path)
     {
-        auto effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(path));
-        m_effects[device] = std::move(effect);
+        if (std::optional<WaveSound> sound = readWaveFile(path)) {
+            m_sounds[device] = std::move(*sound);
+        } else {
+            m_sounds.erase(device);
+        }
     }
 
-    void play(int device, const QElapsedTimer &asked)
+    void play(int device, const QElapsedTimer &asked, int stopsBefore)
     {
         if (asked.elapsed() > LatestPlayMs) {
             return;
         }
-        if (QSoundEffect *effect = find(device)) {
-            // Before the file has finished loading, the play is queued and starts once it has.
-            effect->play();
+        const auto found = m_sounds.find(device);
+        if (found == m_sounds.end()) {
+            return;
         }
+        // Connected afresh for every sound: whatever became of the server
+        // or its default output since the last one, this one goes where the
+        // sound goes now. A connection that the server held up past the
+        // latest start plays nothing.
+        bool starting = true;
+        playThroughServer(found->second, [&] {
+            if (std::exchange(starting, false) && asked.elapsed() > LatestPlayMs) {
+                return false;
+            }
+            return stops == stopsBefore;
+        });
     }
 
-    void stop(int device)
-    {
-        if (QSoundEffect *effect = find(device)) {
-            effect->stop();
-        }
-    }
+    void close(int device) { m_sounds.erase(device); }
+    void closeAll() { m_sounds.clear(); }
 
-    void close(int device)
-    {
-        stop(device);
-        m_effects.erase(device);
-    }
-
-    void closeAll()
-    {
-        for (auto &[device, effect] : m_effects) {
-            effect->stop();
-        }
-        m_effects.clear();
-    }
+    std::atomic<int> stops{0};
 
 private:
-    QSoundEffect *find(int device) const
-    {
-        const auto found = m_effects.find(device);
-        return found == m_effects.end() ? nullptr : found->second.get();
-    }
-
-    std::map<int, std::unique_ptr<QSoundEffect>> m_effects;
+    std::map<int, WaveSound> m_sounds;
 };
 
 bool isWaveFile(const QString &path)
@@ -97,7 +95,8 @@ SoundService::~SoundService()
     if (m_lastDevice == 0) {
         return;
     }
-    // Released where they were made; the last reference goes with this job.
+    // Released where they were used; the last reference goes with this job.
+    ++m_devices->stops;
     sound_thread::post([devices = std::move(m_devices)] { devices->closeAll(); });
 }
 
@@ -129,10 +128,14 @@ quint32 SoundService::sendString(const QString &command, QString &reply, int rep
     if (verb == QLatin1String("play")) {
         QElapsedTimer asked;
         asked.start();
-        sound_thread::post([devices = m_devices, device, asked] { devices->play(device, asked); });
+        const int stopsBefore = m_devices->stops;
+        sound_thread::post([devices = m_devices, device, asked, stopsBefore] {
+            devices->play(device, asked, stopsBefore);
+        });
     } else if (verb == QLatin1String("stop")) {
-        sound_thread::post([devices = m_devices, device] { devices->stop(device); });
+        ++m_devices->stops;
     } else {
+        ++m_devices->stops;
         m_aliases.erase(found);
         sound_thread::post([devices = m_devices, device] { devices->close(device); });
     }

@@ -34,8 +34,8 @@ inline constexpr quint32 InvalidFile = 296;         // unreadable, or not a RIFF
 
 class SoundDevices;
 
-// Our media command service: wave files played through the platform's sound server by Qt
-// Multimedia. It understands
+// Our media command service: wave files played through the platform's sound server
+// (PulseAudio's client library, on a connection made afresh for each sound). It understands
 //   open waveaudio!<path> alias <name>   everything between "!" and the last " alias " is the
 //                                        path, blanks and all; the file must exist, be readable
 //                                        and start with a RIFF/WAVE header
@@ -47,7 +47,8 @@ class SoundDevices;
 //
 // The answers come from what the service knows here: which aliases are open, and the file.
 // The sounds themselves are loaded, played and stopped on the sound thread, in the order of
-// the commands, so that no command waits for the sound server, whatever state it is in. A
+// the commands, so that no command waits for the sound server, whatever state it is in; a
+// stop or a close ends a sound under way at once. A
 // play that the sound thread reaches more than a second after it was asked for (the server
 // held it up) is dropped: late, the sound no longer goes with what it was played for.
 class SoundService final : public MediaCommandService

@@ -7,14 +7,10 @@
 
 namespace names {
 
-// The thread on which the program's sounds are loaded, started and stopped.
-// The toolkit's sound objects talk to the sound server on the thread that
-// uses them, and connecting, opening a stream or closing one waits for the
+// The thread on which the program's sounds are loaded, played and stopped.
+// Connecting to the sound server and playing through it wait for the
 // server's answer: tens of seconds when the server is stuck or stopped. On
 // this thread such a wait holds up only the sounds, never the windows.
-//
-// There is one for the whole program: the toolkit keeps one connection to
-// the sound server for the whole process, bound to the thread that made it.
 namespace sound_thread {
 
 // Runs the job on the sound thread, after every job posted before it, and

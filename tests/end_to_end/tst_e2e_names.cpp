@@ -221,8 +221,16 @@ void TestEndToEndNames::aDrawShowsTheWinnerUnderTheBlinkingLine()
 
 void TestEndToEndNames::theExitPictureEndsTheProgram()
 {
-    clickAt(controlCentre(m_run->pid(), PushButton, ExitPicture));
+    const QPoint exit = controlCentre(m_run->pid(), PushButton, ExitPicture);
+    QElapsedTimer clock;
+    clock.start();
+    clickAt(exit);
     QVERIFY2(m_run->waitForExit(10000), "the program did not end");
+    const qint64 ended = clock.elapsed();
+    qInfo("the program ended %lld ms after the click", ended);
+    // The end waits at most 200 ms for the sound; the rest is the click's way
+    // through the display and the record's flush.
+    QVERIFY2(ended < 1000, qPrintable(QString::number(ended)));
     QVERIFY(m_run->endedWithStatusZero());
 }
 

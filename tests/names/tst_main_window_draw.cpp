@@ -68,6 +68,8 @@ private slots:
     void controlsFollowTheWindowSize();
     void fixedCaptionsFitTheirControls();
     void aLongWinnerIsShownSmallerRatherThanCut();
+    void aVeryLongWinnerTakesLinesOfReadableType_data();
+    void aVeryLongWinnerTakesLinesOfReadableType();
 
 private:
     int m_ends = 0;
@@ -262,6 +264,82 @@ void TestMainWindowDraw::aLongWinnerIsShownSmallerRatherThanCut()
     const QFont shown = form.winnerLabel.widget()->font();
     QVERIFY(shown.pointSizeF() < definedPoints);
     QVERIFY(QFontMetricsF(shown).horizontalAdvance(longName) < form.winnerLabel.widget()->width());
+}
+
+// Full Arabic names of about the given length, whole words.
+QString fullName(int length)
+{
+    const QStringList words{"عبد", "الرحمن", "بن", "محمد", "بن", "إبراهيم", "آل", "الشيخ",
+                            "عبد", "العزيز", "بن", "فهد", "الدوسري", "القحطاني"};
+    QString name;
+    for (int i = 0; name.size() < length; ++i) {
+        if (!name.isEmpty()) {
+            name += u' ';
+        }
+        name += words.at(i % words.size());
+    }
+    return name;
+}
+
+void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("60 characters") << 60 << true;
+    QTest::newRow("90 characters") << 90 << true;
+    QTest::newRow("200 characters, cut") << 200 << false;
+}
+
+void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType()
+{
+    QFETCH(int, length);
+    QFETCH(bool, whole);
+    const QString longName = fullName(length);
+    const QString shortName = QStringLiteral("نور");
+    MainWindowFixture w(windows1256Lines({longName, shortName}));
+    w.seeds.setSeeds({seedForIndex(2, 0), seedForIndex(2, 1)});
+    names::MainWindow &form = w.form();
+    // At the size of a full-HD screen, as the window stands in a hall.
+    form.resize(1920, 1080);
+    QTRY_COMPARE(form.size(), QSize(1920, 1080));
+    const QLabel *label = form.winnerLabel.label();
+    const double listPoints = form.namesList.widget()->font().pointSizeF();
+
+    form.drawButton.click();
+    QCOMPARE(form.winnerLabel.caption(), longName);
+    QVERIFY(label->font().pointSizeF() >= listPoints);
+    const QStringList lines = label->text().split(u'\n');
+    QVERIFY2(lines.size() >= 2 && lines.size() <= 3, qPrintable(label->text()));
+    const QFontMetricsF metrics(label->font());
+    for (const QString &line : lines) {
+        QVERIFY(metrics.horizontalAdvance(line) <= label->contentsRect().width());
+    }
+    QVERIFY(double(lines.size()) * metrics.lineSpacing() <= label->contentsRect().height());
+    if (whole) {
+        QCOMPARE(lines.join(u' '), longName);
+    } else {
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        QVERIFY(longName.startsWith(lines.join(u' ').chopped(1).trimmed()));
+    }
+    // Taller, it still covers neither the list nor a button, and the line
+    // above it stays on top of it.
+    const QRect shown = label->geometry();
+    QVERIFY(form.rect().contains(shown));
+    for (const QWidget *other : {form.namesList.widget(), form.drawButton.widget(),
+                                 form.listToggle.widget(), form.entryToggle.widget()}) {
+        QVERIFY2(!shown.intersects(other->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 meets %5,%6 %7x%8")
+                                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                .arg(other->x()).arg(other->y()).arg(other->width()).arg(other->height())));
+    }
+    QCOMPARE(form.congratulationLine.widget()->geometry().bottom() + 1, shown.top());
+
+    // The next short winner is as ever: one line at the label's own size and height.
+    form.drawButton.click();
+    QCOMPARE(form.winnerLabel.caption(), shortName);
+    QCOMPARE(label->text(), shortName);
+    QCOMPARE(label->font().pointSizeF(), 36.0);
+    QCOMPARE(form.winnerLabel.height(), 1185.0f);
 }
 
 DRAW_SOUND_TEST_MAIN(TestMainWindowDraw)

@@ -142,7 +142,11 @@ void TestMainWindowNamesFile::aVeryLongNameIsKeptWholeButShownCut()
 
     form.drawButton.click();
     QCOMPARE(form.winnerLabel.caption(), longName);
-    QCOMPARE(form.winnerLabel.label()->text(), values::readableText(longName));
+    // On the winner's lines, as much of it as they hold, cut with the mark.
+    const QStringList lines = form.winnerLabel.label()->text().split(u'\n');
+    QVERIFY(lines.size() <= 3);
+    QVERIFY(lines.last().endsWith(QChar(0x2026)));
+    QVERIFY(longName.startsWith(lines.join(QString()).chopped(1)));
     names::DrawWindow *draw = toolkit::loadedForm<names::DrawWindow>();
     QVERIFY(draw);
     draw->stepTimer.fire();

@@ -1,3 +1,4 @@
+#include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
@@ -75,6 +76,8 @@ private slots:
     void appendsAddUp();
     void failedAppend_data();
     void failedAppend();
+    void namesThatPassForOthersAreFound_data();
+    void namesThatPassForOthersAreFound();
 };
 
 void TestNamesFile::readsEntries_data()
@@ -334,6 +337,42 @@ void TestNamesFile::failedAppend()
     } else {
         QVERIFY(QFileInfo(path).isDir());
     }
+}
+
+void TestNamesFile::namesThatPassForOthersAreFound_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("found");
+
+    const QString ali = QStringLiteral("علي");
+    const QString joinedAli = QString::fromUtf16(u"عل\u200Dي");
+    const QString markedAli = QString::fromUtf16(u"\u200Fعلي");
+    QTest::newRow("no hidden marks") << QStringList{ali, "john", ali} << QStringList{};
+    QTest::newRow("a joiner inside, after the plain name")
+        << QStringList{ali, "john", joinedAli} << QStringList{joinedAli + "|" + ali};
+    QTest::newRow("a joiner inside, before the plain name")
+        << QStringList{joinedAli, ali} << QStringList{joinedAli + "|" + ali};
+    QTest::newRow("two marked ones alike")
+        << QStringList{joinedAli, markedAli} << QStringList{markedAli + "|" + joinedAli};
+    QTest::newRow("an override alone passes for no name of the list")
+        << QStringList{QString::fromUtf16(u"\u202Enhoj"), "john"} << QStringList{};
+    QTest::newRow("the same marked name twice is one name")
+        << QStringList{joinedAli, joinedAli} << QStringList{};
+}
+
+void TestNamesFile::namesThatPassForOthersAreFound()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, found);
+    values::PackedTexts packed;
+    for (const QString &name : names) {
+        packed.append(name);
+    }
+    QStringList pairs;
+    for (const auto &[marked, plain] : names::findLookAlikes(packed)) {
+        pairs.append(marked + "|" + plain);
+    }
+    QCOMPARE(pairs, found);
 }
 
 QTEST_GUILESS_MAIN(TestNamesFile)

@@ -11,9 +11,11 @@
 #include "tests/support/fixed_seeds.h"
 #include "toolkit/form_ref.h"
 #include "toolkit/program_end.h"
+#include "values/shown_name.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +102,7 @@ private slots:
     void aPublicSeedGivesTheSameWinnersInTwoRuns();
     void anEmptyListLeavesNoRow();
     void aRecordThatCannotBeWrittenDisturbsNoDraw();
+    void aNameWithHiddenMarksIsShownWithThemAndReported();
 };
 
 void TestNamesRecord::eachDrawLeavesARowOfTheWinnerShown()
@@ -200,6 +203,38 @@ void TestNamesRecord::aRecordThatCannotBeWrittenDisturbsNoDraw()
     // Nothing is shown over the winner; the operator is told when the program ends.
     QVERIFY(w.messages.prompts.isEmpty());
     QVERIFY(w.form->winnerLabel.isVisible());
+}
+
+void TestNamesRecord::aNameWithHiddenMarksIsShownWithThemAndReported()
+{
+    // A joiner inside one "علي", a right-to-left mark before "عمر": both kept
+    // in the file's code page, and both invisible on a plain screen.
+    const QString ali = QStringLiteral("علي");
+    const QString joined = QString::fromUtf16(u"عل\u200Dي");
+    const QString marked = QString::fromUtf16(u"\u200Fعمر");
+    const QString mark(values::HiddenMarkShown);
+    FixedSeeds seeds({seedForIndex(3, 1)});
+    RecordedWindow w(seeds, {ali, joined, marked});
+
+    // Told once at the start, with the two that look alike.
+    QTRY_COMPARE(w.messages.prompts.size(), 1);
+    QVERIFY(w.messages.prompts[0].contains(values::shownName(joined)));
+    QVERIFY(w.messages.prompts[0].contains(values::shownName(ali)));
+    QVERIFY(!w.messages.prompts[0].contains(values::shownName(marked)));
+    // The list shows the marks; the names themselves are kept as they are.
+    QCOMPARE(w.form->namesList.shownItem(1), values::shownName(joined));
+    QCOMPARE(w.form->namesList.shownItem(2), values::shownName(marked));
+    QCOMPARE(w.form->namesList.item(1), joined);
+
+    QCOMPARE(w.draw(), joined);
+    QCOMPARE(w.form->winnerLabel.label()->text(), values::shownName(joined));
+    QCOMPARE(w.rows().value(0).result, joined);
+    const values::PackedTexts today = names::loadPackedNames(w.dir.filePath("names.txt"));
+    const record::VerifyReport report = record::verifyDrawRecord(w.recordBytes(), "names", &today);
+    QVERIFY(report.holds());
+    QVERIFY2(report.lines.join(u'\n').contains(values::shownName(joined)),
+             qPrintable(report.lines.join(u'\n')));
+    QCOMPARE(w.messages.prompts.size(), 1);
 }
 
 DRAW_SOUND_TEST_MAIN(TestNamesRecord)

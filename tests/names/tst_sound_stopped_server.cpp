@@ -169,8 +169,11 @@ void TestSoundStoppedServer::drawsGoOnWhileTheServerIsStopped()
     if (QTest::currentTestFailed()) {
         return;
     }
+    // Up to the draw's own sound, which may begin a moment before the winner's
+    // paint, as the first draw's may.
     const QList<qint16> beforeDraw = m_recorder->samples();
-    QVERIFY2(testsupport::firstLoudSample(beforeDraw.mid(0, winnerSample), resumed, Loud) < 0,
+    const qint64 ownSound = winnerSample - 30 * MonitorRate / 1000;
+    QVERIFY2(testsupport::firstLoudSample(beforeDraw.mid(0, ownSound), resumed, Loud) < 0,
              "a missed sound came late");
     const std::optional<qint64> last = soundAfterWinner(winnerSample, 1000);
     QVERIFY2(last, "no sound once the server was back");

@@ -54,6 +54,38 @@ class Announcements:
         self.listener.deregister(self.EVENT)
 
 
+class BusTraffic:
+    """Counts what one program raises on the bus that a reader may speak:
+    names that change, things that come into or out of sight, texts."""
+
+    EVENTS = ("object:property-change:accessible-name", "object:state-changed:showing",
+              "object:text-changed")
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.seen = []
+        self.listener = reader.Atspi.EventListener.new(self.on_event)
+        for event in self.EVENTS:
+            self.listener.register(event)
+
+    def on_event(self, event):
+        try:
+            if event.source.get_process_id() == self.pid:
+                self.seen.append("%s %s %r" % (event.type, reader.role(event.source),
+                                               reader.name(event.source)))
+        except reader.GLib.Error:
+            pass
+
+    def take(self):
+        reader.pump(0.2)
+        seen, self.seen = self.seen, []
+        return seen
+
+    def close(self):
+        for event in self.EVENTS:
+            self.listener.deregister(event)
+
+
 class Program:
     def __init__(self, name, names_file=None):
         self.folder = tempfile.mkdtemp(prefix="draw-reader-")
@@ -135,10 +167,15 @@ def names_program():
             check(item.get_index_in_parent() == place, "item %d knows its place" % place)
 
         events = Announcements()
+        traffic = BusTraffic(program.process.pid)
         check(reader.press(draw), "the draw button's press action runs")
         winner_label = lambda: reader.find_by_description(win, "notification", WINNER_LINE)  # noqa: E731
         check(reader.wait_for(lambda: "showing" not in reader.states(win), 10),
               "the main window gives way to the draw window")
+        app = reader.application(program.process.pid, 10)
+        drawing = reader.window(app)
+        check(drawing is not None and reader.name(drawing) == "السحب",
+              "the draw window is named (%r)" % (reader.name(drawing) if drawing else None))
         check(not reader.name(winner_label()).strip(),
               "the winner is not on the bus while the draw is on")
         shown = reader.wait_for(
@@ -146,6 +183,19 @@ def names_program():
             "showing" in reader.states(winner_label()) and reader.name(winner_label()).strip(),
             20)
         check(shown, "the main window comes back with the winner")
+        during = traffic.take()
+        # The windows' coming and going shows each of their controls to the
+        # bus; what a reader would speak are the names and texts that change.
+        spoken = [e for e in during if "showing" not in e.split()[0]]
+        check(len(spoken) <= 8, "a draw changes a handful of names and texts on the bus (%d: %s)"
+              % (len(spoken), "; ".join(spoken)))
+        check(len(during) <= 40, "a draw raises no stream of events on the bus (%d)"
+              % len(during))
+        reader.pump(2.0)
+        after = traffic.take()
+        check(len(after) <= 1, "the blinking line raises nothing (%d: %s)"
+              % (len(after), "; ".join(after[:10])))
+        traffic.close()
         winner = reader.name(winner_label())
         check(winner in {name_of(i) for i in range(NAMES_COUNT)},
               "the winner %r is one of the names" % winner)

@@ -1,6 +1,7 @@
 #include "toolkit/list/list_model.h"
 
 #include "values/readable_text.h"
+#include "values/shown_name.h"
 
 #include <limits>
 
@@ -38,7 +39,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
 
 QString ListModel::shownAt(qsizetype index) const
 {
-    return values::readableText(m_items.at(index));
+    return values::shownText(m_items.at(index));
 }
 
 void ListModel::append(const QString &item)

@@ -1,0 +1,34 @@
+#ifndef APP_ONE_COPY_H
+#define APP_ONE_COPY_H
+
+#include <QLocalServer>
+#include <QString>
+
+namespace app {
+
+// One copy of a program per program folder: two copies on one folder would
+// draw from lists that no longer agree, and their names.txt and draws.csv
+// would tell different stories. The first copy listens on a local socket
+// named after the program and its folder; a later one finds it there, asks it
+// to bring its windows to the front, and is told to end.
+class OneCopy
+{
+public:
+    OneCopy(const QString &program, const QString &folder);
+    Q_DISABLE_COPY_MOVE(OneCopy)
+
+    // True when a copy of the program already runs on this folder (it has
+    // been asked to come to the front).
+    bool anotherRuns() const { return m_anotherRuns; }
+
+private:
+    QLocalServer m_server;
+    bool m_anotherRuns = false;
+};
+
+// Raises the program's visible windows and gives the top one the keyboard.
+void bringWindowsToFront();
+
+} // namespace app
+
+#endif

@@ -1,0 +1,23 @@
+#ifndef APP_START_CHECKS_H
+#define APP_START_CHECKS_H
+
+#include <QString>
+
+#include <optional>
+
+namespace app {
+
+// What the operator is told when no installed font has the Arabic letters:
+// every caption, name and digit would be a box. Arabic, then English.
+std::optional<QString> missingArabicFont();
+
+// Ends a program that cannot be used here, before any of its windows: the
+// reason on standard error after the program's name (`logged`), and in a
+// message box for whoever started it from the desktop (`shown`), then the
+// end sequence with status 1.
+[[noreturn]] void refuseToStart(const QString &program, const QString &shown,
+                                const QString &logged);
+
+} // namespace app
+
+#endif

@@ -1,0 +1,43 @@
+#include "names/names_file/look_alikes.h"
+
+#include "values/shown_name.h"
+
+#include <QHash>
+
+namespace names {
+
+QList<std::pair<QString, QString>> findLookAlikes(const values::PackedTexts &names, int most)
+{
+    // Only a name with marks can pass for another; the first with each look.
+    QHash<QString, QString> marked;
+    QList<std::pair<QString, QString>> found;
+    for (qsizetype i = 0; i < names.count(); ++i) {
+        const QStringView name = names.at(i);
+        if (!values::hasHiddenMarks(name)) {
+            continue;
+        }
+        const QString key = values::lookAlikeKey(name);
+        const auto earlier = marked.constFind(key);
+        if (earlier == marked.cend()) {
+            marked.insert(key, name.toString());
+        } else if (*earlier != name && found.size() < most) {
+            found.append({name.toString(), *earlier});
+        }
+    }
+    if (marked.isEmpty()) {
+        return found;
+    }
+    for (qsizetype i = 0; i < names.count() && found.size() < most; ++i) {
+        const QStringView name = names.at(i);
+        if (values::hasHiddenMarks(name)) {
+            continue;
+        }
+        const auto alike = marked.constFind(name.toString());
+        if (alike != marked.cend()) {
+            found.append({*alike, name.toString()});
+        }
+    }
+    return found;
+}
+
+} // namespace names

@@ -1,0 +1,308 @@
+// The programs under what a hall's machine may hold: a desktop without a
+// font that has the Arabic letters, a second copy started in one folder.
+#include "tests/end_to_end/desktop.h"
+#include "tests/end_to_end/main_window_spots.h"
+#include "tests/end_to_end/shown_results.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTest>
+
+using namespace end_to_end;
+
+namespace {
+
+// A full Arabic name of about the given length, whole words.
+QString fullName(int length)
+{
+    const QStringList words{"عبد",   "الرحمن", "بن",     "محمد", "بن",  "إبراهيم", "آل",
+                            "الشيخ", "عبد",    "العزيز", "بن",   "فهد", "الدوسري", "القحطاني"};
+    QString name;
+    for (int i = 0; name.size() < length; ++i) {
+        if (!name.isEmpty()) {
+            name += u' ';
+        }
+        name += words.at(i % words.size());
+    }
+    return name;
+}
+
+// The heights of the lines of the winner's green ink in the picture: bands
+// of rows with ink, where a gap of a few rows (between a letter and its dots)
+// does not end a line.
+QList<int> inkLineHeights(const QImage &shot)
+{
+    constexpr int GapInALine = 8;
+    QList<int> lines;
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shot.width() && !ink; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            // The winner's green, not the bright green of the line above it.
+            ink = c.green() > 120 && c.green() < 230 && c.red() < 90 && c.blue() < 90;
+        }
+        if (!ink) {
+            continue;
+        }
+        if (first >= 0 && y - last > GapInALine) {
+            lines.append(last - first + 1);
+            first = -1;
+        }
+        if (first < 0) {
+            first = y;
+        }
+        last = y;
+    }
+    if (first >= 0) {
+        lines.append(last - first + 1);
+    }
+    return lines;
+}
+
+// The display with no active monitor for as long as it lives, as while a
+// projector is unplugged and plugged in again: the frame buffer is made
+// smaller than the one output, which the X server then turns off.
+class NoMonitor
+{
+public:
+    NoMonitor()
+    {
+        runCommand(QStringLiteral("xrandr"), {QStringLiteral("--fb"), QStringLiteral("1280x720")});
+        const QString monitors =
+            runCommand(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")});
+        m_active = monitors.startsWith(QStringLiteral("Monitors: 0"));
+    }
+    ~NoMonitor() { plugBackIn(); }
+    NoMonitor(const NoMonitor &) = delete;
+    NoMonitor &operator=(const NoMonitor &) = delete;
+
+    bool isActive() const { return m_active; }
+    void plugBackIn()
+    {
+        runCommand(QStringLiteral("xrandr"),
+                   {QStringLiteral("--fb"), QStringLiteral("1920x1080"), QStringLiteral("--output"),
+                    QStringLiteral("screen"), QStringLiteral("--mode"),
+                    QStringLiteral("1920x1080")});
+    }
+
+private:
+    bool m_active = false;
+};
+
+const QRect SmallDesktop(0, 0, 1280, 720);
+
+} // namespace
+
+class TestEndToEndHall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutAnArabicFontTheProgramSaysSoAndEnds_data();
+    void withoutAnArabicFontTheProgramSaysSoAndEnds();
+    void aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data();
+    void aSecondCopyInOneFolderEndsAndTheFirstRunsOn();
+    void aLongWinnerIsReadOnLinesOfLargeType_data();
+    void aLongWinnerIsReadOnLinesOfLargeType();
+    void withoutAMonitorTheNumberWindowOpensInSight();
+    void theStartUpMessageStandsInTheMiddleOfTheScreen();
+};
+
+void TestEndToEndHall::withoutAnArabicFontTheProgramSaysSoAndEnds_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("names") << QStringLiteral("names");
+    QTest::newRow("number") << QStringLiteral("number");
+}
+
+void TestEndToEndHall::withoutAnArabicFontTheProgramSaysSoAndEnds()
+{
+    QFETCH(QString, program);
+    ProgramRun run(program);
+    // A font configuration that knows no font at all.
+    const QString config = run.filePath(QStringLiteral("fonts.conf"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    run.process().setProcessEnvironment(environment);
+
+    QVERIFY(run.start(run.filePath(program)));
+    const WindowInfo box = run.waitForWindow(30000);
+    QVERIFY2(!box.id.isEmpty(), "no message came up");
+    saveScreenshot(grabScreen(), QStringLiteral("hall_no_arabic_font_") + program);
+    // Only the message is up: no window of the program's own.
+    QCOMPARE(run.process().state(), QProcess::Running);
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(run.waitForExit(10000));
+    QCOMPARE(run.process().exitCode(), 1);
+    const QString said = QString::fromUtf8(run.process().readAll());
+    QVERIFY2(said.contains(program + QStringLiteral(": ")) &&
+                 said.contains(QStringLiteral("No font with Arabic letters")),
+             qPrintable(said));
+}
+
+void TestEndToEndHall::aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data()
+{
+    withoutAnArabicFontTheProgramSaysSoAndEnds_data();
+}
+
+void TestEndToEndHall::aSecondCopyInOneFolderEndsAndTheFirstRunsOn()
+{
+    QFETCH(QString, program);
+    ProgramRun first(program);
+    QVERIFY(first.start(first.filePath(program)));
+    QVERIFY2(!first.waitForWindow(30000).id.isEmpty(), "the first copy showed no window");
+
+    ProgramRun second;
+    QVERIFY(second.start(first.filePath(program), {}, first.folder()));
+    QVERIFY2(second.waitForExit(20000), "the second copy did not end");
+    QCOMPARE(second.process().exitCode(), 0);
+    const QString said = QString::fromUtf8(second.process().readAll());
+    QVERIFY2(said.contains(QStringLiteral("already running")), qPrintable(said));
+
+    // The first runs on, with its one window; the second never showed one.
+    QTest::qWait(500);
+    QCOMPARE(first.process().state(), QProcess::Running);
+    QCOMPARE(windowsOf(first.pid()).size(), 1);
+    first.process().kill();
+    first.waitForExit(10000);
+
+    // Once the first has gone, a new copy starts as ever, even over the
+    // socket that the killed one left behind.
+    ProgramRun third;
+    QVERIFY(third.start(first.filePath(program), {}, first.folder()));
+    QVERIFY2(!third.waitForWindow(30000).id.isEmpty(), "a copy after the first did not start");
+    third.process().kill();
+    third.waitForExit(10000);
+}
+
+void TestEndToEndHall::aLongWinnerIsReadOnLinesOfLargeType_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("60 characters") << 60;
+    QTest::newRow("90 characters") << 90;
+}
+
+void TestEndToEndHall::aLongWinnerIsReadOnLinesOfLargeType()
+{
+    QFETCH(int, length);
+    ProgramRun run(QStringLiteral("names"));
+    QFile file(run.filePath(QStringLiteral("names.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encodeWithIconv(fullName(length), QStringLiteral("WINDOWS-1256")) + "\r\n");
+    file.close();
+    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    const MainWindowSpots spots(window.geometry);
+    QTest::qWait(500);
+    clickAt(spots.drawButton());
+    const qint64 shown = watchTheDrawWindow(spots, QStringLiteral("hall_long_draw"));
+    QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
+
+    // The winner's box, as tall as three lines could make it, below the line
+    // above it.
+    const QRect box = spots.winner();
+    const QRect area(box.left(), box.center().y() - 200, box.width(), 400);
+    QImage shot;
+    QList<int> bands;
+    QVERIFY(waitFor(
+        [&] {
+            shot = grabScreen(area);
+            bands = inkLineHeights(shot);
+            return bands.size() >= 2;
+        },
+        5000));
+    saveScreenshot(grabScreen(), QStringLiteral("hall_long_winner_%1").arg(length));
+    QVERIFY2(bands.size() <= 3, qPrintable(QString::number(bands.size())));
+    // Each line's letters stand at least as tall as the list's type (12
+    // points, 16 pixels a line, some 10 of ink).
+    for (const int height : bands) {
+        QVERIFY2(height >= 10, qPrintable(QString::number(height)));
+    }
+    run.process().kill();
+    run.waitForExit(10000);
+}
+
+void TestEndToEndHall::withoutAMonitorTheNumberWindowOpensInSight()
+{
+    NoMonitor unplugged;
+    if (!unplugged.isActive()) {
+        QSKIP("this display cannot be left without a monitor (xrandr)");
+    }
+
+    // number opens in the middle of what can be seen.
+    ProgramRun number(QStringLiteral("number"));
+    QVERIFY(number.start(number.filePath(QStringLiteral("number"))));
+    const WindowInfo window = number.waitForWindow(30000);
+    QVERIFY2(!window.id.isEmpty(), "the number window did not come up");
+    QRect frame;
+    QVERIFY2(waitFor(
+                 [&] {
+                     frame = frameGeometry(window.id);
+                     return SmallDesktop.contains(frame) &&
+                            (frame.center() - SmallDesktop.center()).manhattanLength() < 40;
+                 },
+                 10000),
+             qPrintable(QStringLiteral("the window stands at %1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+    saveScreenshot(grabScreen(SmallDesktop), QStringLiteral("hall_no_monitor_number"));
+
+    // The projector is back: the window is still in sight and the program runs on.
+    unplugged.plugBackIn();
+    QTest::qWait(1000);
+    QVERIFY(QRect(QPoint(0, 0), screenSize()).contains(frameGeometry(window.id)));
+    QCOMPARE(number.process().state(), QProcess::Running);
+    number.process().kill();
+    number.waitForExit(10000);
+}
+
+void TestEndToEndHall::theStartUpMessageStandsInTheMiddleOfTheScreen()
+{
+    // A names.txt that cannot be read: the message comes while the window
+    // is still taking its maximized size.
+    ProgramRun names(QStringLiteral("names"));
+    QVERIFY(QDir(names.folder()).mkdir(QStringLiteral("names.txt")));
+    QVERIFY(names.start(names.filePath(QStringLiteral("names"))));
+    const QRect screen(QPoint(0, 0), screenSize());
+    const auto messageBox = [&] {
+        for (const WindowInfo &w : windowsOf(names.pid())) {
+            if (w.geometry.width() > 100 && w.geometry.width() < 1000) {
+                return frameGeometry(w.id);
+            }
+        }
+        return QRect();
+    };
+    QRect box;
+    waitFor(
+        [&] {
+            box = messageBox();
+            return !box.isEmpty() && (box.center() - screen.center()).manhattanLength() < 40;
+        },
+        30000);
+    saveScreenshot(grabScreen(), QStringLiteral("hall_start_message"));
+    QVERIFY2(!box.isEmpty(), "no message came up");
+    QVERIFY2((box.center() - screen.center()).manhattanLength() < 40,
+             qPrintable(QStringLiteral("the box stands at %1,%2 %3x%4")
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())));
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(waitFor([&] { return messageBox().isEmpty(); }, 10000));
+    names.process().kill();
+    names.waitForExit(10000);
+}
+
+END_TO_END_MAIN(TestEndToEndHall)
+#include "tst_e2e_hall.moc"
