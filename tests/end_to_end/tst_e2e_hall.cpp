@@ -3,6 +3,7 @@
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
 #include "tests/end_to_end/shown_results.h"
+#include "tests/support/numbered_names.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,21 +14,6 @@
 using namespace end_to_end;
 
 namespace {
-
-// A full Arabic name of about the given length, whole words.
-QString fullName(int length)
-{
-    const QStringList words{"عبد",   "الرحمن", "بن",     "محمد", "بن",  "إبراهيم", "آل",
-                            "الشيخ", "عبد",    "العزيز", "بن",   "فهد", "الدوسري", "القحطاني"};
-    QString name;
-    for (int i = 0; name.size() < length; ++i) {
-        if (!name.isEmpty()) {
-            name += u' ';
-        }
-        name += words.at(i % words.size());
-    }
-    return name;
-}
 
 // The heights of the lines of the winner's green ink in the picture: bands
 // of rows with ink, where a gap of a few rows (between a letter and its dots)
@@ -196,7 +182,9 @@ void TestEndToEndHall::aLongWinnerIsReadOnLinesOfLargeType()
     ProgramRun run(QStringLiteral("names"));
     QFile file(run.filePath(QStringLiteral("names.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(encodeWithIconv(fullName(length), QStringLiteral("WINDOWS-1256")) + "\r\n");
+    file.write(
+        encodeWithIconv(testsupport::fullArabicName(length), QStringLiteral("WINDOWS-1256")) +
+        "\r\n");
     file.close();
     QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
     const WindowInfo window = run.waitForWindow(30000, screenSize());

@@ -1,5 +1,6 @@
 #include "tests/names/main_window_fixture.h"
 #include "tests/names/sound_test_main.h"
+#include "tests/support/numbered_names.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/program_end.h"
 
@@ -15,16 +16,6 @@ using namespace testsupport;
 namespace {
 
 const double LargestBelowOne = std::nextafter(1.0, 0.0);
-
-QStringList numberedNames(int count)
-{
-    QStringList names;
-    names.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        names.append(QStringLiteral("اسم %1").arg(i));
-    }
-    return names;
-}
 
 // Remembers what the window looked like when the draw window was due.
 class RecordingMainWindow final : public names::MainWindow
@@ -94,10 +85,10 @@ void TestMainWindowDraw::pickFindsTheWinner_data()
     QTest::newRow("one name") << QStringList{"نور"} << qsizetype(0) << "نور";
     QTest::newRow("empty entry can win") << QStringList{"", "عمر"} << qsizetype(0) << "";
     QTest::newRow("empty list: empty winner") << QStringList{} << qsizetype(0) << "";
-    const QStringList many = numberedNames(100000);
+    const QStringList many = testsupport::numberedNames(100000).toStringList();
     QTest::newRow("100,000 names: past 16 bits") << many << qsizetype(70000) << "اسم 70000";
     QTest::newRow("32,767 names: the last")
-        << numberedNames(32767) << qsizetype(32766) << "اسم 32766";
+        << testsupport::numberedNames(32767).toStringList() << qsizetype(32766) << "اسم 32766";
 }
 
 void TestMainWindowDraw::pickFindsTheWinner()
@@ -266,21 +257,6 @@ void TestMainWindowDraw::aLongWinnerIsShownSmallerRatherThanCut()
     QVERIFY(QFontMetricsF(shown).horizontalAdvance(longName) < form.winnerLabel.widget()->width());
 }
 
-// Full Arabic names of about the given length, whole words.
-QString fullName(int length)
-{
-    const QStringList words{"عبد", "الرحمن", "بن", "محمد", "بن", "إبراهيم", "آل", "الشيخ",
-                            "عبد", "العزيز", "بن", "فهد", "الدوسري", "القحطاني"};
-    QString name;
-    for (int i = 0; name.size() < length; ++i) {
-        if (!name.isEmpty()) {
-            name += u' ';
-        }
-        name += words.at(i % words.size());
-    }
-    return name;
-}
-
 void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType_data()
 {
     QTest::addColumn<int>("length");
@@ -294,7 +270,7 @@ void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType()
 {
     QFETCH(int, length);
     QFETCH(bool, whole);
-    const QString longName = fullName(length);
+    const QString longName = testsupport::fullArabicName(length);
     const QString shortName = QStringLiteral("نور");
     MainWindowFixture w(windows1256Lines({longName, shortName}));
     w.seeds.setSeeds({seedForIndex(2, 0), seedForIndex(2, 1)});
@@ -329,8 +305,14 @@ void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType()
                                  form.listToggle.widget(), form.entryToggle.widget()}) {
         QVERIFY2(!shown.intersects(other->geometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4 meets %5,%6 %7x%8")
-                                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
-                                .arg(other->x()).arg(other->y()).arg(other->width()).arg(other->height())));
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(other->x())
+                                .arg(other->y())
+                                .arg(other->width())
+                                .arg(other->height())));
     }
     QCOMPARE(form.congratulationLine.widget()->geometry().bottom() + 1, shown.top());
 

@@ -1,5 +1,7 @@
 #include "tests/support/numbered_names.h"
 
+#include <QStringList>
+
 namespace testsupport {
 
 values::PackedTexts numberedNames(int count)
@@ -9,6 +11,20 @@ values::PackedTexts numberedNames(int count)
         packed.append(QStringLiteral("اسم %1").arg(i));
     }
     return packed;
+}
+
+QString fullArabicName(int length)
+{
+    const QStringList words{"عبد",   "الرحمن", "بن",     "محمد", "بن",  "إبراهيم", "آل",
+                            "الشيخ", "عبد",    "العزيز", "بن",   "فهد", "الدوسري", "القحطاني"};
+    QString name;
+    for (qsizetype i = 0; name.size() < length; ++i) {
+        if (!name.isEmpty()) {
+            name += u' ';
+        }
+        name += words.at(i % words.size());
+    }
+    return name;
 }
 
 } // namespace testsupport

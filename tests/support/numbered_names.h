@@ -9,6 +9,10 @@ namespace testsupport {
 // each place in a list reads as its own name.
 values::PackedTexts numberedNames(int count);
 
+// A full Arabic name of at least the given length, in whole words, as long
+// names of people run.
+QString fullArabicName(int length);
+
 } // namespace testsupport
 
 #endif
