@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "names/main_layout.h"
+#include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
 #include "names/winner_pick.h"
 #include "toolkit/caption_fit.h"
@@ -11,6 +12,7 @@
 #include "toolkit/line_fit.h"
 #include "toolkit/program_end.h"
 #include "toolkit/twips.h"
+#include "values/failure_report.h"
 #include "values/readable_text.h"
 #include "values/shown_name.h"
 #include "values/values.h"
@@ -131,6 +133,9 @@ MainWindow::MainWindow(const MainWindowServices &services)
 
 MainWindow::~MainWindow()
 {
+    if (m_lookAlikeSearch.valid()) {
+        m_lookAlikeSearch.wait();
+    }
     // A draw window still up holds on to this window; it must not outlive it. (The program
     // itself never gets here: it ends without tearing its windows down.)
     delete m_drawWindow.loaded();
@@ -267,24 +272,38 @@ void MainWindow::formLoad()
     m_random.seedFromClock();
     drawButton.setFocus();
     showForm();
-    QString message;
     if (loaded.unreadable) {
-        message = CannotRead;
-    } else if (!loaded.lookAlikes.isEmpty()) {
-        QStringList pairs;
-        for (const auto &[marked, plain] : loaded.lookAlikes) {
-            pairs.append(values::shownName(marked) + QStringLiteral(" — ") +
-                         values::shownName(plain));
-        }
-        message = LookAlikes.arg(pairs.join(u'\n'));
+        tellOnceUp(CannotRead);
+        return;
     }
-    if (!message.isEmpty()) {
-        // Once the window is up, so that the message stands in front of it.
-        QTimer::singleShot(0, this, [this, message] {
-            toolkit::callHandler("Load message",
-                                 [this, message] { m_messages.showMessage(this, message); });
+    // Names that pass for others are looked for while the window is up, so
+    // that a long list does not hold up the start; the window waits for the
+    // search before it goes.
+    m_lookAlikeSearch = std::async(std::launch::async, [this, names = loaded.entries] {
+        values::runReportingFailure("look-alike names", [&] {
+            const QList<std::pair<QString, QString>> found = findLookAlikes(names);
+            if (found.isEmpty()) {
+                return;
+            }
+            QStringList pairs;
+            for (const auto &[marked, plain] : found) {
+                pairs.append(values::shownName(marked) + QStringLiteral(" — ") +
+                             values::shownName(plain));
+            }
+            const QString message = LookAlikes.arg(pairs.join(u'\n'));
+            QMetaObject::invokeMethod(
+                this, [this, message] { tellOnceUp(message); }, Qt::QueuedConnection);
         });
-    }
+    });
+}
+
+void MainWindow::tellOnceUp(const QString &message)
+{
+    // Once the window is up, so that the message stands in front of it.
+    QTimer::singleShot(0, this, [this, message] {
+        toolkit::callHandler("Load message",
+                             [this, message] { m_messages.showMessage(this, message); });
+    });
 }
 
 void MainWindow::formResize()

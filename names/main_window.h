@@ -21,6 +21,7 @@
 
 #include <QString>
 
+#include <future>
 #include <optional>
 
 namespace names {
@@ -98,6 +99,7 @@ private:
     void connectHandlers();
     void recordShownDraw();
     void showWinner(const QString &winner);
+    void tellOnceUp(const QString &message);
     void describeForScreenReaders();
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
@@ -116,6 +118,9 @@ private:
     std::optional<record::PendingDraw> m_pendingDraw;
     // Lasting, so that each draw loads a fresh draw window.
     toolkit::FormRef<DrawWindow> m_drawWindow;
+    // Looks for names that pass for others once the window is up; the window
+    // waits for it before it goes.
+    std::future<void> m_lookAlikeSearch;
 };
 
 } // namespace names

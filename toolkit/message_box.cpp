@@ -42,12 +42,39 @@ QFont readableFont(const QWidget *parent)
 // Room for the whole title beside the window manager's buttons and icon.
 constexpr int TitleBarButtonsWidth = 140;
 
+// A message box that takes its size and place from what can be seen, before
+// it is put on the display: the toolkit's own box sizes itself by its
+// screen, and a screen of no size (no active monitor for a moment) would
+// leave it a window of no width, which the display never maps.
+class PlacedMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    void place()
+    {
+        const QRect area = platform::visibleArea(parentWidget() ? parentWidget() : this);
+        const QSize wanted = sizeHint().boundedTo(area.size());
+        if (width() < wanted.width() || height() < wanted.height()) {
+            setFixedSize(wanted);
+        }
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        place();
+    }
+};
+
 } // namespace
 
 void ModalMessageBox::showMessage(QWidget *parent, const QString &prompt)
 {
     const QString title = QApplication::applicationDisplayName();
-    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent);
+    PlacedMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent);
     box.setLayoutDirection(Qt::RightToLeft);
     box.setFont(readableFont(parent));
     // Without its stock picture the button's text stands in the middle, with
@@ -68,15 +95,7 @@ void ModalMessageBox::showMessage(QWidget *parent, const QString &prompt)
     // window that has not yet taken its maximized size, a display without a
     // monitor for a moment), and there again whenever the screens change
     // while the box waits: never off the screen while it holds the keyboard.
-    const auto place = [&box, parent] {
-        const QRect area = platform::visibleArea(parent ? parent : &box);
-        if (box.width() < box.sizeHint().width() || box.height() < box.sizeHint().height()) {
-            box.setFixedSize(box.sizeHint().boundedTo(area.size()));
-        }
-        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
-    };
-    QTimer::singleShot(0, &box, place);
-    const auto placeLater = [&box, place] { QTimer::singleShot(0, &box, place); };
+    const auto placeLater = [&box] { QTimer::singleShot(0, &box, [&box] { box.place(); }); };
     QObject::connect(qApp, &QGuiApplication::screenAdded, &box, placeLater);
     QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &box, placeLater);
     for (QScreen *screen : QGuiApplication::screens()) {

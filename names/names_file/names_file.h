@@ -41,8 +41,6 @@ struct LoadedNames
     // names.txt is there but could not be read as a file of names: no read
     // permission, a folder, a device, a pipe. A missing file is no fault.
     bool unreadable = false;
-    // Names that pass for others of the list but for hidden marks.
-    QList<std::pair<QString, QString>> lookAlikes;
 };
 
 // The entries of the names file in file order. A missing or unreadable file

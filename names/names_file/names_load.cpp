@@ -1,6 +1,5 @@
 #include "names/names_file/names_load.h"
 
-#include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
 #include "values/failure_report.h"
 
@@ -11,10 +10,8 @@ NamesLoad::NamesLoad(const QString &path)
           LoadedNames loaded;
           // A read that fails (no memory for the list, say) leaves the list
           // empty, and the window tells the operator the file could not be read.
-          if (!values::runReportingFailure("names file read", [&] {
-                  loaded = loadNamesFile(path);
-                  loaded.lookAlikes = findLookAlikes(loaded.entries);
-              })) {
+          if (!values::runReportingFailure("names file read",
+                                           [&] { loaded = loadNamesFile(path); })) {
               loaded = {};
               loaded.unreadable = true;
           }

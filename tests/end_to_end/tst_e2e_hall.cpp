@@ -25,13 +25,16 @@ QList<int> inkLineHeights(const QImage &shot)
     int first = -1;
     int last = -1;
     for (int y = 0; y < shot.height(); ++y) {
+        // Only the rows of the winner's white label count: the line above it
+        // has letters of its own, black on bright green.
         bool ink = false;
-        for (int x = 0; x < shot.width() && !ink; ++x) {
+        int white = 0;
+        for (int x = 0; x < shot.width(); ++x) {
             const QColor c = shot.pixelColor(x, y);
-            // The winner's green, not the bright green of the line above it.
-            ink = c.green() > 120 && c.green() < 230 && c.red() < 90 && c.blue() < 90;
+            white += c.red() > 230 && c.green() > 230 && c.blue() > 230;
+            ink = ink || (c.green() > 120 && c.green() < 230 && c.red() < 90 && c.blue() < 90);
         }
-        if (!ink) {
+        if (!ink || white < shot.width() / 3) {
             continue;
         }
         if (first >= 0 && y - last > GapInALine) {
