@@ -67,6 +67,16 @@ protected:
         QMessageBox::showEvent(event);
         place();
     }
+
+    // The toolkit's box sizes itself again at each new layout, by its screen.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) {
+            place();
+        }
+        return handled;
+    }
 };
 
 } // namespace

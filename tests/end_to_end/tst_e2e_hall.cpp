@@ -98,6 +98,7 @@ private slots:
     void aLongWinnerIsReadOnLinesOfLargeType_data();
     void aLongWinnerIsReadOnLinesOfLargeType();
     void withoutAMonitorTheNumberWindowOpensInSight();
+    void withoutAMonitorAMessageIsInSightAndTakesTheKeyboard();
     void theStartUpMessageStandsInTheMiddleOfTheScreen();
 };
 
@@ -256,6 +257,48 @@ void TestEndToEndHall::withoutAMonitorTheNumberWindowOpensInSight()
     QCOMPARE(number.process().state(), QProcess::Running);
     number.process().kill();
     number.waitForExit(10000);
+}
+
+void TestEndToEndHall::withoutAMonitorAMessageIsInSightAndTakesTheKeyboard()
+{
+    NoMonitor unplugged;
+    if (!unplugged.isActive()) {
+        QSKIP("this display cannot be left without a monitor (xrandr)");
+    }
+    // names with a names.txt that cannot be read: its start-up message.
+    ProgramRun names(QStringLiteral("names"));
+    QVERIFY(QDir(names.folder()).mkdir(QStringLiteral("names.txt")));
+    QVERIFY(names.start(names.filePath(QStringLiteral("names"))));
+    const auto messageBox = [&] {
+        for (const WindowInfo &w : windowsOf(names.pid())) {
+            if (w.geometry.width() > 100 && w.geometry.width() < 1000 && w.geometry.height() > 50) {
+                return frameGeometry(w.id);
+            }
+        }
+        return QRect();
+    };
+    QRect box;
+    waitFor(
+        [&] {
+            box = messageBox();
+            return SmallDesktop.contains(box) &&
+                   (box.center() - SmallDesktop.center()).manhattanLength() < 40;
+        },
+        30000);
+    saveScreenshot(grabScreen(SmallDesktop), QStringLiteral("hall_no_monitor_message"));
+    QVERIFY2(!box.isEmpty(), "no message box was put on the display");
+    QVERIFY2(SmallDesktop.contains(box) &&
+                 (box.center() - SmallDesktop.center()).manhattanLength() < 40,
+             qPrintable(QStringLiteral("the box stands at %1,%2 %3x%4")
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())));
+    // The keyboard reaches it: Enter closes it.
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(waitFor([&] { return messageBox().isEmpty(); }, 10000));
+    names.process().kill();
+    names.waitForExit(10000);
 }
 
 void TestEndToEndHall::theStartUpMessageStandsInTheMiddleOfTheScreen()
