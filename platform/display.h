@@ -2,6 +2,7 @@
 #define PLATFORM_DISPLAY_H
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QtGlobal>
 
@@ -30,15 +31,19 @@ int reportNoGraphicalDesktop();
 // whatever lay there before, for a frame or two. Does nothing on a platform
 // that has no such colour, or before the window has its native surface.
 void setScreenBackColour(QWidget *window, const QColor &colour);
+// Takes that colour away again: the display then leaves what it showed in a
+// part of the window that comes into sight, until the program paints it.
+void clearScreenBack(QWidget *window);
 
-// A plain patch of colour laid over an area of the screen at once, above
-// every window and without waiting for the window manager, until it is
-// destroyed. It bridges the moment between one window leaving the screen and
-// the next one's first frame, which would otherwise show the empty desktop.
+// A patch laid over an area of the screen at once, above every window and
+// without waiting for the window manager, until it is destroyed. It bridges
+// the moment between one window leaving the screen and the next one's first
+// frame, which would otherwise show the empty desktop: it shows the picture
+// of that frame where one is given (of the area's size), else the colour.
 class ScreenCover
 {
 public:
-    ScreenCover(const QRect &area, const QColor &colour);
+    ScreenCover(const QRect &area, const QColor &colour, const QImage &picture = {});
     ~ScreenCover();
     ScreenCover(const ScreenCover &) = delete;
     ScreenCover &operator=(const ScreenCover &) = delete;

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 #ifdef DRAW_HAVE_XCB
@@ -73,7 +74,60 @@ void setScreenBackColour(QWidget *window, const QColor &colour)
 #endif
 }
 
-ScreenCover::ScreenCover(const QRect &area, const QColor &colour)
+#ifdef DRAW_HAVE_XCB
+namespace {
+
+// The picture as the background of the cover's window, where the display
+// takes the picture's pixels as they are (32 bits, least significant byte
+// first, 24 of depth); false where it does not.
+bool setBackPicture(xcb_connection_t *connection, const xcb_screen_t *screen, quint32 window,
+                    const QImage &picture)
+{
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    if (screen->root_depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+        return false;
+    }
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, screen->root_depth, pixmap, window, quint16(pixels.width()),
+                      quint16(pixels.height()));
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+    // In bands that each fit one request.
+    const quint64 largest = quint64(xcb_get_maximum_request_length(connection)) * 4 - 64;
+    const int rowBytes = int(pixels.bytesPerLine());
+    const int band = std::max(1, int(largest / quint64(rowBytes)));
+    for (int top = 0; top < pixels.height(); top += band) {
+        const int rows = std::min(band, pixels.height() - top);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, quint16(pixels.width()),
+                      quint16(rows), 0, qint16(top), 0, screen->root_depth,
+                      quint32(rows * rowBytes), pixels.constScanLine(top));
+    }
+    xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_free_gc(connection, gc);
+    xcb_free_pixmap(connection, pixmap);
+    return true;
+}
+
+} // namespace
+#endif
+
+void clearScreenBack(QWidget *window)
+{
+#ifdef DRAW_HAVE_XCB
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->isWindow() || !window->internalWinId()) {
+        return;
+    }
+    const quint32 none = XCB_BACK_PIXMAP_NONE;
+    xcb_change_window_attributes(connection, xcb_window_t(window->internalWinId()),
+                                 XCB_CW_BACK_PIXMAP, &none);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+ScreenCover::ScreenCover(const QRect &area, const QColor &colour, const QImage &picture)
 {
 #ifdef DRAW_HAVE_XCB
     xcb_connection_t *connection = x11Connection();
@@ -92,10 +146,14 @@ ScreenCover::ScreenCover(const QRect &area, const QColor &colour)
                       qint16(area.y()), quint16(area.width()), quint16(area.height()), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    if (!picture.isNull() && picture.size() == area.size()) {
+        setBackPicture(connection, screen, m_window, picture);
+    }
     xcb_map_window(connection, m_window);
 #else
     Q_UNUSED(area);
     Q_UNUSED(colour);
+    Q_UNUSED(picture);
 #endif
 }
 

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -26,6 +27,8 @@ Form *s_closing = nullptr;
 // However the first frame goes, the desktop behind is never kept covered
 // for longer than this.
 constexpr int LongestCoverMs = 500;
+// How long a cover stays after the first painting under it.
+constexpr int CoverAfterPaintMs = 30;
 
 // Marks a window as the one opening or closing for as long as its handler
 // runs, however it ends.
@@ -156,8 +159,22 @@ void Form::coverUntilFirstFrame(const QRect &area)
     if (m_cover) {
         return;
     }
-    m_cover = std::make_unique<platform::ScreenCover>(area, m_backColour);
+    m_coverSize = area.size();
+    m_cover = std::make_unique<platform::ScreenCover>(area, m_backColour, firstFrame(area.size()));
     m_coverTimer.start();
+}
+
+QImage Form::firstFrame(const QSize &size)
+{
+    // A window that is about to fill the area takes its size already, so
+    // that its controls stand where they will; it is drawn as it will show.
+    if (!isVisible() && this->size() != size) {
+        resize(size);
+    }
+    if (this->size() != size) {
+        return {};
+    }
+    return grab().toImage();
 }
 
 void Form::unload()
@@ -365,10 +382,16 @@ void Form::closeEvent(QCloseEvent *event)
 
 void Form::paintEvent(QPaintEvent *event)
 {
-    if (m_cover) {
-        // Taken away once this frame is on the screen, which happens as soon
-        // as the painting that it belongs to is over.
-        QTimer::singleShot(0, this, [this] {
+    if (m_cover && windowHandle() && windowHandle()->isExposed() && size() == m_coverSize) {
+        // Taken away once this frame is on the screen, at the size that the
+        // window manager gives it: earlier paintings can come before the
+        // display has mapped the window or before it is resized, and the
+        // display then shows the window's bare back for a moment. The cover,
+        // a picture of this very frame, stays a little after it.
+        QTimer::singleShot(CoverAfterPaintMs, this, [this] {
+            // The cover's pixels stay where it lay until this window paints
+            // them again, rather than the window's bare back.
+            platform::clearScreenBack(this);
             m_cover.reset();
             m_coverTimer.stop();
         });

@@ -81,6 +81,9 @@ protected:
 private:
     void applyWindowFlags();
     void coverUntilFirstFrame(const QRect &area);
+    // What the window will show first, at the size given, drawn now; null
+    // when it stands at another size.
+    QImage firstFrame(const QSize &size);
     // A centred window is centred again by its frame once the window manager
     // has put one round it; looked for for a short while after the show.
     void centreFrame();
@@ -105,6 +108,7 @@ private:
     bool m_unloading = false;
     bool m_shownOnce = false;
     std::unique_ptr<platform::ScreenCover> m_cover;
+    QSize m_coverSize;
     QTimer m_coverTimer;
     QPointer<Form> m_revealed;
     QTimer m_centreTimer;

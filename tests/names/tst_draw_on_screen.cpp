@@ -8,6 +8,7 @@
 #include "tests/support/screen_watch.h"
 #include "toolkit/form_ref.h"
 #include "toolkit/program_end.h"
+#include "toolkit/twips.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -22,6 +23,7 @@ namespace {
 
 const QColor DarkBlue(0x00, 0x00, 0xC0);
 const QColor LightGreen(0xC0, 0xFF, 0xC0);
+const QColor NameBoxYellow(0xFF, 0xFF, 0x80);
 
 QRect onScreen(const toolkit::Control &control)
 {
@@ -77,7 +79,12 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
 
     const QPoint openBack = form.mapToGlobal(QPoint(form.width() / 5, form.height() / 4));
     const QPoint inTheBox = entryBox.center();
-    ScreenWatch watch({openBack, inTheBox});
+    // Where the draw window's name box will stand, near its left end (the
+    // names stand in its middle): the box's place in twips on the full screen.
+    const double tpp = toolkit::twipsPerPixel(&form);
+    const QPoint inTheNameBox(int((screen.width() * tpp / 2 - 6975 / 2.0 + 200) / tpp),
+                              int((screen.height() * tpp - 200 - 915 / 2.0) / tpp));
+    ScreenWatch watch({openBack, inTheBox, inTheNameBox});
     QVERIFY(watch.isWatching());
     QTest::mouseClick(form.drawButton.button(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!toolkit::loadedForm<names::DrawWindow>() && form.isVisible(), 10000);
@@ -101,6 +108,14 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
                  seenInBox[1] == (LightGreen.rgb() & 0xFFFFFFu) &&
                  seenInBox[2] == (DarkBlue.rgb() & 0xFFFFFFu),
              qPrintable(testsupport::describe(watch.changesAt(1))));
+
+    // The draw window's first frame has its name box already: never a bare
+    // frame of its back.
+    const QList<QRgb> seenInNameBox = colourSequence(watch.changesAt(2));
+    const QList<QRgb> nameBoxExpected{DarkBlue.rgb() & 0xFFFFFFu, NameBoxYellow.rgb() & 0xFFFFFFu,
+                                      DarkBlue.rgb() & 0xFFFFFFu};
+    QVERIFY2(seenInNameBox == nameBoxExpected,
+             qPrintable(testsupport::describe(watch.changesAt(2))));
 
     // The hidden controls are gone from the screen, not only from the window.
     const QImage after = grabScreen();
