@@ -84,6 +84,60 @@ private:
 
 const QRect SmallDesktop(0, 0, 1280, 720);
 
+// The frame of the program's message box on the display, or an empty one.
+QRect messageBoxOf(qint64 pid)
+{
+    for (const WindowInfo &w : windowsOf(pid)) {
+        if (w.geometry.width() > 100 && w.geometry.width() < 1000 && w.geometry.height() > 50) {
+            return frameGeometry(w.id);
+        }
+    }
+    return {};
+}
+
+// Whether the frame stands whole in the area, in its middle.
+bool inTheMiddle(const QRect &frame, const QRect &area)
+{
+    return !frame.isEmpty() && area.contains(frame) &&
+           (frame.center() - area.center()).manhattanLength() < 40;
+}
+
+QString placeOf(const QRect &frame);
+
+// names started with a names.txt that cannot be read: its start-up message
+// comes while the window is still taking its maximized size, and must stand
+// in the middle of the area, and go with Enter.
+void messageInTheMiddleOf(const QRect &area, const QString &screenshot)
+{
+    ProgramRun names(QStringLiteral("names"));
+    QVERIFY(QDir(names.folder()).mkdir(QStringLiteral("names.txt")));
+    QVERIFY(names.start(names.filePath(QStringLiteral("names"))));
+    QRect box;
+    waitFor(
+        [&] {
+            box = messageBoxOf(names.pid());
+            return inTheMiddle(box, area);
+        },
+        30000);
+    saveScreenshot(grabScreen(area), screenshot);
+    QVERIFY2(!box.isEmpty(), "no message box was put on the display");
+    QVERIFY2(inTheMiddle(box, area), qPrintable(placeOf(box)));
+    // The keyboard reaches it: Enter closes it.
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(waitFor([&] { return messageBoxOf(names.pid()).isEmpty(); }, 10000));
+    names.process().kill();
+    names.waitForExit(10000);
+}
+
+QString placeOf(const QRect &frame)
+{
+    return QStringLiteral("it stands at %1,%2 %3x%4")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
 } // namespace
 
 class TestEndToEndHall : public QObject
@@ -239,15 +293,10 @@ void TestEndToEndHall::withoutAMonitorTheNumberWindowOpensInSight()
     QVERIFY2(waitFor(
                  [&] {
                      frame = frameGeometry(window.id);
-                     return SmallDesktop.contains(frame) &&
-                            (frame.center() - SmallDesktop.center()).manhattanLength() < 40;
+                     return inTheMiddle(frame, SmallDesktop);
                  },
                  10000),
-             qPrintable(QStringLiteral("the window stands at %1,%2 %3x%4")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())));
+             qPrintable(placeOf(frame)));
     saveScreenshot(grabScreen(SmallDesktop), QStringLiteral("hall_no_monitor_number"));
 
     // The projector is back: the window is still in sight and the program runs on.
@@ -265,77 +314,12 @@ void TestEndToEndHall::withoutAMonitorAMessageIsInSightAndTakesTheKeyboard()
     if (!unplugged.isActive()) {
         QSKIP("this display cannot be left without a monitor (xrandr)");
     }
-    // names with a names.txt that cannot be read: its start-up message.
-    ProgramRun names(QStringLiteral("names"));
-    QVERIFY(QDir(names.folder()).mkdir(QStringLiteral("names.txt")));
-    QVERIFY(names.start(names.filePath(QStringLiteral("names"))));
-    const auto messageBox = [&] {
-        for (const WindowInfo &w : windowsOf(names.pid())) {
-            if (w.geometry.width() > 100 && w.geometry.width() < 1000 && w.geometry.height() > 50) {
-                return frameGeometry(w.id);
-            }
-        }
-        return QRect();
-    };
-    QRect box;
-    waitFor(
-        [&] {
-            box = messageBox();
-            return SmallDesktop.contains(box) &&
-                   (box.center() - SmallDesktop.center()).manhattanLength() < 40;
-        },
-        30000);
-    saveScreenshot(grabScreen(SmallDesktop), QStringLiteral("hall_no_monitor_message"));
-    QVERIFY2(!box.isEmpty(), "no message box was put on the display");
-    QVERIFY2(SmallDesktop.contains(box) &&
-                 (box.center() - SmallDesktop.center()).manhattanLength() < 40,
-             qPrintable(QStringLiteral("the box stands at %1,%2 %3x%4")
-                            .arg(box.x())
-                            .arg(box.y())
-                            .arg(box.width())
-                            .arg(box.height())));
-    // The keyboard reaches it: Enter closes it.
-    pressKey(QStringLiteral("Return"));
-    QVERIFY(waitFor([&] { return messageBox().isEmpty(); }, 10000));
-    names.process().kill();
-    names.waitForExit(10000);
+    messageInTheMiddleOf(SmallDesktop, QStringLiteral("hall_no_monitor_message"));
 }
 
 void TestEndToEndHall::theStartUpMessageStandsInTheMiddleOfTheScreen()
 {
-    // A names.txt that cannot be read: the message comes while the window
-    // is still taking its maximized size.
-    ProgramRun names(QStringLiteral("names"));
-    QVERIFY(QDir(names.folder()).mkdir(QStringLiteral("names.txt")));
-    QVERIFY(names.start(names.filePath(QStringLiteral("names"))));
-    const QRect screen(QPoint(0, 0), screenSize());
-    const auto messageBox = [&] {
-        for (const WindowInfo &w : windowsOf(names.pid())) {
-            if (w.geometry.width() > 100 && w.geometry.width() < 1000) {
-                return frameGeometry(w.id);
-            }
-        }
-        return QRect();
-    };
-    QRect box;
-    waitFor(
-        [&] {
-            box = messageBox();
-            return !box.isEmpty() && (box.center() - screen.center()).manhattanLength() < 40;
-        },
-        30000);
-    saveScreenshot(grabScreen(), QStringLiteral("hall_start_message"));
-    QVERIFY2(!box.isEmpty(), "no message came up");
-    QVERIFY2((box.center() - screen.center()).manhattanLength() < 40,
-             qPrintable(QStringLiteral("the box stands at %1,%2 %3x%4")
-                            .arg(box.x())
-                            .arg(box.y())
-                            .arg(box.width())
-                            .arg(box.height())));
-    pressKey(QStringLiteral("Return"));
-    QVERIFY(waitFor([&] { return messageBox().isEmpty(); }, 10000));
-    names.process().kill();
-    names.waitForExit(10000);
+    messageInTheMiddleOf(QRect(QPoint(0, 0), screenSize()), QStringLiteral("hall_start_message"));
 }
 
 END_TO_END_MAIN(TestEndToEndHall)
