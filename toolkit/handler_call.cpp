@@ -2,15 +2,11 @@
 
 #include "values/failure_report.h"
 
-#include <QByteArray>
-
 namespace toolkit {
 
 void callHandler(const char *event, const std::function<void()> &handler) noexcept
 {
-    QByteArray what(event);
-    what += " handler";
-    values::runReportingFailure(what.constData(), handler);
+    values::runReportingFailure(event, handler, "handler");
 }
 
 } // namespace toolkit

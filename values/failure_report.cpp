@@ -6,15 +6,18 @@
 
 namespace values {
 
-bool runReportingFailure(const char *what, const std::function<void()> &job) noexcept
+bool runReportingFailure(const char *what, const std::function<void()> &job,
+                         const char *kind) noexcept
 {
+    const char *space = kind ? " " : "";
+    kind = kind ? kind : "";
     try {
         job();
         return true;
     } catch (const std::exception &error) {
-        qWarning("%s stopped: %s", what, error.what());
+        qWarning("%s%s%s stopped: %s", what, space, kind, error.what());
     } catch (...) {
-        qWarning("%s stopped: unknown error", what);
+        qWarning("%s%s%s stopped: unknown error", what, space, kind);
     }
     return false;
 }

@@ -10,8 +10,10 @@ namespace values {
 // naming `what` and the reason goes to standard error, and the program goes
 // on. The toolkit runs every handler through it where it dispatches it; the
 // worker threads (the record's writer, the sound thread, the names file's
-// read) run each of their jobs through it. False when the job failed.
-bool runReportingFailure(const char *what, const std::function<void()> &job) noexcept;
+// read) run each of their jobs through it. `kind`, when given, follows
+// `what` in that line ("Click handler"). False when the job failed.
+bool runReportingFailure(const char *what, const std::function<void()> &job,
+                         const char *kind = nullptr) noexcept;
 
 } // namespace values
 

@@ -44,16 +44,16 @@ struct FreeStream
 
 bool playThroughServer(const WaveSound &sound, const std::function<bool()> &keepPlaying)
 {
-    pa_sample_spec spec{};
-    spec.format = sampleFormat(sound);
-    spec.rate = quint32(sound.rate);
-    spec.channels = quint8(std::clamp(sound.channels, 1, int(PA_CHANNELS_MAX)));
-    if (!pa_sample_spec_valid(&spec)) {
+    pa_sample_spec shape{};
+    shape.format = sampleFormat(sound);
+    shape.rate = quint32(sound.rate);
+    shape.channels = quint8(std::clamp(sound.channels, 1, int(PA_CHANNELS_MAX)));
+    if (!pa_sample_spec_valid(&shape)) {
         return false;
     }
     pa_buffer_attr buffer{};
     buffer.maxlength = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(AheadUs, &spec));
+    buffer.tlength = quint32(pa_usec_to_bytes(AheadUs, &shape));
     buffer.prebuf = quint32(-1);
     buffer.minreq = quint32(-1);
     buffer.fragsize = quint32(-1);
@@ -61,13 +61,12 @@ bool playThroughServer(const WaveSound &sound, const std::function<bool()> &keep
     int error = 0;
     const std::unique_ptr<pa_simple, FreeStream> stream(
         pa_simple_new(nullptr, program.isEmpty() ? "names" : program.constData(),
-                      PA_STREAM_PLAYBACK, nullptr, "choose.wav", &spec, nullptr, &buffer,
-                      &error));
+                      PA_STREAM_PLAYBACK, nullptr, "choose.wav", &shape, nullptr, &buffer, &error));
     if (!stream) {
         return false;
     }
-    const size_t frame = pa_frame_size(&spec);
-    const size_t piece = std::max(frame, pa_usec_to_bytes(PieceUs, &spec) / frame * frame);
+    const size_t frame = pa_frame_size(&shape);
+    const size_t piece = std::max(frame, pa_usec_to_bytes(PieceUs, &shape) / frame * frame);
     const auto *samples = reinterpret_cast<const char *>(sound.samples.constData());
     const size_t size = size_t(sound.samples.size()) / frame * frame;
     for (size_t at = 0; at < size; at += piece) {
