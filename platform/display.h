@@ -31,6 +31,9 @@ int reportNoGraphicalDesktop();
 // whatever lay there before, for a frame or two. Does nothing on a platform
 // that has no such colour, or before the window has its native surface.
 void setScreenBackColour(QWidget *window, const QColor &colour);
+// The same with a picture of the window's next frame (of the window's size
+// when it is mapped), for a window shown again whose frame is known.
+void setScreenBackPicture(QWidget *window, const QImage &picture);
 // Takes that colour away again: the display then leaves what it showed in a
 // part of the window that comes into sight, until the program paints it.
 void clearScreenBack(QWidget *window);

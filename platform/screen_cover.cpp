@@ -112,6 +112,24 @@ bool setBackPicture(xcb_connection_t *connection, const xcb_screen_t *screen, qu
 } // namespace
 #endif
 
+void setScreenBackPicture(QWidget *window, const QImage &picture)
+{
+#ifdef DRAW_HAVE_XCB
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->isWindow() || !window->internalWinId() ||
+        picture.isNull()) {
+        return;
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen) {
+        setBackPicture(connection, screen, quint32(window->internalWinId()), picture);
+    }
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(picture);
+#endif
+}
+
 void clearScreenBack(QWidget *window)
 {
 #ifdef DRAW_HAVE_XCB

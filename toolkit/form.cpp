@@ -144,34 +144,68 @@ void Form::centreFrame()
 void Form::setVisible(bool visible)
 {
     if (isWindow() && visible != isVisible()) {
+        if (!visible) {
+            m_shownGeometry = geometry();
+        }
         if (!visible && s_opening && s_opening != this && !s_opening->isVisible()) {
             s_opening->coverUntilFirstFrame(frameGeometry());
         }
         if (visible && s_closing && s_closing != this) {
             s_closing->m_revealed = this;
+            keepReturnFrame();
         }
     }
     QWidget::setVisible(visible);
 }
 
+void Form::keepReturnFrame()
+{
+    // A hidden window is put back at its normal place and size; the window
+    // manager maximizes it again only after the show. It is drawn where it
+    // will stand again, as it stood before (its controls follow its left).
+    m_returnGeometry = m_shownGeometry;
+    if (m_returnGeometry.isEmpty()) {
+        return;
+    }
+    const QRect normal = geometry();
+    const Qt::WindowStates state = windowState();
+    setGeometry(m_returnGeometry);
+    m_returnFrame = grab().toImage();
+    // The display fills the window with it the moment it maps it again.
+    platform::setScreenBackPicture(this, m_returnFrame);
+    setGeometry(normal);
+    // Placing a window takes its maximized state away.
+    setWindowState(state);
+}
+
 void Form::coverUntilFirstFrame(const QRect &area)
 {
     if (m_cover) {
+        m_returnFrame = {};
         return;
     }
-    m_coverSize = area.size();
-    m_cover = std::make_unique<platform::ScreenCover>(area, m_backColour, firstFrame(area.size()));
+    m_coverSize = m_returnFrame.isNull() ? area.size() : m_returnGeometry.size();
+    m_cover = std::make_unique<platform::ScreenCover>(area, m_backColour, firstFrame(area));
     m_coverTimer.start();
 }
 
-QImage Form::firstFrame(const QSize &size)
+QImage Form::firstFrame(const QRect &area)
 {
+    if (!m_returnFrame.isNull()) {
+        QImage frame(area.size(), QImage::Format_RGB32);
+        frame.fill(m_backColour);
+        QPainter painter(&frame);
+        painter.drawImage(m_returnGeometry.topLeft() - area.topLeft(), m_returnFrame);
+        painter.end();
+        m_returnFrame = {};
+        return frame;
+    }
     // A window that is about to fill the area takes its size already, so
     // that its controls stand where they will; it is drawn as it will show.
-    if (!isVisible() && this->size() != size) {
-        resize(size);
+    if (!isVisible() && size() != area.size()) {
+        resize(area.size());
     }
-    if (this->size() != size) {
+    if (size() != area.size()) {
         return {};
     }
     return grab().toImage();

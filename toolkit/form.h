@@ -81,9 +81,12 @@ protected:
 private:
     void applyWindowFlags();
     void coverUntilFirstFrame(const QRect &area);
-    // What the window will show first, at the size given, drawn now; null
-    // when it stands at another size.
-    QImage firstFrame(const QSize &size);
+    // What the window will show first over the area, drawn now: the area's
+    // size for a window about to fill it; for one shown again in its place,
+    // its frame as it stood on the screen, kept from just before the show.
+    // Null when the window stands at another size.
+    QImage firstFrame(const QRect &area);
+    void keepReturnFrame();
     // A centred window is centred again by its frame once the window manager
     // has put one round it; looked for for a short while after the show.
     void centreFrame();
@@ -111,6 +114,11 @@ private:
     QSize m_coverSize;
     QTimer m_coverTimer;
     QPointer<Form> m_revealed;
+    // The frame of a window shown again, drawn at the place and size it had
+    // before the toolkit puts it up at its normal size for the window manager.
+    QImage m_returnFrame;
+    QRect m_returnGeometry;
+    QRect m_shownGeometry;
     QTimer m_centreTimer;
     int m_centreTries = 0;
 };

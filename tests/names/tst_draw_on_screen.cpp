@@ -84,7 +84,9 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
     const double tpp = toolkit::twipsPerPixel(&form);
     const QPoint inTheNameBox(int((screen.width() * tpp / 2 - 6975 / 2.0 + 200) / tpp),
                               int((screen.height() * tpp - 200 - 915 / 2.0) / tpp));
-    ScreenWatch watch({openBack, inTheBox, inTheNameBox});
+    // In the list, which the main window brings back with it.
+    const QPoint inTheList = onScreen(form.namesList).center();
+    ScreenWatch watch({openBack, inTheBox, inTheNameBox, inTheList});
     QVERIFY(watch.isWatching());
     QTest::mouseClick(form.drawButton.button(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!toolkit::loadedForm<names::DrawWindow>() && form.isVisible(), 10000);
@@ -116,6 +118,15 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
                                       DarkBlue.rgb() & 0xFFFFFFu};
     QVERIFY2(seenInNameBox == nameBoxExpected,
              qPrintable(testsupport::describe(watch.changesAt(2))));
+
+    // The main window comes back already painted: the list's own colour
+    // straight after the draw window, never a frame of the window's bare blue.
+    const QList<QRgb> seenInList = colourSequence(watch.changesAt(3));
+    QVERIFY2(seenInList.size() == 3 && seenInList[0] == seenInList[2] &&
+                 seenInList[1] == (LightGreen.rgb() & 0xFFFFFFu) &&
+                 seenInList[0] != (DarkBlue.rgb() & 0xFFFFFFu),
+             qPrintable(testsupport::describe(watch.changesAt(3))));
+    QVERIFY(form.isMaximized());
 
     // The hidden controls are gone from the screen, not only from the window.
     const QImage after = grabScreen();
