@@ -144,15 +144,14 @@ void Form::centreFrame()
 void Form::setVisible(bool visible)
 {
     if (isWindow() && visible != isVisible()) {
-        if (!visible) {
-            m_shownGeometry = geometry();
-        }
         if (!visible && s_opening && s_opening != this && !s_opening->isVisible()) {
             s_opening->coverUntilFirstFrame(frameGeometry());
+            keepReturnFrame();
         }
         if (visible && s_closing && s_closing != this) {
             s_closing->m_revealed = this;
-            keepReturnFrame();
+            // The display fills the window with it the moment it maps it again.
+            platform::setScreenBackPicture(this, m_returnFrame);
         }
     }
     QWidget::setVisible(visible);
@@ -160,22 +159,17 @@ void Form::setVisible(bool visible)
 
 void Form::keepReturnFrame()
 {
-    // A hidden window is put back at its normal place and size; the window
-    // manager maximizes it again only after the show. It is drawn where it
-    // will stand again, as it stood before (its controls follow its left).
-    m_returnGeometry = m_shownGeometry;
-    if (m_returnGeometry.isEmpty()) {
-        return;
-    }
-    const QRect normal = geometry();
-    const Qt::WindowStates state = windowState();
-    setGeometry(m_returnGeometry);
-    m_returnFrame = grab().toImage();
-    // The display fills the window with it the moment it maps it again.
-    platform::setScreenBackPicture(this, m_returnFrame);
-    setGeometry(normal);
-    // Placing a window takes its maximized state away.
-    setWindowState(state);
+    // Drawn once the handler that hid the window is done with it (the draw
+    // sets the winner after the draw window has opened), and before the
+    // window manager has taken the window's maximized size away: it is the
+    // frame that the window shows when it comes back, where it stood.
+    m_returnFrame = {};
+    m_returnGeometry = geometry();
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() && geometry() == m_returnGeometry) {
+            m_returnFrame = grab().toImage();
+        }
+    });
 }
 
 void Form::coverUntilFirstFrame(const QRect &area)

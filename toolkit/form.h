@@ -114,11 +114,10 @@ private:
     QSize m_coverSize;
     QTimer m_coverTimer;
     QPointer<Form> m_revealed;
-    // The frame of a window shown again, drawn at the place and size it had
-    // before the toolkit puts it up at its normal size for the window manager.
+    // The frame of a window that another one hid, as it will show again
+    // where it stood.
     QImage m_returnFrame;
     QRect m_returnGeometry;
-    QRect m_shownGeometry;
     QTimer m_centreTimer;
     int m_centreTries = 0;
 };

@@ -147,8 +147,11 @@ void TestSoundStoppedServer::drawsGoOnWhileTheServerIsStopped()
     const std::optional<qint64> first = soundAfterWinner(winnerSample, 1000);
     QVERIFY2(first, "no sound with the first winner");
     qInfo("the sound began %lld ms after the winner was painted", *first);
-    // Some 10 to 30 ms on a quiet machine; a busy one, running the suite in parallel, adds to it.
-    QVERIFY2(*first >= -30 && *first <= 150, qPrintable(QString::number(*first)));
+    // Some 10 to 30 ms on a quiet machine. A busy one, running the suite in
+    // parallel, adds to it either way: the sound is asked for as the draw
+    // window closes, a moment before the main window comes back, and the
+    // watch that sees the winner painted can itself be late.
+    QVERIFY2(*first >= -150 && *first <= 150, qPrintable(QString::number(*first)));
 
     // The server is stopped: it holds its connections and answers nothing.
     signalServer(SIGSTOP);
