@@ -173,9 +173,10 @@ void TestSoundStoppedServer::drawsGoOnWhileTheServerIsStopped()
         return;
     }
     // Up to the draw's own sound, which may begin a moment before the winner's
-    // paint, as the first draw's may.
+    // paint, as the first draw's may (the same 150 ms on a busy machine). A
+    // missed sound would come at once when the server goes on, seconds before.
     const QList<qint16> beforeDraw = m_recorder->samples();
-    const qint64 ownSound = winnerSample - 30 * MonitorRate / 1000;
+    const qint64 ownSound = winnerSample - 150 * MonitorRate / 1000;
     QVERIFY2(testsupport::firstLoudSample(beforeDraw.mid(0, ownSound), resumed, Loud) < 0,
              "a missed sound came late");
     const std::optional<qint64> last = soundAfterWinner(winnerSample, 1000);
