@@ -35,8 +35,28 @@ public:
     void feed(QByteArrayView bytes)
     {
         m_lineHash.addData(bytes);
-        for (const char c : bytes) {
-            take(c);
+        const char *data = bytes.data();
+        const qsizetype size = bytes.size();
+        qsizetype at = 0;
+        while (at < size && m_state != State::Error) {
+            // A run of bytes that only go into the field, taken at once.
+            qsizetype end = at;
+            if (m_state == State::Plain) {
+                while (end < size && data[end] != ',' && data[end] != '"') {
+                    ++end;
+                }
+            } else if (m_state == State::Quoted) {
+                while (end < size && data[end] != '"') {
+                    ++end;
+                }
+            }
+            if (end > at) {
+                add(QByteArrayView(data + at, end - at));
+                at = end;
+            } else {
+                take(data[at]);
+                ++at;
+            }
         }
     }
 
@@ -71,7 +91,7 @@ private:
                 endField();
             } else {
                 m_state = State::Plain;
-                add(c);
+                add(QByteArrayView(&c, 1));
             }
             break;
         case State::Plain:
@@ -80,20 +100,20 @@ private:
             } else if (c == '"') {
                 problem(QStringLiteral("a quote inside a field without quotes"));
             } else {
-                add(c);
+                add(QByteArrayView(&c, 1));
             }
             break;
         case State::Quoted:
             if (c == '"') {
                 m_state = State::QuoteInQuoted;
             } else {
-                add(c);
+                add(QByteArrayView(&c, 1));
             }
             break;
         case State::QuoteInQuoted:
             if (c == '"') {
                 m_state = State::Quoted;
-                add(c);
+                add(QByteArrayView(&c, 1));
             } else if (c == ',') {
                 endField();
             } else {
@@ -105,19 +125,20 @@ private:
         }
     }
 
-    void add(char c)
+    void add(QByteArrayView run)
     {
         if (!m_cut) {
-            m_field += c;
-            if (m_field.size() > FieldKeepBytes) {
-                startCut();
+            const qsizetype room = FieldKeepBytes - m_field.size();
+            if (run.size() <= room) {
+                m_field += run;
+                return;
             }
-            return;
+            m_field += run.first(room);
+            run = run.sliced(room);
+            startCut();
         }
-        m_spill += c;
-        if (m_spill.size() >= ChunkBytes) {
-            flushSpill();
-        }
+        m_fieldHash->addData(run);
+        (void)m_decoder.decode(run);
     }
 
     // From here on the field is hashed and checked as it goes, and only its
@@ -132,20 +153,12 @@ private:
         m_field.clear();
     }
 
-    void flushSpill()
-    {
-        m_fieldHash->addData(m_spill);
-        (void)m_decoder.decode(m_spill);
-        m_spill.clear();
-    }
-
     void endField()
     {
         RecordLine &line = *m_line;
         QString text;
         bool valid = true;
         if (m_cut) {
-            flushSpill();
             valid = !m_decoder.hasError();
             text = m_kept;
             line.cutFieldSha256.resize(line.fields.size() + 1);
@@ -192,7 +205,6 @@ private:
     void resetField()
     {
         m_field.clear();
-        m_spill.clear();
         m_kept.clear();
         m_cut = false;
         m_fieldHash.reset();
@@ -202,7 +214,6 @@ private:
     State m_state = State::FieldStart;
     QCryptographicHash m_lineHash{QCryptographicHash::Sha256};
     QByteArray m_field;
-    QByteArray m_spill;
     QString m_kept;
     bool m_cut = false;
     std::optional<QCryptographicHash> m_fieldHash;

@@ -187,9 +187,10 @@ void TestEndToEndRecord::verifyPassesTheRecordAndCatchesATamperedOne()
     QFile copy(tampered);
     QVERIFY(copy.open(QIODevice::WriteOnly));
     QByteArray changed = bytes;
-    const QByteArray winner = ("," + m_winners[0] + "\r\n").toUtf8();
+    // The winner is the last field before the draw's number and the chain.
+    const QByteArray winner = ("," + m_winners[0] + ",1,").toUtf8();
     const QByteArray quotedWinner =
-        (",\"" + QString(m_winners[0]).replace("\"", "\"\"") + "\"\r\n").toUtf8();
+        (",\"" + QString(m_winners[0]).replace("\"", "\"\"") + "\",1,").toUtf8();
     const QByteArray found = changed.contains(winner) ? winner : quotedWinner;
     const qsizetype at = changed.indexOf(found);
     QVERIFY(at > 0);
