@@ -136,10 +136,11 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     }
     // The name as it would look on a screen that shows its hidden marks, and
     // kept in an isolate, so that it cannot reorder the words around it.
-    QString name = values::shownName(row.result);
-    if (line.isCut(ResultField)) {
-        name += QStringLiteral("…");
-    }
+    // A very long name is told by its beginning, as the winner line cuts it.
+    constexpr qsizetype ShownLength = 120;
+    const bool cut = line.isCut(ResultField) || row.result.size() > ShownLength;
+    QString name = values::shownName(cut ? row.result.left(ShownLength) + QStringLiteral("…")
+                                         : row.result);
     result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, name);
     result.english =
         QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnEnglish, name);
