@@ -228,6 +228,9 @@ RecordReader::RecordReader(Source source)
 RecordReader::RecordReader(QByteArrayView bytes)
     : RecordReader([bytes, at = qsizetype(0)](char *room, qint64 size) mutable {
           const qint64 count = std::min<qint64>(size, bytes.size() - at);
+          if (count <= 0) {
+              return qint64(0);
+          }
           std::memcpy(room, bytes.data() + at, size_t(count));
           at += qsizetype(count);
           return count;
