@@ -4,13 +4,44 @@
 #include "record/draw_record.h"
 #include "record/draw_verify.h"
 
+#include <QStringDecoder>
+
 #include <cstdio>
 
 namespace app {
 
-DrawCommandLine parseDrawCommandLine(const QStringList &arguments)
+namespace {
+
+// The public seed is recorded as UTF-8 and hashed as UTF-8, and a row is one
+// line: a text that could not be written back byte for byte, or that would
+// break the row's line, would give a seed that the announced text does not.
+void checkPublicSeed(DrawCommandLine &line, bool utf8)
+{
+    if (!line.publicSeed || !line.error.isEmpty()) {
+        return;
+    }
+    const QString &text = *line.publicSeed;
+    if (text.isEmpty()) {
+        line.error = QStringLiteral("البذرة العلنية فارغة، فيُعرف كل سحب مسبقًا؛ اكتب بعد "
+                                    "--public-seed النص المعلن\n"
+                                    "the public seed is empty, which makes every draw known in "
+                                    "advance: give the announced text after --public-seed");
+    } else if (!utf8) {
+        line.error = QStringLiteral("البذرة العلنية ليست نصًا بترميز UTF-8\n"
+                                    "the public seed is not UTF-8 text");
+    } else if (text.contains(u'\n') || text.contains(u'\r')) {
+        line.error = QStringLiteral("البذرة العلنية سطر واحد، بلا فاصل أسطر\n"
+                                    "the public seed is one line, without a line break");
+    } else {
+        return;
+    }
+    line.errorStatus = 2;
+}
+
+DrawCommandLine parse(const QStringList &arguments, const QList<bool> &utf8)
 {
     DrawCommandLine line;
+    bool seedIsUtf8 = true;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--verify")) {
@@ -25,20 +56,34 @@ DrawCommandLine parseDrawCommandLine(const QStringList &arguments)
                 return line;
             }
             line.publicSeed = arguments.at(++i);
+            seedIsUtf8 = utf8.value(i, true);
         } else if (argument.startsWith(QLatin1String("--public-seed="))) {
             line.publicSeed = argument.mid(qsizetype(sizeof("--public-seed=") - 1));
+            seedIsUtf8 = utf8.value(i, true);
         }
     }
+    checkPublicSeed(line, seedIsUtf8);
     return line;
 }
 
-QStringList commandLineArguments(int argc, char **argv)
+} // namespace
+
+DrawCommandLine parseDrawCommandLine(const QStringList &arguments)
+{
+    return parse(arguments, {});
+}
+
+DrawCommandLine parseDrawCommandLine(int argc, char **argv)
 {
     QStringList arguments;
+    QList<bool> utf8;
     for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(QByteArrayView(argv[i]));
+        utf8.append(!decoder.hasError());
+        arguments.append(decoder.hasError() ? QString::fromLocal8Bit(argv[i]) : text);
     }
-    return arguments;
+    return parse(arguments, utf8);
 }
 
 std::optional<int> runCommandLineMode(const DrawCommandLine &line, const QString &program,
@@ -46,7 +91,7 @@ std::optional<int> runCommandLineMode(const DrawCommandLine &line, const QString
 {
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", line.error.toUtf8().constData());
-        return 1;
+        return line.errorStatus;
     }
     if (!line.verify) {
         return std::nullopt;

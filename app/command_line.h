@@ -19,11 +19,15 @@ struct DrawCommandLine
     QString verifyFile; // empty: draws.csv in the program folder
     std::optional<QString> publicSeed;
     QString error; // in Arabic and English, one line each
+    int errorStatus = 1;
 };
 
+// The arguments as the system handed them, before any application object
+// exists; a public seed that is empty, not UTF-8 or more than one line is
+// refused with status 2.
+DrawCommandLine parseDrawCommandLine(int argc, char **argv);
+// The same from arguments already decoded.
 DrawCommandLine parseDrawCommandLine(const QStringList &arguments);
-// The arguments as the system handed them, before any application object exists.
-QStringList commandLineArguments(int argc, char **argv);
 
 // Handles --verify, and a mistake in the options, for the program: gives the
 // exit status when the program is to end without a window.

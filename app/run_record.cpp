@@ -7,9 +7,13 @@ namespace app {
 
 namespace {
 
-const QString NotRecorded = QStringLiteral(
-    "تعذّر حفظ سجل السحوبات (draws.csv) في مجلد البرنامج. نتائج السحب عُرضت كما هي، لكن "
-    "بعضها لم يُسجَّل.");
+// How many draws went unrecorded: the record shows each as a gap in its numbers.
+QString notRecorded(int lost)
+{
+    return QStringLiteral("تعذّر حفظ سجل السحوبات (draws.csv) في مجلد البرنامج. نتائج السحب "
+                          "عُرضت كما هي، لكن %1 منها لم يُسجَّل.")
+        .arg(lost);
+}
 
 } // namespace
 
@@ -33,7 +37,7 @@ void RunRecord::finish(toolkit::MessageBox &messages, QWidget *window)
 {
     m_recorder.flush();
     if (m_recorder.hasFailed()) {
-        messages.showMessage(window, NotRecorded);
+        messages.showMessage(window, notRecorded(m_recorder.lost()));
     }
 }
 

@@ -1,6 +1,6 @@
 // Feeds any bytes to the check of a draw record, as both programs run it: it
 // must never crash, must read every row it reports back by a line of the
-// input, and must find a record that it wrote itself whole again.
+// input, and must read a row that it wrote itself whole again.
 #include "record/draw_record.h"
 #include "record/draw_verify.h"
 
@@ -34,14 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    // Any text as a row's fields reads back exactly as written.
+    // Any text without a line feed (a row is one line) as the fields of a
+    // numbered row reads back exactly as written, the apostrophe that keeps
+    // a spreadsheet from taking it for a formula taken off again.
     QStringList fields;
-    for (const QByteArray &field : bytes.split(',')) {
+    for (const QByteArray &field : QByteArray(bytes).replace('\n', "").split(',')) {
         fields.append(QString::fromUtf8(field));
     }
+    fields.resize(record::DrawRecordColumns);
     const record::ParsedRecord again =
         record::parseDrawRecord(record::recordStart() + record::csvLine(fields));
-    if (!again.headerOk || again.rows.size() != 1 || again.rows[0].fields != fields) {
+    if (!again.headerOk || again.rows.size() != 1 ||
+        record::DrawRow::fromFields(again.rows[0].fields).fields() != fields) {
         std::abort();
     }
     return 0;

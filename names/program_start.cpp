@@ -49,7 +49,7 @@ std::optional<values::PackedTexts> namesBeside(const QString &folder)
 void runProgram(int argc, char **argv, const StartOptions &options)
 {
     const app::DrawCommandLine commandLine =
-        app::parseDrawCommandLine(app::commandLineArguments(argc, argv));
+        app::parseDrawCommandLine(argc, argv);
     if (const std::optional<int> status =
             app::runCommandLineMode(commandLine, QStringLiteral("names"), namesBeside)) {
         app::endProcess({}, *status);

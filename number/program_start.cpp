@@ -22,7 +22,7 @@ namespace number {
 void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)> &afterShow)
 {
     const app::DrawCommandLine commandLine =
-        app::parseDrawCommandLine(app::commandLineArguments(argc, argv));
+        app::parseDrawCommandLine(argc, argv);
     if (const std::optional<int> status =
             app::runCommandLineMode(commandLine, QStringLiteral("number"))) {
         app::endProcess({}, *status);

@@ -1,19 +1,11 @@
 #include "record/draw_record.h"
 
-#include "record/durable_append.h"
-
 #include <QCryptographicHash>
-#include <QFile>
-#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fcntl.h>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace record {
 
@@ -33,114 +25,16 @@ bool needsQuotes(const QString &field)
     return false;
 }
 
-std::optional<QString> decodeUtf8(QByteArrayView bytes)
+// A spreadsheet takes a cell that begins so for a formula or a sign.
+bool looksLikeAFormula(const QString &field)
 {
-    // A field of its own is no start of a text: a U+FEFF at its front is part of it.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
+    if (field.isEmpty()) {
+        return false;
     }
-    return text;
+    const QChar first = field.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r' || first == u'\'';
 }
-
-// Reads one row of fields from at, which it leaves after the row's line end.
-// Fields are split on the raw bytes: commas, quotes and line ends are single
-// bytes that never occur inside a UTF-8 sequence.
-struct RowReader
-{
-    QByteArrayView bytes;
-    qsizetype at = 0;
-    qsizetype line = 1;
-
-    RecordLine next()
-    {
-        RecordLine row;
-        row.line = line;
-        QByteArray field;
-        QList<QByteArray> raw;
-        bool rowEnded = false;
-        while (!rowEnded) {
-            field.clear();
-            if (at < bytes.size() && bytes[at] == '"') {
-                const qsizetype opened = line;
-                ++at;
-                bool closed = false;
-                while (at < bytes.size()) {
-                    const char c = bytes[at];
-                    if (c == '"') {
-                        if (at + 1 < bytes.size() && bytes[at + 1] == '"') {
-                            field += '"';
-                            at += 2;
-                            continue;
-                        }
-                        ++at;
-                        closed = true;
-                        break;
-                    }
-                    if (c == '\n') {
-                        ++line;
-                    }
-                    field += c;
-                    ++at;
-                }
-                if (!closed) {
-                    row.problem =
-                        QStringLiteral("a quoted field opened on line %1 never closes").arg(opened);
-                    return row;
-                }
-            } else {
-                while (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\n' &&
-                       bytes[at] != '\r') {
-                    if (bytes[at] == '"') {
-                        row.problem = QStringLiteral("a quote inside a field without quotes");
-                        skipLine();
-                        return row;
-                    }
-                    field += bytes[at];
-                    ++at;
-                }
-            }
-            raw.append(field);
-            if (at >= bytes.size()) {
-                rowEnded = true;
-            } else if (bytes[at] == ',') {
-                ++at;
-            } else if (bytes[at] == '\n' ||
-                       (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')) {
-                at += bytes[at] == '\r' ? 2 : 1;
-                ++line;
-                rowEnded = true;
-            } else {
-                row.problem = QStringLiteral("a field goes on after its closing quote");
-                skipLine();
-                return row;
-            }
-        }
-        for (const QByteArray &f : raw) {
-            const std::optional<QString> text = decodeUtf8(f);
-            if (!text) {
-                row.problem = QStringLiteral("text that is not UTF-8");
-                row.fields.clear();
-                return row;
-            }
-            row.fields.append(*text);
-        }
-        return row;
-    }
-
-    void skipLine()
-    {
-        while (at < bytes.size() && bytes[at] != '\n') {
-            ++at;
-        }
-        if (at < bytes.size()) {
-            ++at;
-            ++line;
-        }
-    }
-};
 
 } // namespace
 
@@ -151,16 +45,27 @@ QString drawRecordPath(const QString &folder)
 
 QStringList DrawRow::fields() const
 {
-    return {time,       program,  entries, listSha256, maximumText, maximum,
-            publicSeed, sequence, seed,    k,          position,    result};
+    return {time,     program, entries, listSha256, maximumText, maximum,  publicSeed,
+            sequence, seed,    k,       position,   result,      draw,     previous};
 }
 
 DrawRow DrawRow::fromFields(const QStringList &f)
 {
+    if (f.size() == UnnumberedColumns) {
+        return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], {}, {}};
+    }
     if (f.size() != DrawRecordColumns) {
         return {};
     }
-    return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]};
+    QStringList plain = f;
+    for (QString &field : plain) {
+        if (field.startsWith(u'\'')) {
+            field.remove(0, 1);
+        }
+    }
+    const QStringList &p = plain;
+    return {p[0], p[1], p[2],  p[3],  p[4],  p[5],  p[6],
+            p[7], p[8], p[9], p[10], p[11], p[12], p[13]};
 }
 
 QString recordTime(const QDateTime &moment)
@@ -186,6 +91,21 @@ QString shortestDecimal(double value)
     const std::to_chars_result end =
         std::to_chars(text.data(), text.data() + text.size(), value, format);
     return QString::fromLatin1(text.data(), qsizetype(end.ptr - text.data()));
+}
+
+std::optional<quint64> plainWholeNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 20) {
+        return std::nullopt;
+    }
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+    }
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
 QString listFingerprint(const values::PackedTexts &names, qsizetype count)
@@ -244,10 +164,13 @@ QByteArray csvLine(const QStringList &fields)
         if (i > 0) {
             line += ',';
         }
-        const QString &field = fields.at(i);
+        QString field = fields.at(i);
+        if (looksLikeAFormula(field)) {
+            field.prepend(u'\'');
+        }
         if (needsQuotes(field)) {
             line += '"';
-            line += QString(field).replace(u'"', QStringLiteral("\"\"")).toUtf8();
+            line += field.replace(u'"', QStringLiteral("\"\"")).toUtf8();
             line += '"';
         } else {
             line += field.toUtf8();
@@ -262,54 +185,27 @@ QByteArray recordStart()
     return QByteArray(ByteOrderMark) + DrawRecordHeader + LineEnd;
 }
 
-bool appendDrawRow(const QString &path, const DrawRow &row)
+QByteArrayView recordHeaderLine()
 {
-    const QByteArray name = QFile::encodeName(path);
-    // Not blocking: a FIFO in the file's place fails at once rather than
-    // holding the record's writer until a reader comes.
-    const int fd =
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat before = {};
-    if (::fstat(fd, &before) != 0) {
-        ::close(fd);
-        return false;
-    }
-    const off_t oldLength = before.st_size;
-    QByteArray bytes = oldLength == 0 ? recordStart() : QByteArray();
-    bytes += csvLine(row.fields());
-
-    // A failed row is cut off again: the next row starts where the last whole one ended.
-    bool saved = appendDurably(fd, bytes, oldLength);
-    if (::close(fd) != 0) {
-        saved = false;
-    }
-    if (saved && oldLength == 0) {
-        // The new file's name lives in its folder: flushed too, so that a power
-        // cut keeps the file and not only its blocks.
-        flushFolderOf(path);
-    }
-    return saved;
+    return QByteArrayView(DrawRecordHeader);
 }
 
 ParsedRecord parseDrawRecord(QByteArrayView bytes)
 {
     ParsedRecord record;
-    RowReader reader{bytes};
-    if (bytes.startsWith(QByteArrayView(ByteOrderMark))) {
-        reader.at = 3;
-    }
-    if (reader.at >= bytes.size()) {
+    RecordReader reader(bytes);
+    RecordLine header;
+    if (!reader.next(header)) {
         return record;
     }
-    const RecordLine header = reader.next();
-    record.headerOk = reader.at == 3 + qsizetype(sizeof(DrawRecordHeader) - 1) + 2 &&
+    const QString headerText = header.fields.join(u',');
+    record.headerOk = reader.startsWithByteOrderMark() && header.ended &&
                       header.problem.isEmpty() &&
-                      header.fields.join(u',') == QLatin1String(DrawRecordHeader);
-    while (reader.at < bytes.size()) {
-        record.rows.append(reader.next());
+                      (headerText == QLatin1String(DrawRecordHeader) ||
+                       headerText == QLatin1String(UnnumberedRecordHeader));
+    RecordLine line;
+    while (reader.next(line)) {
+        record.rows.append(line);
     }
     return record;
 }

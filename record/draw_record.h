@@ -2,6 +2,7 @@
 #define RECORD_DRAW_RECORD_H
 
 #include "record/draw_seed.h"
+#include "record/record_reader.h"
 #include "values/packed_texts.h"
 
 #include <QByteArray>
@@ -11,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace record {
 
 // draws.csv: one row per draw that showed a result, appended and never
@@ -19,8 +22,14 @@ QString drawRecordPath(const QString &folder);
 
 inline constexpr char DrawRecordHeader[] =
     "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
+    "position,result,draw,previous";
+inline constexpr qsizetype DrawRecordColumns = 14;
+// Records begun before the draws were numbered: their rows stand as they are,
+// and the first numbered row continues after them.
+inline constexpr char UnnumberedRecordHeader[] =
+    "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
     "position,result";
-inline constexpr qsizetype DrawRecordColumns = 12;
+inline constexpr qsizetype UnnumberedColumns = 12;
 
 struct DrawRow
 {
@@ -36,9 +45,15 @@ struct DrawRow
     QString k;
     QString position;
     QString result;
+    // The draw's number in the record, and the SHA-256 (hex) of the line
+    // before this row as stored; both empty in an unnumbered row.
+    QString draw;
+    QString previous;
 
     QStringList fields() const;
-    // The fields in the header's order; a list of another length gives nothing.
+    // The fields in the header's order, of either format; a list of another
+    // length gives nothing. A numbered row's fields lose the apostrophe that
+    // keeps a spreadsheet from reading them as formulas.
     static DrawRow fromFields(const QStringList &fields);
 };
 
@@ -48,6 +63,10 @@ QString recordTime(const QDateTime &moment);
 // The shortest decimal text that reads back as the same double, in full
 // between 1e-7 and 1e21 and with an exponent beyond.
 QString shortestDecimal(double value);
+
+// Plain decimal digits only, as the programs write their numbers: no sign,
+// blanks or digit groups.
+std::optional<quint64> plainWholeNumber(const QString &text);
 
 // SHA-256 in lower-case hex of the first count names as UTF-8, each followed by LF.
 QString listFingerprint(const values::PackedTexts &names, qsizetype count);
@@ -59,24 +78,16 @@ DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsize
 DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
                   const QString &maximumText, double maximum, const QString &result);
 
-// One row, fields quoted where they hold a comma, a quote or a line end, CR LF at its end.
+// One row, fields quoted where they hold a comma, a quote or a line end, CR LF
+// at its end. A field that a spreadsheet would take for a formula (its first
+// character one of = + - @, a tab, a CR or an apostrophe) gets an apostrophe
+// in front, which fromFields takes away again.
 QByteArray csvLine(const QStringList &fields);
 // What a new record starts with: the byte order mark and the header.
 QByteArray recordStart();
-
-// Appends one row (the start as well when the file is empty) and flushes it
-// to the disk before it returns true. A failed append is cut back to the
-// file's old length: no half row is ever left behind.
-bool appendDrawRow(const QString &path, const DrawRow &row);
-
-// The rows of a record as read back: the line each starts on, its fields, and
-// what is wrong with it when it cannot be read as a row.
-struct RecordLine
-{
-    qsizetype line = 0;
-    QStringList fields;
-    QString problem;
-};
+// The header line as the chain's first link hashes it: without the mark or
+// the line end.
+QByteArrayView recordHeaderLine();
 
 struct ParsedRecord
 {
@@ -84,6 +95,7 @@ struct ParsedRecord
     QList<RecordLine> rows;
 };
 
+// The whole record at once, for the record's own checks and the tests.
 ParsedRecord parseDrawRecord(QByteArrayView bytes);
 
 } // namespace record

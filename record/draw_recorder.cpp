@@ -6,7 +6,10 @@
 
 namespace record {
 
-DrawRecorder::DrawRecorder(QString path) : m_path(std::move(path)) {}
+DrawRecorder::DrawRecorder(QString path, DiskCalls calls)
+    : m_path(std::move(path)), m_appender(m_path, std::move(calls))
+{
+}
 
 DrawRecorder::~DrawRecorder()
 {
@@ -57,12 +60,12 @@ void DrawRecorder::run()
                 draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
             }
             draw.names = {};
-            written = appendDrawRow(m_path, draw.row);
+            written = m_appender.append(std::move(draw.row));
         });
         if (written) {
             ++m_written;
         } else {
-            m_failed = true;
+            ++m_lost;
         }
 
         lock.lock();

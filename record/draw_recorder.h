@@ -2,6 +2,7 @@
 #define RECORD_DRAW_RECORDER_H
 
 #include "record/draw_record.h"
+#include "record/record_append.h"
 #include "record/draw_seed.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ struct PendingDraw
 class DrawRecorder
 {
 public:
-    explicit DrawRecorder(QString path);
+    explicit DrawRecorder(QString path, DiskCalls calls = {});
     ~DrawRecorder();
     DrawRecorder(const DrawRecorder &) = delete;
     DrawRecorder &operator=(const DrawRecorder &) = delete;
@@ -41,12 +42,15 @@ public:
     // Waits until every row added so far is written or has failed.
     void flush();
     int written() const { return m_written; }
-    bool hasFailed() const { return m_failed; }
+    // How many rows could not be written.
+    int lost() const { return m_lost; }
+    bool hasFailed() const { return m_lost > 0; }
 
 private:
     void run();
 
     QString m_path;
+    RecordAppender m_appender;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
@@ -54,7 +58,7 @@ private:
     bool m_busy = false;
     bool m_stopping = false;
     std::atomic<int> m_written{0};
-    std::atomic<bool> m_failed{false};
+    std::atomic<int> m_lost{0};
     std::optional<std::thread> m_thread;
 };
 

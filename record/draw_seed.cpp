@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace record {
@@ -59,6 +60,12 @@ quint64 winnerIndex(quint64 count, quint64 k)
 
 double numberFromDecidingValue(double maximum, quint64 k)
 {
+    // A whole maximum that a double holds exactly is drawn in whole numbers:
+    // floor(m × k / 2^53) + 1, never above m. Any other maximum keeps the
+    // formula in doubles.
+    if (maximum >= 1 && maximum <= double(DecidingRange) && std::trunc(maximum) == maximum) {
+        return double(winnerIndex(quint64(maximum), k) + 1);
+    }
     return values::truncValue(maximum * decidingFraction(k) + 1);
 }
 

@@ -61,7 +61,9 @@ double decidingFraction(quint64 k);
 // count >= 1 and k < 2^53.
 quint64 winnerIndex(quint64 count, quint64 k);
 
-// The truncation toward zero of m × r + 1 in double precision.
+// For a whole maximum m from 1 to 2^53: floor(m × k / 2^53) + 1 in whole
+// numbers. Any other maximum: the truncation toward zero of m × r + 1 in
+// double precision.
 double numberFromDecidingValue(double maximum, quint64 k);
 
 } // namespace record

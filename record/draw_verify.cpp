@@ -1,49 +1,30 @@
 #include "record/draw_verify.h"
 
-#include "values/shown_name.h"
-
 #include "record/draw_record.h"
-#include "record/draw_seed.h"
-#include "values/values.h"
+#include "record/record_append.h"
+#include "record/record_reader.h"
+#include "record/row_check.h"
 
-#include <QDateTime>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace record {
 
 namespace {
 
-enum class Verdict { Holds, Wrong, Malformed };
-enum class ListState { NotNames, Unchanged, Changed, NoNamesFile };
+constexpr qsizetype PreviousField = 13;
 
-struct RowCheck
+bool isLowerHexPrefix(const QString &text)
 {
-    Verdict verdict = Verdict::Holds;
-    ListState list = ListState::NotNames;
-    QString arabic;
-    QString english;
-};
-
-RowCheck malformed(const QString &arabic, const QString &english)
-{
-    return {Verdict::Malformed, ListState::NotNames, arabic, english};
-}
-
-RowCheck wrong(const QString &arabic, const QString &english)
-{
-    return {Verdict::Wrong, ListState::NotNames, arabic, english};
-}
-
-bool isLowerHex(const QString &text, qsizetype length)
-{
-    if (text.size() != length) {
-        return false;
-    }
     for (const QChar c : text) {
         if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
             return false;
@@ -52,275 +33,408 @@ bool isLowerHex(const QString &text, qsizetype length)
     return true;
 }
 
-// Plain decimal digits only: no sign, blanks or digit groups, as the programs write them.
-std::optional<quint64> wholeNumber(const QString &text)
+QString headDigits(const QByteArray &sha256)
 {
-    if (text.isEmpty() || text.size() > 20) {
-        return std::nullopt;
-    }
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') {
-            return std::nullopt;
-        }
-    }
-    bool ok = false;
-    const quint64 value = text.toULongLong(&ok);
-    return ok ? std::optional<quint64>(value) : std::nullopt;
+    return QString::fromLatin1(sha256.toHex().left(16));
 }
 
-class Checker
+// Walks the record's lines: the numbering and the chain of every row, and
+// the result of every row of the program.
+class RecordWalk
 {
 public:
-    Checker(const QString &program, const values::PackedTexts *names)
-        : m_program(program), m_names(names)
+    RecordWalk(const QString &program, const values::PackedTexts *names,
+               const std::function<void(const QString &)> &tell)
+        : m_program(program), m_checker(program, names), m_tell(tell)
     {
     }
 
-    RowCheck check(const DrawRow &row)
+    VerifyReport run(RecordReader &reader)
     {
-        if (!QDateTime::fromString(row.time, Qt::ISODateWithMs).isValid()) {
-            return malformed(QStringLiteral("وقت السحب غير مقروء"),
-                             QStringLiteral("the time cannot be read"));
-        }
-        if (!isLowerHex(row.seed, 2 * DrawSeedBytes)) {
-            return malformed(QStringLiteral("البذرة ليست 64 رقمًا ست عشريًا"),
-                             QStringLiteral("the seed is not 64 hex digits"));
-        }
-        const std::optional<quint64> k = wholeNumber(row.k);
-        if (!k) {
-            return malformed(QStringLiteral("القيمة k ليست عددًا صحيحًا"),
-                             QStringLiteral("k is not a whole number"));
-        }
-        const QByteArray seed = QByteArray::fromHex(row.seed.toLatin1());
-        if (!row.sequence.isEmpty()) {
-            const std::optional<quint64> sequence = wholeNumber(row.sequence);
-            if (!sequence || *sequence == 0) {
-                return malformed(QStringLiteral("رقم السحب في التسلسل غير مقروء"),
-                                 QStringLiteral("the sequence number cannot be read"));
+        RecordLine line;
+        if (!reader.next(line)) {
+            headerIsWrong(1);
+        } else {
+            const QString header = line.fields.join(u',');
+            m_unnumberedHeader = header == QLatin1String(UnnumberedRecordHeader);
+            if (!reader.startsWithByteOrderMark() || !line.ended || !line.problem.isEmpty() ||
+                (header != QLatin1String(DrawRecordHeader) && !m_unnumberedHeader)) {
+                headerIsWrong(line.line);
             }
-            if (publicDrawSeed(row.publicSeed, *sequence) != seed) {
-                return wrong(QStringLiteral("البذرة لا تنتج عن البذرة العلنية ورقم التسلسل"),
-                             QStringLiteral("the seed does not follow from the public seed and "
-                                            "the sequence number"));
+            m_previousSha256 = line.sha256;
+            while (reader.next(line)) {
+                walk(line);
             }
-        } else if (!row.publicSeed.isEmpty()) {
-            return malformed(QStringLiteral("بذرة علنية بلا رقم تسلسل"),
-                             QStringLiteral("a public seed without a sequence number"));
         }
-        if (decidingValue(seed) != *k) {
-            return wrong(QStringLiteral("القيمة k لا تنتج عن البذرة"),
-                         QStringLiteral("k does not follow from the seed"));
-        }
-        return m_program == QLatin1String("names") ? checkNames(row, *k) : checkNumber(row, *k);
+        m_report.readFailed = reader.sourceFailed();
+        m_report.headDraw = m_previousDraw;
+        m_report.headSha256 = m_previousSha256;
+        sumUp();
+        return m_report;
     }
 
 private:
-    RowCheck checkNames(const DrawRow &row, quint64 k)
+    void walk(const RecordLine &line)
     {
-        const std::optional<quint64> entries = wholeNumber(row.entries);
-        const std::optional<quint64> position = wholeNumber(row.position);
-        if (!entries || *entries == 0 || !position || !isLowerHex(row.listSha256, 64) ||
-            !row.maximumText.isEmpty() || !row.maximum.isEmpty()) {
-            return malformed(
-                QStringLiteral("حقول سحب الأسماء ناقصة أو غير مقروءة"),
-                QStringLiteral("the fields of a names draw are missing or unreadable"));
-        }
-        const quint64 drawn = winnerIndex(*entries, k) + 1;
-        if (*position != drawn) {
-            return wrong(
-                QStringLiteral("الترتيب %1 لا ينتج عن البذرة، بل %2").arg(*position).arg(drawn),
-                QStringLiteral("position %1 does not follow from the seed, which gives %2")
-                    .arg(*position)
-                    .arg(drawn));
-        }
-        RowCheck result;
-        const QString drawnArabic = QStringLiteral("الترتيب %1 من %2").arg(*position).arg(*entries);
-        const QString drawnEnglish =
-            QStringLiteral("position %1 of %2").arg(*position).arg(*entries);
-        if (!m_names) {
-            result.list = ListState::NoNamesFile;
-        } else if (quint64(m_names->count()) < *entries ||
-                   fingerprint(qsizetype(*entries)) != row.listSha256) {
-            result.list = ListState::Changed;
-        } else if (m_names->at(qsizetype(*position - 1)) != row.result) {
-            return wrong(
-                QStringLiteral("الاسم المسجَّل ليس الاسم الذي في الترتيب %1").arg(*position),
-                QStringLiteral("the recorded name is not the name at position %1").arg(*position));
+        const qsizetype count = line.problem.isEmpty() ? line.fields.size() : 0;
+        const bool numbered = count == DrawRecordColumns;
+        const bool unnumbered = count == UnnumberedColumns && !m_numberedSeen;
+        const std::optional<quint64> stated = statedDrawNumber(line);
+        if (isIncomplete(line, count)) {
+            ++m_report.incomplete;
+            say(line.line, QStringLiteral("غير مكتمل"), QStringLiteral("INCOMPLETE"),
+                QStringLiteral("لم يكتمل السطر (توقّف البرنامج أثناء كتابته)"),
+                QStringLiteral("the line is incomplete (the program stopped while writing it)"));
+        } else if (numbered || unnumbered) {
+            if (numbered && stated) {
+                checkPlace(line, *stated);
+            }
+            checkRow(line, !numbered || stated.has_value());
         } else {
-            result.list = ListState::Unchanged;
+            malformedLine(line, count);
         }
-        // The name as it would look on a screen that shows its hidden marks, and
-        // kept in an isolate, so that it cannot reorder the words around it.
-        const QString name = values::shownName(row.result);
-        result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, name);
-        result.english =
-            QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnEnglish, name);
-        switch (result.list) {
-        case ListState::Unchanged:
-            result.arabic += QStringLiteral("؛ والقائمة كما كانت");
-            result.english += QStringLiteral("; the list is unchanged");
-            break;
-        case ListState::Changed:
-            result.arabic +=
-                QStringLiteral("؛ لكن أول %1 اسمًا في names.txt تغيّرت منذ السحب").arg(*entries);
-            result.english +=
-                QStringLiteral("; but the first %1 names of names.txt have changed since the draw")
-                    .arg(*entries);
-            break;
-        case ListState::NoNamesFile:
-            result.arabic += QStringLiteral("؛ ولا يوجد names.txt للمقارنة");
-            result.english += QStringLiteral("; there is no names.txt to compare the list with");
-            break;
-        case ListState::NotNames:
-            break;
-        }
-        return result;
+        m_numberedSeen = m_numberedSeen || numbered;
+        m_previousDraw = stated.value_or(m_previousDraw + 1);
+        m_previousSha256 = line.sha256;
     }
 
-    RowCheck checkNumber(const DrawRow &row, quint64 k)
+    // What a writer leaves when it stops in the middle of a row: the line
+    // stops inside a field, or before the row's last field is whole.
+    bool isIncomplete(const RecordLine &line, qsizetype count) const
     {
-        bool ok = false;
-        const double maximum = row.maximum.toDouble(&ok);
-        if (!ok || !std::isfinite(maximum) || !row.entries.isEmpty() || !row.listSha256.isEmpty() ||
-            !row.position.isEmpty()) {
-            return malformed(
-                QStringLiteral("حقول سحب الرقم ناقصة أو غير مقروءة"),
-                QStringLiteral("the fields of a number draw are missing or unreadable"));
+        if (line.cutShort) {
+            return true;
         }
-        if (values::leadingNumber(row.maximumText) != maximum) {
-            return wrong(QStringLiteral("الحد الأقصى لا يطابق النص المكتوب"),
-                         QStringLiteral("the maximum is not the one the typed text gives"));
+        if (!line.problem.isEmpty() || (count == 1 && line.fields.first().isEmpty())) {
+            return false;
         }
-        QString drawn = values::numberText(numberFromDecidingValue(maximum, k));
-        if (drawn.startsWith(u' ')) {
-            drawn.remove(0, 1);
+        if (count == DrawRecordColumns) {
+            const QString &previous = line.fields.at(PreviousField);
+            return previous.size() < 64 && isLowerHexPrefix(previous);
         }
-        if (drawn != row.result) {
-            return wrong(
-                QStringLiteral("النتيجة %1 لا تنتج عن البذرة، بل %2").arg(row.result, drawn),
-                QStringLiteral("the result %1 does not follow from the seed, which gives %2")
-                    .arg(row.result, drawn));
+        if (count == UnnumberedColumns && m_unnumberedHeader && !m_numberedSeen) {
+            return false;
         }
-        return {Verdict::Holds, ListState::NotNames,
-                QStringLiteral("النتيجة تنتج عن البذرة (من 1 إلى %1: %2)").arg(row.maximum, drawn),
-                QStringLiteral("the result follows from the seed (1 to %1: %2)")
-                    .arg(row.maximum, drawn)};
+        return count < DrawRecordColumns;
     }
 
-    QString fingerprint(qsizetype count)
+    void malformedLine(const RecordLine &line, qsizetype count)
     {
-        auto found = m_fingerprints.constFind(count);
-        if (found == m_fingerprints.constEnd()) {
-            found = m_fingerprints.insert(count, listFingerprint(*m_names, count));
+        ++m_report.failed;
+        QString arabic;
+        QString english;
+        if (!line.problem.isEmpty()) {
+            arabic = QStringLiteral("سطر غير مقروء");
+            english = line.problem;
+        } else if (count == 1 && line.fields.first().isEmpty()) {
+            arabic = QStringLiteral("سطر فارغ");
+            english = QStringLiteral("an empty line");
+        } else if (count == UnnumberedColumns) {
+            arabic = QStringLiteral("صف غير مرقّم بعد صفوف مرقّمة");
+            english = QStringLiteral("a row without a number after numbered rows");
+        } else {
+            arabic = QStringLiteral("فيه %1 حقلًا بدل 14").arg(count);
+            english = QStringLiteral("%1 fields instead of 14").arg(count);
         }
-        return *found;
+        say(line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"), arabic, english);
+    }
+
+    // The row's number follows the line before it, and its previous field is
+    // the hash of that line: anything removed, inserted, moved or changed
+    // breaks one or the other.
+    void checkPlace(const RecordLine &line, quint64 number)
+    {
+        const bool chained = line.fields.at(PreviousField) ==
+                             QString::fromLatin1(m_previousSha256.toHex());
+        const quint64 expected = m_previousDraw + 1;
+        const std::optional<quint64> stated = number;
+        if (chained && *stated == expected) {
+            return;
+        }
+        if (chained && *stated > expected) {
+            const quint64 missing = *stated - expected;
+            m_report.lost += missing;
+            say(line.line, QStringLiteral("سحوبات مفقودة"), QStringLiteral("LOST DRAWS"),
+                QStringLiteral("لا صف للسحب %1 (تعذّرت كتابته)").arg(range(expected, *stated - 1)),
+                QStringLiteral("no row holds draw %1 (its row could not be written)")
+                    .arg(range(expected, *stated - 1)));
+            return;
+        }
+        ++m_report.breaks;
+        QString arabic;
+        QString english;
+        if (*stated > expected) {
+            arabic = QStringLiteral("حُذفت صفوف قبل هذا السطر (السحب %1)")
+                         .arg(range(expected, *stated - 1));
+            english = QStringLiteral("rows were removed before this line (draw %1)")
+                          .arg(range(expected, *stated - 1));
+        } else if (*stated < expected) {
+            arabic = QStringLiteral("صف أُدرج أو نُقل أو كُرّر هنا (رقمه %1 بعد %2)")
+                         .arg(*stated)
+                         .arg(m_previousDraw);
+            english = QStringLiteral("a row was inserted, moved or copied here (draw %1 after %2)")
+                          .arg(*stated)
+                          .arg(m_previousDraw);
+        } else {
+            arabic = QStringLiteral("تغيّر السطر السابق أو هذا الصف");
+            english = QStringLiteral("the line before it, or this row, was changed");
+        }
+        if (m_firstBreak == 0) {
+            m_firstBreak = line.line;
+        }
+        say(line.line, QStringLiteral("السلسلة منقطعة"), QStringLiteral("CHAIN BROKEN"), arabic,
+            english);
+    }
+
+    void checkRow(const RecordLine &line, bool numberReadable)
+    {
+        const DrawRow row = DrawRow::fromFields(line.fields);
+        if (row.program != QLatin1String("names") && row.program != QLatin1String("number")) {
+            ++m_report.failed;
+            say(line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"),
+                QStringLiteral("برنامج غير معروف"), QStringLiteral("an unknown program"));
+            return;
+        }
+        if (!numberReadable) {
+            ++m_report.failed;
+            say(line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"),
+                QStringLiteral("رقم السحب غير مقروء"),
+                QStringLiteral("the draw number cannot be read"));
+            return;
+        }
+        if (row.program != m_program) {
+            return;
+        }
+        ++m_report.checked;
+        noteRepeatedSeed(line.line, row);
+        const RowCheck check = m_checker.check(row, line);
+        switch (check.verdict) {
+        case Verdict::Holds:
+            if (check.list == ListState::Changed || check.list == ListState::NoNamesFile) {
+                ++(check.list == ListState::Changed ? m_report.listChanged
+                                                    : m_report.listUnchecked);
+                say(line.line, QStringLiteral("لم يُتحقَّق منه"), QStringLiteral("NOT CHECKED"),
+                    check.arabic, check.english);
+            } else {
+                say(line.line, QStringLiteral("صحيح"), QStringLiteral("holds"), check.arabic,
+                    check.english);
+            }
+            break;
+        case Verdict::Wrong:
+            ++m_report.failed;
+            say(line.line, QStringLiteral("لا يصح"), QStringLiteral("DOES NOT HOLD"),
+                check.arabic, check.english);
+            break;
+        case Verdict::Malformed:
+            ++m_report.failed;
+            say(line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"), check.arabic,
+                check.english);
+            break;
+        }
+    }
+
+    // A public seed gives the same draw again when a run starts over with
+    // the same text: told, so that a draw made twice does not pass unseen.
+    void noteRepeatedSeed(qsizetype line, const DrawRow &row)
+    {
+        if (row.publicSeed.isEmpty()) {
+            return;
+        }
+        const QByteArray key = QCryptographicHash::hash(
+            (row.publicSeed + u'\n' + row.sequence + u'\n' + row.program).toUtf8(),
+            QCryptographicHash::Sha256);
+        const auto earlier = m_publicSeeds.constFind(key.left(8));
+        if (earlier == m_publicSeeds.constEnd()) {
+            m_publicSeeds.insert(key.left(8), line);
+            return;
+        }
+        say(line, QStringLiteral("ملاحظة"), QStringLiteral("note"),
+            QStringLiteral("البذرة العلنية ورقم التسلسل نفسهما كما في السطر %1: السحب نفسه مرة أخرى")
+                .arg(*earlier),
+            QStringLiteral("the same public seed and sequence number as line %1: the same draw "
+                           "made again")
+                .arg(*earlier));
+    }
+
+    void headerIsWrong(qsizetype line)
+    {
+        ++m_report.failed;
+        say(line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"),
+            QStringLiteral("ليس بداية سجل سحوبات (علامة ترتيب البايتات ثم سطر العناوين)"),
+            QStringLiteral("not the start of a draw record (a byte order mark, then the header)"));
+    }
+
+    void sumUp()
+    {
+        const VerifyReport &r = m_report;
+        const QString head = headDigits(r.headSha256);
+        const int status = r.status();
+        if (r.readFailed) {
+            m_tell(QStringLiteral("تعذّرت قراءة السجل إلى آخره"));
+            m_tell(QStringLiteral("the record could not be read to its end"));
+        }
+        if (status == RecordHolds) {
+            m_tell(QStringLiteral("كل سحوبات %1 في السجل صحيحة، وعددها %2؛ والترقيم والسلسلة سليمان")
+                       .arg(m_program)
+                       .arg(r.checked));
+            m_tell(QStringLiteral("every %1 draw in the record holds: %2; the numbering and the "
+                                  "chain are whole")
+                       .arg(m_program)
+                       .arg(r.checked));
+        } else if (status == RecordDoesNotHold) {
+            QString arabic = QStringLiteral("السجل لا يصح: صفوف لا تصح أو لا تُقرأ %1، انقطاعات %2، "
+                                            "أسطر غير مكتملة %3")
+                                 .arg(r.failed)
+                                 .arg(r.breaks)
+                                 .arg(r.incomplete);
+            QString english = QStringLiteral("the record DOES NOT HOLD: %1 row(s) do not hold or "
+                                             "cannot be read, %2 break(s), %3 incomplete line(s)")
+                                  .arg(r.failed)
+                                  .arg(r.breaks)
+                                  .arg(r.incomplete);
+            if (m_firstBreak > 0) {
+                arabic += QStringLiteral("؛ أول انقطاع في السطر %1").arg(m_firstBreak);
+                english += QStringLiteral("; the first break is on line %1").arg(m_firstBreak);
+            }
+            m_tell(arabic);
+            m_tell(english);
+        } else {
+            QStringList arabic;
+            QStringList english;
+            if (r.checked == 0) {
+                arabic << QStringLiteral("لا سحوبات لـ %1 في السجل").arg(m_program);
+                english << QStringLiteral("the record holds no %1 draw").arg(m_program);
+            }
+            if (r.listUnchecked > 0) {
+                arabic << QStringLiteral("%1 سحبًا بلا names.txt للمقارنة").arg(r.listUnchecked);
+                english << QStringLiteral("%1 draw(s) without a names.txt to compare with")
+                               .arg(r.listUnchecked);
+            }
+            if (r.listChanged > 0) {
+                arabic << QStringLiteral("%1 سحبًا تغيّرت قائمتها منذ السحب").arg(r.listChanged);
+                english << QStringLiteral("%1 draw(s) whose list has changed since")
+                               .arg(r.listChanged);
+            }
+            if (r.lost > 0) {
+                arabic << QStringLiteral("%1 سحبًا مفقودًا").arg(r.lost);
+                english << QStringLiteral("%1 lost draw(s)").arg(r.lost);
+            }
+            m_tell(QStringLiteral("لا شيء في السجل يناقضه، لكن لم يُتحقَّق من كل شيء: %1")
+                       .arg(arabic.join(QStringLiteral("، "))));
+            m_tell(QStringLiteral("nothing in the record contradicts it, but not everything was "
+                                  "checked: %1")
+                       .arg(english.join(QStringLiteral(", "))));
+        }
+        m_tell(QStringLiteral("رأس السجل: السحب %1، %2").arg(r.headDraw).arg(head));
+        m_tell(QStringLiteral("head of the record: draw %1, %2").arg(r.headDraw).arg(head));
+    }
+
+    static QString range(quint64 first, quint64 last)
+    {
+        return first == last ? QString::number(first)
+                             : QStringLiteral("%1–%2").arg(first).arg(last);
+    }
+
+    void say(qsizetype line, const QString &verdictArabic, const QString &verdictEnglish,
+             const QString &arabic, const QString &english)
+    {
+        m_tell(QStringLiteral("السطر %1: %2: %3").arg(line).arg(verdictArabic, arabic));
+        m_tell(QStringLiteral("line %1: %2: %3").arg(line).arg(verdictEnglish, english));
     }
 
     QString m_program;
-    const values::PackedTexts *m_names;
-    QHash<qsizetype, QString> m_fingerprints;
+    RowChecker m_checker;
+    const std::function<void(const QString &)> &m_tell;
+    VerifyReport m_report;
+    bool m_unnumberedHeader = false;
+    bool m_numberedSeen = false;
+    quint64 m_previousDraw = 0;
+    QByteArray m_previousSha256;
+    qsizetype m_firstBreak = 0;
+    QHash<QByteArray, qsizetype> m_publicSeeds;
 };
 
-void addRowLines(VerifyReport &report, qsizetype line, const QString &verdictArabic,
-                 const QString &verdictEnglish, const RowCheck &check)
+void print(const QString &line)
 {
-    report.lines.append(
-        QStringLiteral("السطر %1: %2: %3").arg(line).arg(verdictArabic, check.arabic));
-    report.lines.append(
-        QStringLiteral("line %1: %2: %3").arg(line).arg(verdictEnglish, check.english));
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
 }
 
-void print(const QStringList &lines, std::FILE *stream)
+int refuse(const QString &arabic, const QString &english)
 {
-    for (const QString &line : lines) {
-        const QByteArray bytes = line.toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    }
-    std::fflush(stream);
+    print(arabic);
+    print(english);
+    std::fflush(stdout);
+    return RecordDoesNotHold;
 }
 
 } // namespace
 
+int VerifyReport::status() const
+{
+    if (failed > 0 || breaks > 0 || incomplete > 0 || readFailed) {
+        return RecordDoesNotHold;
+    }
+    if (checked == 0 || listChanged > 0 || listUnchecked > 0 || lost > 0) {
+        return RecordNotFullyChecked;
+    }
+    return RecordHolds;
+}
+
+VerifyReport verifyDrawRecord(RecordReader &reader, const QString &program,
+                              const values::PackedTexts *names,
+                              const std::function<void(const QString &)> &tell)
+{
+    return RecordWalk(program, names, tell).run(reader);
+}
+
 VerifyReport verifyDrawRecord(QByteArrayView bytes, const QString &program,
                               const values::PackedTexts *names)
 {
-    VerifyReport report;
-    const ParsedRecord record = parseDrawRecord(bytes);
-    if (!record.headerOk) {
-        ++report.failed;
-        report.lines.append(QStringLiteral("السطر 1: ليس بداية سجل سحوبات (علامة ترتيب البايتات "
-                                           "ثم سطر العناوين)"));
-        report.lines.append(QStringLiteral("line 1: not the start of a draw record (a byte order "
-                                           "mark, then the header)"));
-    }
-    Checker checker(program, names);
-    for (const RecordLine &line : record.rows) {
-        RowCheck check;
-        if (!line.problem.isEmpty()) {
-            check = malformed(QStringLiteral("سطر غير مقروء"), line.problem);
-        } else if (line.fields.size() != DrawRecordColumns) {
-            check = malformed(QStringLiteral("فيه %1 حقلًا بدل 12").arg(line.fields.size()),
-                              QStringLiteral("%1 fields instead of 12").arg(line.fields.size()));
-        } else {
-            const DrawRow row = DrawRow::fromFields(line.fields);
-            if (row.program != QLatin1String("names") && row.program != QLatin1String("number")) {
-                check = malformed(QStringLiteral("برنامج غير معروف"),
-                                  QStringLiteral("an unknown program"));
-            } else if (row.program != program) {
-                continue;
-            } else {
-                check = checker.check(row);
-            }
-        }
-        ++report.checked;
-        if (check.verdict == Verdict::Holds) {
-            if (check.list == ListState::Changed) {
-                ++report.listChanged;
-            }
-            addRowLines(report, line.line, QStringLiteral("صحيح"), QStringLiteral("holds"), check);
-        } else if (check.verdict == Verdict::Wrong) {
-            ++report.failed;
-            addRowLines(report, line.line, QStringLiteral("لا يصح"),
-                        QStringLiteral("DOES NOT HOLD"), check);
-        } else {
-            ++report.failed;
-            addRowLines(report, line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"),
-                        check);
-        }
-    }
-    if (report.holds()) {
-        report.lines.append(QStringLiteral("كل سحوبات %1 في السجل صحيحة، وعددها %2")
-                                .arg(program)
-                                .arg(report.checked));
-        report.lines.append(QStringLiteral("every %1 draw in the record holds: %2")
-                                .arg(program)
-                                .arg(report.checked));
-    } else {
-        report.lines.append(
-            QStringLiteral("أسطر في السجل لا تصح أو لا تُقرأ: %1").arg(report.failed));
-        report.lines.append(QStringLiteral("%1 line(s) of the record do not hold or cannot be read")
-                                .arg(report.failed));
-    }
+    QStringList lines;
+    RecordReader reader(bytes);
+    VerifyReport report = verifyDrawRecord(reader, program, names,
+                                           [&lines](const QString &line) { lines.append(line); });
+    report.lines = lines;
     return report;
 }
 
 int runVerify(const QString &program, const QString &recordFile, const NamesLoader &loadNames)
 {
-    QFile file(recordFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        print({QStringLiteral("تعذّرت قراءة السجل: %1").arg(recordFile),
-               QStringLiteral("cannot read the record: %1").arg(recordFile)},
-              stdout);
-        return 1;
+    // Only a plain file: a FIFO would hold the check until a writer came,
+    // and a device such as /dev/zero never ends.
+    const int fd = ::open(QFile::encodeName(recordFile).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return refuse(QStringLiteral("تعذّرت قراءة السجل: %1").arg(recordFile),
+                      QStringLiteral("cannot read the record: %1").arg(recordFile));
     }
-    const QByteArray bytes = file.readAll();
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return refuse(QStringLiteral("ليس ملفًا عاديًا، فلا يُقرأ سجلًا: %1").arg(recordFile),
+                      QStringLiteral("not a plain file, so not read as a record: %1")
+                          .arg(recordFile));
+    }
     std::optional<values::PackedTexts> names;
     if (loadNames) {
         names = loadNames(QFileInfo(recordFile).absolutePath());
     }
-    const VerifyReport report = verifyDrawRecord(bytes, program, names ? &*names : nullptr);
-    print(report.lines, stdout);
-    return report.holds() ? 0 : 1;
+    RecordReader reader([fd](char *room, qint64 size) -> qint64 {
+        for (;;) {
+            const ssize_t got = ::read(fd, room, size_t(size));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            return qint64(got);
+        }
+    });
+    const std::function<void(const QString &)> tell = print;
+    const VerifyReport report =
+        verifyDrawRecord(reader, program, names ? &*names : nullptr, tell);
+    ::close(fd);
+    std::fflush(stdout);
+    return report.status();
 }
 
 } // namespace record

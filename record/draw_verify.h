@@ -3,6 +3,7 @@
 
 #include "values/packed_texts.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -12,28 +13,51 @@
 
 namespace record {
 
+class RecordReader;
+
 // The entries of the names file in a folder, when there is one.
 using NamesLoader = std::function<std::optional<values::PackedTexts>(const QString &folder)>;
 
-// What a check of a record found: two lines (Arabic, then English) for each
-// row of the program, and a last pair that sums it up.
+// The statuses of a check, as --verify ends with them.
+inline constexpr int RecordHolds = 0;
+inline constexpr int RecordDoesNotHold = 1;
+inline constexpr int RecordNotFullyChecked = 2;
+
+// What a check of a record found. Each finding is told in two lines (Arabic,
+// then English) as it is found, and a last pair sums it up.
 struct VerifyReport
 {
-    QStringList lines;
-    int checked = 0;
-    int failed = 0;      // rows whose result does not follow, or that cannot be read
-    int listChanged = 0; // names rows whose list no longer has its fingerprint
-    bool holds() const { return failed == 0; }
+    QStringList lines; // filled only by the check of bytes in memory
+    int checked = 0;   // rows of the program
+    int failed = 0;    // rows of the program whose result does not follow, or that cannot be read
+    int breaks = 0;    // places where the numbering or the chain breaks
+    int incomplete = 0;
+    quint64 lost = 0;       // draws whose numbers no row holds, in a whole chain
+    int listChanged = 0;    // names rows whose list no longer has its fingerprint
+    int listUnchecked = 0;  // names rows with no names file to compare with
+    quint64 headDraw = 0;   // the last line's draw number
+    QByteArray headSha256;  // and the hash of its bytes, which the next row chains to
+    bool readFailed = false;
+
+    // 0: every row holds, the numbers and the chain are whole; 1: something
+    // contradicts the record; 2: nothing does, but something was not checked.
+    int status() const;
+    bool holds() const { return status() == RecordHolds; }
 };
 
-// Checks every row of program ("names" or "number") in the record's bytes.
+// Checks the record, line by line as the reader gives them, for the rows of
+// program ("names" or "number") and the numbering and chain of every row.
 // names: today's entries of the names file, for the list fingerprints; null
 // when there is no names file to compare with. Never throws, whatever the bytes.
+VerifyReport verifyDrawRecord(RecordReader &reader, const QString &program,
+                              const values::PackedTexts *names,
+                              const std::function<void(const QString &)> &tell);
+// The same for a record in memory, its lines kept in the report.
 VerifyReport verifyDrawRecord(QByteArrayView bytes, const QString &program,
                               const values::PackedTexts *names);
 
-// The --verify mode of either program: reads the file, prints the report on
-// standard output and gives the exit status, 0 when every row holds.
+// The --verify mode of either program: reads the file (a plain file only),
+// prints the findings on standard output as it goes and gives the status.
 // loadNames gives the entries of the names file beside the record, if any.
 int runVerify(const QString &program, const QString &recordFile, const NamesLoader &loadNames = {});
 

@@ -4,8 +4,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace record {
@@ -47,6 +50,25 @@ bool appendDurably(int fd, QByteArrayView bytes, qint64 oldLength, const DiskCal
         ::fdatasync(fd);
     }
     return false;
+}
+
+bool lockExclusively(int fd, int timeoutMs)
+{
+    // In short steps rather than one blocking call, so that a holder that
+    // never lets go costs a bounded wait and not the program.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void flushFolderOf(const QString &path)

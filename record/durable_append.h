@@ -25,6 +25,11 @@ struct DiskCalls
 // the bytes are written and flushed.
 bool appendDurably(int fd, QByteArrayView bytes, qint64 oldLength, const DiskCalls &calls = {});
 
+// Takes the exclusive lock of the open file (flock), which every writer of
+// the file takes around its append, waiting at most timeoutMs for another
+// holder; false when it could not be had. Closing the file lets it go.
+bool lockExclusively(int fd, int timeoutMs);
+
 // A file just made is only on the disk for good once its folder is: flushes
 // the folder that holds the file at path. Nothing is told when it fails.
 void flushFolderOf(const QString &path);

@@ -183,7 +183,11 @@ QString numberText(double x)
 {
     if (x == 0.0)
         return QStringLiteral(" 0");
-    QString text = QString::number(x, 'g', 15).toUpper();
+    // A whole number that a double holds exactly shows all of its digits: a
+    // result of 16 digits rounded to 15 would name another number.
+    constexpr double LargestExactWhole = 9007199254740992.0; // 2^53
+    const bool exactWhole = std::fabs(x) <= LargestExactWhole && std::trunc(x) == x;
+    QString text = exactWhole ? QString::number(qint64(x)) : QString::number(x, 'g', 15).toUpper();
     if (!(x < 0.0))
         text.prepend(u' ');
     return text;

@@ -1,5 +1,8 @@
 // What the record of the draws costs. The write itself: one row appended and
-// flushed to the disk, against the same append left in the disk's cache. The
+// flushed to the disk, against the same append left in the disk's cache; the
+// row numbered and chained under the record's lock, against the same row
+// appended and flushed without either, as the rows were written before they
+// were numbered. The
 // show: the names window's draw button and the return of the main window with
 // the winner, and the number window's last tick, each with the record against
 // the same window whose record goes nowhere (its folder does not exist, so no
@@ -17,6 +20,8 @@
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
+#include "record/durable_append.h"
+#include "record/record_append.h"
 #include "toolkit/form_ref.h"
 #include "toolkit/message_box.h"
 #include "toolkit/program_end.h"
@@ -32,6 +37,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +80,22 @@ double unsyncedAppendMs(const QString &path, const record::DrawRow &row)
     if (file.open(QIODevice::Append)) {
         file.write(record::csvLine(row.fields()));
         file.close();
+    }
+    return msSince(clock);
+}
+
+// A row appended and flushed with neither lock nor number nor chain.
+double plainDurableAppendMs(const QString &path, const record::DrawRow &row)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    struct stat before = {};
+    if (fd >= 0 && ::fstat(fd, &before) == 0) {
+        record::appendDurably(fd, record::csvLine(row.fields()), before.st_size);
+    }
+    if (fd >= 0) {
+        ::close(fd);
     }
     return msSince(clock);
 }
@@ -183,6 +208,39 @@ int main(int argc, char *argv[])
          ok;
     benchsupport::reportReference("one row appended and flushed, slowest of 60", durableMs.last(),
                                   "the append left in cache", benchsupport::median(cachedMs), "ms");
+
+    // The lock and the chain, in turns with the row written as before.
+    const QString chained = disk.filePath("chained.csv");
+    const QString shared = disk.filePath("shared.csv");
+    const QString plain = disk.filePath("plain.csv");
+    record::RecordAppender appender(chained);
+    record::RecordAppender first(shared);
+    record::RecordAppender second(shared);
+    QList<double> chainedMs;
+    QList<double> sharedMs;
+    QList<double> plainMs;
+    for (int i = 0; i < Rows; ++i) {
+        const record::DrawRow row = sampleRow(i);
+        plainMs.append(plainDurableAppendMs(plain, row));
+        QElapsedTimer clock;
+        clock.start();
+        appender.append(row);
+        chainedMs.append(msSince(clock));
+        // Two writers in turns: each finds the other's row at the end and
+        // reads the record again for its number and chain.
+        clock.restart();
+        (i % 2 == 0 ? first : second).append(row);
+        sharedMs.append(msSince(clock));
+    }
+    ok = benchsupport::reportRatio("a row numbered and chained under the lock (median)",
+                                   benchsupport::median(chainedMs),
+                                   "the same row flushed unlocked and unchained",
+                                   benchsupport::median(plainMs), "ms", 1.5) &&
+         ok;
+    benchsupport::reportReference("the same with another writer in between (median, 60 rows)",
+                                  benchsupport::median(sharedMs),
+                                  "the same row flushed unlocked and unchained",
+                                  benchsupport::median(plainMs), "ms");
 
     // The show, with a list of 100,000 names, whose fingerprint the record takes.
     QTemporaryDir withRecord(QCoreApplication::applicationDirPath() + "/record-XXXXXX");

@@ -94,6 +94,12 @@ std::optional<QByteArray> bytesToAppend(const QStringList &names, TextEncoding e
     return encodeText(text, encoding);
 }
 
+namespace {
+
+constexpr int NamesLockWaitMs = 2000;
+
+} // namespace
+
 AppendResult appendNames(const QString &path, const QStringList &names, NamesFileState &state,
                          const AppendCalls &calls)
 {
@@ -120,6 +126,14 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
     Descriptor file(::open(nativePath.constData(), flags, 0666));
     struct stat opened = {};
     if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        return AppendResult::WriteFailed;
+    }
+    // The lock that every writer of the file takes: its end is judged, the
+    // names written and a failed write cut back while no one else appends.
+    // Others hold it for one append only; a holder that never lets go costs
+    // the window a bounded wait and a "not saved".
+    if (!record::lockExclusively(file.fd(), NamesLockWaitMs) ||
+        ::fstat(file.fd(), &opened) != 0) {
         return AppendResult::WriteFailed;
     }
 

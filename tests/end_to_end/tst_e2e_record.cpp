@@ -14,6 +14,9 @@
 
 #include <optional>
 
+#include <csignal>
+#include <sys/stat.h>
+
 using namespace end_to_end;
 
 namespace {
@@ -73,6 +76,7 @@ private slots:
     void aNumberDrawLeavesItsNumber();
     void verifyPassesTheRecordAndCatchesATamperedOne();
     void aRecordThatCannotBeWrittenIsToldWhenTheProgramEnds();
+    void aCrashWhileARowIsWrittenLeavesALineOfItsOwn();
 
 private:
     std::optional<ProgramRun> m_run;
@@ -187,9 +191,10 @@ void TestEndToEndRecord::verifyPassesTheRecordAndCatchesATamperedOne()
     QFile copy(tampered);
     QVERIFY(copy.open(QIODevice::WriteOnly));
     QByteArray changed = bytes;
-    const QByteArray winner = ("," + m_winners[0] + "\r\n").toUtf8();
+    // The winner is the last field before the draw's number and the chain.
+    const QByteArray winner = ("," + m_winners[0] + ",1,").toUtf8();
     const QByteArray quotedWinner =
-        (",\"" + QString(m_winners[0]).replace("\"", "\"\"") + "\"\r\n").toUtf8();
+        (",\"" + QString(m_winners[0]).replace("\"", "\"\"") + "\",1,").toUtf8();
     const QByteArray found = changed.contains(winner) ? winner : quotedWinner;
     const qsizetype at = changed.indexOf(found);
     QVERIFY(at > 0);
@@ -235,6 +240,92 @@ void TestEndToEndRecord::aRecordThatCannotBeWrittenIsToldWhenTheProgramEnds()
     pressKey(QStringLiteral("Return"));
     QVERIFY2(run.waitForExit(10000), "the program did not end after the message");
     QVERIFY(run.endedWithStatusZero());
+}
+
+void TestEndToEndRecord::aCrashWhileARowIsWrittenLeavesALineOfItsOwn()
+{
+    ProgramRun run(QStringLiteral("names"));
+    // One name of 20 MB: its row takes a moment to write, long enough for
+    // the program to be killed in the middle of it.
+    constexpr qint64 NameBytes = 20 * 1024 * 1024;
+    {
+        QFile file(run.filePath("names.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray piece(1024 * 1024, 'x');
+        for (qint64 i = 0; i < NameBytes / piece.size(); ++i) {
+            file.write(piece);
+        }
+        file.write("\r\n");
+    }
+    const QByteArray record = QFile::encodeName(run.filePath("draws.csv"));
+    const auto recordSize = [&record] {
+        struct stat now = {};
+        return ::stat(record.constData(), &now) == 0 ? qint64(now.st_size) : qint64(0);
+    };
+    bool killed = false;
+    for (int attempt = 0; attempt < 3 && !killed; ++attempt) {
+        QVERIFY(run.start(run.filePath("names")));
+        const WindowInfo window = run.waitForWindow(30000, screenSize());
+        QVERIFY(!window.id.isEmpty());
+        const MainWindowSpots spots(window.geometry);
+        QVERIFY(waitFor(
+            [&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
+            20000));
+        const qint64 before = recordSize();
+        clickAt(spots.drawButton());
+        QElapsedTimer clock;
+        clock.start();
+        // Killed as soon as part of the row is in the file.
+        while (clock.elapsed() < 30000) {
+            const qint64 size = recordSize();
+            if (size > before && size < before + NameBytes) {
+                ::kill(pid_t(run.pid()), SIGKILL);
+                killed = true;
+                break;
+            }
+            if (size >= before + NameBytes) {
+                break;
+            }
+        }
+        if (!killed) {
+            clickAt(spots.exitPicture());
+        }
+        QVERIFY(run.waitForExit(10000));
+    }
+    QVERIFY2(killed, "the row was never caught while it was written");
+    const qint64 torn = recordSize();
+    qInfo("killed with %lld bytes of the record written", torn);
+
+    // The next draw, in a program started again.
+    QVERIFY(run.start(run.filePath("names")));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    const MainWindowSpots spots(window.geometry);
+    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
+                    20000));
+    clickAt(spots.drawButton());
+    QVERIFY(waitFor([&] { return recordSize() > torn + NameBytes; }, 30000));
+    QTest::qWait(500);
+    clickAt(spots.exitPicture());
+    QVERIFY(run.waitForExit(10000));
+
+    int status = -1;
+    const QString out =
+        runCommand(run.filePath("names"), {QStringLiteral("--verify")}, 60000, &status);
+    const QStringList lines = out.split(u'\n');
+    QStringList english;
+    for (const QString &line : lines) {
+        if (line.startsWith(QStringLiteral("line ")) || line.startsWith(QStringLiteral("the "))) {
+            english.append(line.left(160));
+        }
+    }
+    qInfo("names --verify after the crash:\n%s", qPrintable(english.join(u'\n')));
+    QCOMPARE(status, 1);
+    const int tornLine = 1 + int(record::parseDrawRecord(fileBytes(run.filePath("draws.csv"))).rows.size() - 1);
+    QVERIFY(out.contains(QStringLiteral("line %1: INCOMPLETE: the line is incomplete (the program "
+                                        "stopped while writing it)")
+                             .arg(tornLine)));
+    QVERIFY(out.contains(QStringLiteral("line %1: holds: the result follows from the seed")
+                             .arg(tornLine + 1)));
 }
 
 END_TO_END_MAIN(TestEndToEndRecord)

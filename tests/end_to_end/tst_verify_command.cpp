@@ -2,13 +2,20 @@
 // machine without a display, on good, tampered and malformed records.
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
+#include "tests/support/chained_record.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,8 +73,7 @@ QByteArray goodRecord(const QStringList &names)
     const double n = record::numberFromDecidingValue(9, k2);
     const record::DrawRow numberRow =
         record::numberRow(QDateTime::currentDateTime(), second, k2, "9", 9, QString::number(n));
-    return record::recordStart() + record::csvLine(namesRow.fields()) +
-           record::csvLine(numberRow.fields());
+    return testsupport::chainedRecord({namesRow, numberRow});
 }
 
 } // namespace
@@ -80,6 +86,8 @@ private slots:
     void verifyTellsGoodFromBad_data();
     void verifyTellsGoodFromBad();
     void aPublicSeedWithoutItsTextIsRefused();
+    void aPublicSeedThatCannotBeAnnouncedIsRefused();
+    void aRecordOfAnySizeEndsInBoundedTimeAndMemory();
 };
 
 void TestVerifyCommand::verifyTellsGoodFromBad_data()
@@ -102,7 +110,16 @@ void TestVerifyCommand::verifyTellsGoodFromBad_data()
     QTest::newRow("names, no record") << "names"
                                       << "missing" << 1 << "cannot read the record";
     QTest::newRow("names, the list edited since") << "names"
-                                                  << "edited" << 0 << "have changed since";
+                                                  << "edited" << 2 << "have changed since";
+    QTest::newRow("names, no names file beside it") << "names"
+                                                    << "no names" << 2 << "NOT CHECKED";
+    QTest::newRow("names, only the other program's rows")
+        << "names"
+        << "numbers only" << 2 << "the record holds no names draw";
+    QTest::newRow("number, a FIFO") << "number"
+                                    << "fifo" << 1 << "not a plain file";
+    QTest::newRow("number, a folder") << "number"
+                                      << "folder" << 1 << "not a plain file";
 }
 
 void TestVerifyCommand::verifyTellsGoodFromBad()
@@ -135,17 +152,31 @@ void TestVerifyCommand::verifyTellsGoodFromBad()
         changed[at] = changed[at] == '0' ? '1' : '0';
         bytes.replace(lines[2], changed);
     } else if (record == "malformed") {
-        bytes.insert(bytes.indexOf(lines[2]), "\"a record, never closed\r\n");
+        bytes.insert(bytes.indexOf(lines[2]), "a \"quote\" in a field without quotes\r\n");
+    } else if (record == "numbers only") {
+        bytes.remove(bytes.indexOf(lines[1]), lines[1].size() + 1);
+        // The number row, alone, chained to the header and numbered 1.
+        bytes = testsupport::chainedRecord(
+            {record::DrawRow::fromFields(record::parseDrawRecord(bytes).rows[0].fields)});
+    } else if (record == "no names") {
+        QFile::remove(dir.filePath("names.txt"));
     }
-    if (record != "missing") {
-        write(record::drawRecordPath(dir.path()), bytes);
+    const QString recordPath = record::drawRecordPath(dir.path());
+    if (record == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(recordPath).constData(), 0644), 0);
+    } else if (record == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("draws.csv"));
+    } else if (record != "missing") {
+        write(recordPath, bytes);
     }
     const Outcome outcome = run(dir, program, {QStringLiteral("--verify")});
     QVERIFY2(outcome.out.contains(said), qPrintable(outcome.out));
     QCOMPARE(outcome.status, status);
     // Arabic first, then English.
     QVERIFY2(outcome.out.startsWith(QStringLiteral("السطر")) ||
-                 outcome.out.startsWith(QStringLiteral("تعذّرت")),
+                 outcome.out.startsWith(QStringLiteral("تعذّرت")) ||
+                 outcome.out.startsWith(QStringLiteral("ليس")) ||
+                 outcome.out.startsWith(QStringLiteral("لا شيء")),
              qPrintable(outcome.out));
 
     // The same with the record named on the command line, from another folder.
@@ -167,6 +198,80 @@ void TestVerifyCommand::aPublicSeedWithoutItsTextIsRefused()
         QVERIFY2(outcome.out.contains(QStringLiteral("--public-seed needs a text after it")),
                  qPrintable(outcome.out));
     }
+}
+
+void TestVerifyCommand::aPublicSeedThatCannotBeAnnouncedIsRefused()
+{
+    QTemporaryDir dir;
+    for (const QString &program : {QStringLiteral("names"), QStringLiteral("number")}) {
+        const Outcome empty = run(dir, program, {QStringLiteral("--public-seed=")});
+        QCOMPARE(empty.status, 2);
+        QVERIFY2(empty.out.contains(QStringLiteral("the public seed is empty")),
+                 qPrintable(empty.out));
+        const Outcome lines = run(dir, program, {QStringLiteral("--public-seed"), "a\nb"});
+        QCOMPARE(lines.status, 2);
+        // Bytes that are not UTF-8, as a shell passes them.
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("exec \"$0\" --public-seed \"$(printf 'caf\\351')\""),
+                     dir.filePath(program)});
+        QVERIFY(shell.waitForFinished(20000));
+        QCOMPARE(shell.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(shell.readAllStandardError())
+                    .contains(QStringLiteral("the public seed is not UTF-8 text")));
+    }
+}
+
+void TestVerifyCommand::aRecordOfAnySizeEndsInBoundedTimeAndMemory()
+{
+    QTemporaryDir dir;
+    const Outcome zero = run(dir, "names", {QStringLiteral("--verify"), "/dev/zero"});
+    QCOMPARE(zero.status, 1);
+    QVERIFY2(zero.out.contains(QStringLiteral("not a plain file")), qPrintable(zero.out));
+
+    // 200 MB without a single line end.
+    const QString zeros = dir.filePath("zeros.csv");
+    QFile file(zeros);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(200 * 1024 * 1024));
+    file.close();
+    const Outcome big = run(dir, "names", {QStringLiteral("--verify"), zeros});
+    QCOMPARE(big.status, 1);
+    QVERIFY2(big.out.contains(QStringLiteral("line 1: MALFORMED")), qPrintable(big.out.left(500)));
+
+    // A row whose winner is 40 MB long, as a list of very long names gives,
+    // written in pieces: the check's process starts as a copy of this one,
+    // which must stay small for the check's own memory to show.
+    const QString longRow = dir.filePath("long.csv");
+    {
+        const record::DrawSeed seed = record::SystemSeedSource().nextSeed();
+        const quint64 k = record::decidingValue(seed.bytes);
+        QFile out(longRow);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(record::recordStart());
+        out.write(record::recordTime(QDateTime::currentDateTime()).toLatin1() + ",names,1," +
+                  QByteArray(64, 'a') + ",,,,," + seed.bytes.toHex() + "," +
+                  QByteArray::number(k) + ",1,");
+        const QByteArray piece(64 * 1024, 'x');
+        for (int i = 0; i < 640; ++i) {
+            out.write(piece);
+        }
+        out.write(",1," + QCryptographicHash::hash(record::recordHeaderLine(),
+                                                  QCryptographicHash::Sha256)
+                              .toHex() +
+                  "\r\n");
+    }
+    const Outcome read = run(dir, "names", {QStringLiteral("--verify"), longRow});
+    QCOMPARE(read.status, 2);
+    QVERIFY2(read.out.contains(QStringLiteral("line 2: NOT CHECKED: the result follows")),
+             qPrintable(read.out.left(500)));
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's own memory hides the program's");
+#endif
+    // Neither the long line nor the long field is held whole.
+    struct rusage children = {};
+    QCOMPARE(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    QVERIFY2(children.ru_maxrss < 64 * 1024, qPrintable(QString::number(children.ru_maxrss)));
 }
 
 QTEST_GUILESS_MAIN(TestVerifyCommand)

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -145,6 +146,7 @@ private slots:
     void aWriteOrFlushThatFailsPartWayIsCutOffAgain_data();
     void aWriteOrFlushThatFailsPartWayIsCutOffAgain();
     void namesOfATextAreWrittenInOneWrite();
+    void anAppendWaitsForAnotherWritersLock();
     void namesInText_data();
     void namesInText();
     void theEncodingReadAtStartIsKeptUntilTheFileChanges();
@@ -264,6 +266,26 @@ void TestNamesFileFaults::namesOfATextAreWrittenInOneWrite()
     QCOMPARE(writes, 1);
     QCOMPARE(readBytes(path), "Ali\r\n" + encodedLines(names, "windows-1256"));
     QCOMPARE(names::loadNames(path), QStringList{"Ali"} + names);
+}
+
+void TestNamesFileFaults::anAppendWaitsForAnotherWritersLock()
+{
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    writeBytes(path, "Ali\r\n");
+    names::NamesFileState state = names::loadNamesFile(path).state;
+    const int other = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
+    QVERIFY(other >= 0);
+    QCOMPARE(::flock(other, LOCK_EX), 0);
+    // Another copy appends while this one would: it waits for the lock.
+    auto appending = std::async(std::launch::async, [&] {
+        return names::appendNames(path, {u"سارة"_qs}, state);
+    });
+    QCOMPARE(appending.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    QCOMPARE(::write(other, "Omar\r\n", 6), ssize_t(6));
+    ::close(other);
+    QCOMPARE(appending.get(), AppendResult::Saved);
+    QCOMPARE(names::loadNames(path), (QStringList{"Ali", "Omar", u"سارة"_qs}));
 }
 
 void TestNamesFileFaults::namesInText_data()

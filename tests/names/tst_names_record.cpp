@@ -166,9 +166,12 @@ void TestNamesRecord::aPublicSeedGivesTheSameWinnersInTwoRuns()
         }
         winners.append(shown);
         records.append(w.rows());
+        // Without the names file beside it, nothing contradicts the record,
+        // but the list is not checked.
         const record::VerifyReport report =
             record::verifyDrawRecord(w.recordBytes(), "names", nullptr);
-        QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
+        QVERIFY2(report.status() == record::RecordNotFullyChecked && report.failed == 0,
+                 qPrintable(report.lines.join(u'\n')));
     }
     QCOMPARE(winners[1], winners[0]);
     QCOMPARE(records[0].size(), 4);

@@ -92,6 +92,8 @@ void TestNumberOnScreen::theResultStaysWholeBetweenTheButtons_data()
     QTest::newRow("-5") << "-5" << testsupport::seedForNumber(-5, -3) << true;
     QTest::newRow("-5 gives 0") << "-5" << testsupport::seedForNumber(-5, 0) << true;
     QTest::newRow("1e308") << "1e308" << testsupport::seedForFraction(0.5, 0.6) << false;
+    // Sixteen digits, each of them shown.
+    QTest::newRow("2^53") << "9007199254740992" << top << false;
 }
 
 void TestNumberOnScreen::theResultStaysWholeBetweenTheButtons()
@@ -121,6 +123,10 @@ void TestNumberOnScreen::theResultStaysWholeBetweenTheButtons()
     form.chooseButton.button()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!form.tickTimer.isEnabled(), 5000);
     QCOMPARE(form.resultLabel.caption(), shown);
+    if (maximum == QLatin1String("9007199254740992")) {
+        QCOMPARE(shown.trimmed().size(), 16);
+        QVERIFY(!shown.contains(u'E'));
+    }
     QTest::qWait(100);
 
     QLabel *number = form.resultLabel.label();

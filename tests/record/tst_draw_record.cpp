@@ -1,6 +1,10 @@
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
+#include "record/draw_verify.h"
+#include "record/record_append.h"
+#include "tests/support/chained_record.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +12,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -120,6 +129,9 @@ private slots:
     void aFailedAppendLeavesTheFileAsItWas();
     void theRecorderWritesOffTheShowsThread();
     void aFailureIsKeptAndLaterRowsStillTry();
+    void writersTogetherKeepTheNumbersAndTheChainWhole();
+    void aWriterWaitsForTheLockAndItsCutBackRemovesOnlyItsOwnBytes();
+    void aTornEndGetsALineEndBeforeTheNextRow();
 };
 
 void TestDrawRecord::aNewRecordStartsWithTheMarkAndTheHeader()
@@ -129,16 +141,20 @@ void TestDrawRecord::aNewRecordStartsWithTheMarkAndTheHeader()
     const DrawRow first = sampleNamesRow(QStringLiteral("سارة"));
     QVERIFY(appendDrawRow(path, first));
     QVERIFY(appendDrawRow(path, sampleNamesRow(QStringLiteral("عمر"))));
-    const QByteArray expected =
-        "\xEF\xBB\xBF"
+    const QByteArray header =
         "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
-        "position,result\r\n"
-        "2026-12-19T09:15:02.250+03:00,names,3," +
-        QByteArray(64, 'a') + ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
-        QStringLiteral("سارة").toUtf8() + "\r\n" + "2026-12-19T09:15:02.250+03:00,names,3," +
-        QByteArray(64, 'a') + ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
-        QStringLiteral("عمر").toUtf8() + "\r\n";
-    QCOMPARE(readAll(path), expected);
+        "position,result,draw,previous";
+    const auto sha = [](const QByteArray &line) {
+        return QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex();
+    };
+    const QByteArray firstRow = "2026-12-19T09:15:02.250+03:00,names,3," + QByteArray(64, 'a') +
+                                ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
+                                QStringLiteral("سارة").toUtf8() + ",1," + sha(header);
+    const QByteArray secondRow = "2026-12-19T09:15:02.250+03:00,names,3," + QByteArray(64, 'a') +
+                                 ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
+                                 QStringLiteral("عمر").toUtf8() + ",2," + sha(firstRow);
+    QCOMPARE(readAll(path), "\xEF\xBB\xBF" + header + "\r\n" + firstRow + "\r\n" + secondRow +
+                                "\r\n");
 }
 
 void TestDrawRecord::fieldsAreQuotedTheStandardWay_data()
@@ -153,6 +169,15 @@ void TestDrawRecord::fieldsAreQuotedTheStandardWay_data()
     QTest::newRow("a lone quote") << QStringLiteral("\"") << QByteArray("\"\"\"\"");
     QTest::newRow("empty") << QString() << QByteArray();
     QTest::newRow("blanks stay") << QStringLiteral("  ") << QByteArray("  ");
+    // What a spreadsheet would take for a formula or a sign stays text.
+    QTest::newRow("=") << QStringLiteral("=1+1") << QByteArray("'=1+1");
+    QTest::newRow("+ and a comma") << QStringLiteral("+SUM(1,2)") << QByteArray("\"'+SUM(1,2)\"");
+    QTest::newRow("-") << QStringLiteral("-5") << QByteArray("'-5");
+    QTest::newRow("@") << QStringLiteral("@x") << QByteArray("'@x");
+    QTest::newRow("a tab") << QStringLiteral("\tx") << QByteArray("'\tx");
+    QTest::newRow("a CR") << QStringLiteral("\rx") << QByteArray("\"'\rx\"");
+    QTest::newRow("an apostrophe") << QStringLiteral("'x") << QByteArray("''x");
+    QTest::newRow("= further in") << QStringLiteral("a=b") << QByteArray("a=b");
 }
 
 void TestDrawRecord::fieldsAreQuotedTheStandardWay()
@@ -166,22 +191,23 @@ void TestDrawRecord::rowsReadBackAsWritten()
 {
     QTemporaryDir dir;
     const QString path = drawRecordPath(dir.path());
-    const QStringList winners = {QStringLiteral("Omar, \"the\" first"), QStringLiteral("سطر\nثان"),
-                                 QString(), QStringLiteral("\uFEFFليلى")};
+    const QStringList winners = {QStringLiteral("Omar, \"the\" first"),
+                                 QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"), QString(),
+                                 QStringLiteral("\uFEFFليلى"), QStringLiteral("'quoted")};
     for (const QString &winner : winners) {
         QVERIFY(appendDrawRow(path, sampleNamesRow(winner)));
     }
     const ParsedRecord record = parseDrawRecord(readAll(path));
     QVERIFY(record.headerOk);
     QCOMPARE(record.rows.size(), winners.size());
-    QList<qsizetype> lines;
     for (qsizetype i = 0; i < winners.size(); ++i) {
         QVERIFY(record.rows[i].problem.isEmpty());
-        QCOMPARE(record.rows[i].fields, sampleNamesRow(winners[i]).fields());
-        lines.append(record.rows[i].line);
+        const DrawRow read = DrawRow::fromFields(record.rows[i].fields);
+        QCOMPARE(read.fields().mid(0, UnnumberedColumns),
+                 sampleNamesRow(winners[i]).fields().mid(0, UnnumberedColumns));
+        QCOMPARE(read.draw, QString::number(i + 1));
+        QCOMPARE(record.rows[i].line, i + 2);
     }
-    // The name with a line end takes two lines of the file.
-    QCOMPARE(lines, (QList<qsizetype>{2, 3, 5, 6}));
 }
 
 void TestDrawRecord::timeHasMillisecondsAndTheOffset()
@@ -239,7 +265,7 @@ void TestDrawRecord::aFailedAppendLeavesTheFileAsItWas()
     QFETCH(QString, fault);
     QTemporaryDir dir;
     const QString path = drawRecordPath(dir.path());
-    const QByteArray earlier = recordStart() + csvLine(sampleNamesRow("سارة").fields());
+    const QByteArray earlier = testsupport::chainedRecord({sampleNamesRow("سارة")});
     std::optional<Unchangeable> locked;
     std::optional<FileSizeLimit> limit;
     if (fault == "dev-full") {
@@ -265,7 +291,8 @@ void TestDrawRecord::aFailedAppendLeavesTheFileAsItWas()
 
     QElapsedTimer clock;
     clock.start();
-    const bool saved = appendDrawRow(path, sampleNamesRow(QStringLiteral("عمر")));
+    RecordAppender appender(path);
+    const bool saved = appender.append(sampleNamesRow(QStringLiteral("عمر")));
     const qint64 took = clock.elapsed();
     limit.reset();
     QVERIFY(!saved);
@@ -278,10 +305,15 @@ void TestDrawRecord::aFailedAppendLeavesTheFileAsItWas()
         QCOMPARE(QFileInfo(path).size(), 0);
     }
     locked.reset();
-    // The next append, with the fault gone, starts where the last whole row ended.
+    // The next append, with the fault gone, starts where the last whole row
+    // ended; the draw that was lost keeps its number, so that the gap shows.
     if (fault == "full mid-row" || fault == "read-only file") {
-        QVERIFY(appendDrawRow(path, sampleNamesRow(QStringLiteral("ليلى"))));
-        QCOMPARE(readAll(path), earlier + csvLine(sampleNamesRow("ليلى").fields()));
+        QVERIFY(appender.append(sampleNamesRow(QStringLiteral("ليلى"))));
+        RecordReader reader(earlier);
+        RecordTail tail = RecordTail::of(reader);
+        DrawRow next = sampleNamesRow(QStringLiteral("ليلى"));
+        QCOMPARE(readAll(path), earlier + tail.chain(next, 2));
+        QCOMPARE(next.draw, QStringLiteral("3"));
     }
 }
 
@@ -324,6 +356,91 @@ void TestDrawRecord::aFailureIsKeptAndLaterRowsStillTry()
     QCOMPARE(recorder.written(), 1);
     // A later row that went in does not hide the one that did not.
     QVERIFY(recorder.hasFailed());
+}
+
+void TestDrawRecord::writersTogetherKeepTheNumbersAndTheChainWhole()
+{
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    constexpr int Writers = 3;
+    constexpr int Rows = 20;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w) {
+        writers.emplace_back([&path] {
+            RecordAppender appender(path);
+            for (int i = 0; i < Rows; ++i) {
+                appender.append(sampleNamesRow(QStringLiteral("عمر")));
+            }
+        });
+    }
+    for (std::thread &writer : writers) {
+        writer.join();
+    }
+    const VerifyReport report = verifyDrawRecord(readAll(path), "names", nullptr);
+    QCOMPARE(report.breaks, 0);
+    QCOMPARE(report.incomplete, 0);
+    QCOMPARE(report.lost, quint64(0));
+    QCOMPARE(report.headDraw, quint64(Writers * Rows));
+    QCOMPARE(parseDrawRecord(readAll(path)).rows.size(), Writers * Rows);
+}
+
+void TestDrawRecord::aWriterWaitsForTheLockAndItsCutBackRemovesOnlyItsOwnBytes()
+{
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const QByteArray earlier = testsupport::chainedRecord({sampleNamesRow("سارة")});
+    writeFile(path, earlier);
+
+    std::atomic<bool> otherDone{false};
+    std::optional<std::thread> other;
+    bool otherWaited = false;
+    DiskCalls full;
+    // The disk fills in the middle of this writer's row while another one
+    // wants to append.
+    full.write = [&](int fd, const char *bytes, qint64 size) -> qint64 {
+        if (other) {
+            return qint64(::write(fd, bytes, size_t(size)));
+        }
+        other.emplace([&] {
+            appendDrawRow(path, sampleNamesRow(QStringLiteral("ليلى")));
+            otherDone = true;
+        });
+        QThread::msleep(200);
+        otherWaited = !otherDone;
+        (void)::write(fd, bytes, size_t(size / 2));
+        errno = ENOSPC;
+        return -1;
+    };
+    RecordAppender writer(path, full);
+    QVERIFY(!writer.append(sampleNamesRow(QStringLiteral("عمر"))));
+    other->join();
+    QVERIFY(otherWaited);
+    RecordReader reader(earlier);
+    RecordTail tail = RecordTail::of(reader);
+    DrawRow next = sampleNamesRow(QStringLiteral("ليلى"));
+    // The other writer's row is whole, right after the last whole row.
+    QCOMPARE(readAll(path), earlier + tail.chain(next));
+    // The writer that lost its draw skips its number when it writes again.
+    QVERIFY(writer.append(sampleNamesRow(QStringLiteral("عمر"))));
+    QCOMPARE(DrawRow::fromFields(parseDrawRecord(readAll(path)).rows.last().fields).draw,
+             QStringLiteral("3"));
+}
+
+void TestDrawRecord::aTornEndGetsALineEndBeforeTheNextRow()
+{
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const QByteArray torn = "2026-12-19T09:15:02.250+03:00,names,3,aaaa";
+    const QByteArray earlier = testsupport::chainedRecord({sampleNamesRow("سارة")}) + torn;
+    writeFile(path, earlier);
+    QVERIFY(appendDrawRow(path, sampleNamesRow(QStringLiteral("عمر"))));
+    const QByteArray bytes = readAll(path);
+    QVERIFY(bytes.startsWith(earlier + "\r\n"));
+    const DrawRow row = DrawRow::fromFields(parseDrawRecord(bytes).rows.last().fields);
+    QCOMPARE(row.result, QStringLiteral("عمر"));
+    QCOMPARE(row.draw, QStringLiteral("3"));
+    QCOMPARE(row.previous,
+             QString::fromLatin1(QCryptographicHash::hash(torn, QCryptographicHash::Sha256).toHex()));
 }
 
 QTEST_GUILESS_MAIN(TestDrawRecord)

@@ -42,6 +42,8 @@ private slots:
     void derivationMatchesAnIndependentTool();
     void winnerIndexAtTheEdges_data();
     void winnerIndexAtTheEdges();
+    void numberAtTheEdges_data();
+    void numberAtTheEdges();
     void publicSeedMatchesAnIndependentTool_data();
     void publicSeedMatchesAnIndependentTool();
     void aPublicSeedGivesTheSameSeedsInEveryRun();
@@ -116,6 +118,33 @@ void TestDrawSeed::winnerIndexAtTheEdges()
     QFETCH(quint64, k);
     QFETCH(quint64, index);
     QCOMPARE(winnerIndex(count, k), index);
+}
+
+void TestDrawSeed::numberAtTheEdges_data()
+{
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<quint64>("k");
+    QTest::addColumn<double>("number");
+    const quint64 top = DecidingRange - 1;
+    // Whole maxima in whole numbers: never above the maximum.
+    QTest::newRow("2^53 at the largest k") << 9007199254740992.0 << top << 9007199254740992.0;
+    QTest::newRow("2^52 at the largest k") << 4503599627370496.0 << top << 4503599627370496.0;
+    QTest::newRow("2^53 at k 0") << 9007199254740992.0 << quint64(0) << 1.0;
+    QTest::newRow("9 at the largest k") << 9.0 << top << 9.0;
+    QTest::newRow("16 digits") << 9007199254740991.0 << quint64(5203515977234056) << 5203515977234056.0;
+    // Other maxima keep the formula in doubles.
+    QTest::newRow("5.5 at the largest k") << 5.5 << top << 6.0;
+    QTest::newRow("-5 at k 0") << -5.0 << quint64(0) << 1.0;
+    QTest::newRow("-5 at the largest k") << -5.0 << top << -3.0;
+    QTest::newRow("0.5 at k 0") << 0.5 << quint64(0) << 1.0;
+}
+
+void TestDrawSeed::numberAtTheEdges()
+{
+    QFETCH(double, maximum);
+    QFETCH(quint64, k);
+    QFETCH(double, number);
+    QCOMPARE(numberFromDecidingValue(maximum, k), number);
 }
 
 void TestDrawSeed::publicSeedMatchesAnIndependentTool_data()

@@ -1,8 +1,12 @@
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
+#include "record/record_append.h"
+#include "record/record_reader.h"
+#include "tests/support/chained_record.h"
 #include "values/values.h"
 
+#include <QCryptographicHash>
 #include <QTest>
 
 using namespace record;
@@ -51,11 +55,38 @@ DrawRow numberDraw(const DrawSeed &seed, const QString &maximumText)
 
 QByteArray recordOf(const QList<DrawRow> &rows)
 {
-    QByteArray bytes = recordStart();
-    for (const DrawRow &row : rows) {
-        bytes += csvLine(row.fields());
+    return testsupport::chainedRecord(rows);
+}
+
+// The record's lines without their line ends, the header first.
+QList<QByteArray> linesOf(const QByteArray &record)
+{
+    QList<QByteArray> lines = record.split('\n');
+    lines.removeLast();
+    for (QByteArray &line : lines) {
+        line.chop(1);
+    }
+    return lines;
+}
+
+QByteArray joined(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines) {
+        bytes += line + "\r\n";
     }
     return bytes;
+}
+
+bool saysOnLine(const VerifyReport &report, int line, const QString &words)
+{
+    const QString start = QStringLiteral("line %1: ").arg(line);
+    for (const QString &text : report.lines) {
+        if (text.startsWith(start) && text.contains(words)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Three names draws (one with the public seed) and two number draws.
@@ -90,6 +121,15 @@ private slots:
     void withoutANamesFileTheDrawsAreStillChecked();
     void aMalformedRowIsToldByItsLine_data();
     void aMalformedRowIsToldByItsLine();
+    void aChangedRecordIsNamedAtItsFirstBreak_data();
+    void aChangedRecordIsNamedAtItsFirstBreak();
+    void aLostDrawIsAGapInAWholeChain();
+    void aTornLineIsIncompleteAndTheRowsAfterItAreChecked();
+    void anUnnumberedRecordContinuesInTheNewFormat();
+    void nothingToCheckIsNotHolding();
+    void anyListVerifies_data();
+    void anyListVerifies();
+    void aPublicSeedUsedAgainIsNoted();
 };
 
 void TestDrawVerify::aGoodRecordHolds_data()
@@ -105,12 +145,18 @@ void TestDrawVerify::aGoodRecordHolds()
     QFETCH(QString, program);
     QFETCH(int, checked);
     const values::PackedTexts names = packed(Names);
-    const VerifyReport report = verifyDrawRecord(recordOf(goodRows()), program, &names);
+    const QByteArray bytes = recordOf(goodRows());
+    const VerifyReport report = verifyDrawRecord(bytes, program, &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
     QCOMPARE(report.checked, checked);
     QCOMPARE(report.listChanged, 0);
-    // Two lines, Arabic then English, for each row, and two that sum up.
-    QCOMPARE(report.lines.size(), 2 * checked + 2);
+    // Two lines, Arabic then English, for each row, two that sum up and two
+    // with the record's head: the last draw's number and its line's hash.
+    QCOMPARE(report.lines.size(), 2 * checked + 4);
+    const QByteArray last = linesOf(bytes).last();
+    QCOMPARE(report.lines.last(),
+             QStringLiteral("head of the record: draw 5, %1")
+                 .arg(QCryptographicHash::hash(last, QCryptographicHash::Sha256).toHex().left(16)));
     QVERIFY(report.lines[0].startsWith(QStringLiteral("السطر ")));
     QVERIFY(report.lines[1].startsWith(QStringLiteral("line ")));
     QVERIFY(report.lines[1].contains(QStringLiteral(": holds: the result follows from the seed")));
@@ -185,8 +231,10 @@ void TestDrawVerify::aChangedListIsToldApartFromAWrongDraw()
     edited[1] = QStringLiteral("عمر");
     const values::PackedTexts names = packed(edited + QStringList{QStringLiteral("added later")});
     const VerifyReport report = verifyDrawRecord(recordOf(goodRows()), "names", &names);
-    QVERIFY(report.holds());
+    QCOMPARE(report.status(), RecordNotFullyChecked);
+    QCOMPARE(report.failed, 0);
     QCOMPARE(report.listChanged, 3);
+    QVERIFY(report.lines[1].contains(QStringLiteral(": NOT CHECKED: ")));
     QVERIFY(report.lines[1].contains(QStringLiteral("have changed since the draw")));
 
     // Names added after a draw leave its first entries, and its fingerprint, as they were.
@@ -197,9 +245,13 @@ void TestDrawVerify::aChangedListIsToldApartFromAWrongDraw()
 void TestDrawVerify::withoutANamesFileTheDrawsAreStillChecked()
 {
     const VerifyReport report = verifyDrawRecord(recordOf(goodRows()), "names", nullptr);
-    QVERIFY(report.holds());
+    QCOMPARE(report.status(), RecordNotFullyChecked);
     QCOMPARE(report.checked, 3);
+    QVERIFY(report.lines[1].contains(QStringLiteral(": NOT CHECKED: ")));
     QVERIFY(report.lines[1].contains(QStringLiteral("there is no names.txt")));
+    for (const QString &line : report.lines) {
+        QVERIFY2(!line.contains(QStringLiteral("holds")), qPrintable(line));
+    }
 }
 
 void TestDrawVerify::aMalformedRowIsToldByItsLine_data()
@@ -208,7 +260,7 @@ void TestDrawVerify::aMalformedRowIsToldByItsLine_data()
     QTest::addColumn<int>("line");
     const QByteArray good = recordOf(goodRows());
     const QByteArray start = recordStart();
-    const QByteArray row = csvLine(goodRows()[0].fields());
+    const QByteArray row = recordOf({goodRows()[0]}).mid(start.size());
     QTest::newRow("no byte order mark") << good.mid(3) << 1;
     QTest::newRow("another header") << QByteArray("\xEF\xBB\xBFtime,program\r\n") + row << 1;
     QTest::newRow("an empty file") << QByteArray() << 1;
@@ -246,6 +298,174 @@ void TestDrawVerify::aMalformedRowIsToldByItsLine()
                 (report.lines[i].startsWith(arabic) && report.lines[i + 1].startsWith(english));
     }
     QVERIFY2(found, qPrintable(report.lines.join(u'\n')));
+}
+
+void TestDrawVerify::aChangedRecordIsNamedAtItsFirstBreak_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("words");
+    // Rows 1 to 5 of the good record, as they stand after the change.
+    QTest::newRow("a row removed") << QList<int>{1, 2, 4, 5} << 4 << "removed before this line (draw 3)";
+    QTest::newRow("re-runs removed, the chosen one kept")
+        << QList<int>{1, 2, 5} << 4 << "removed before this line (draw 3–4)";
+    QTest::newRow("a row moved to the end") << QList<int>{2, 3, 4, 5, 1} << 2 << "removed";
+    QTest::newRow("a row copied") << QList<int>{1, 2, 3, 3, 4, 5} << 5 << "inserted, moved or copied";
+    QTest::newRow("two rows swapped") << QList<int>{1, 3, 2, 4, 5} << 3 << "removed";
+    QTest::newRow("a row edited") << QList<int>{1, -2, 3, 4, 5} << 4 << "was changed";
+}
+
+void TestDrawVerify::aChangedRecordIsNamedAtItsFirstBreak()
+{
+    QFETCH(QList<int>, order);
+    QFETCH(int, line);
+    QFETCH(QString, words);
+    const QList<QByteArray> lines = linesOf(recordOf(goodRows()));
+    QList<QByteArray> changed{lines[0]};
+    for (const int row : order) {
+        QByteArray text = lines[qAbs(row)];
+        if (row < 0) {
+            // Another time of day: the row still holds on its own.
+            text.replace(11, 2, text.mid(11, 2) == "00" ? "01" : "00");
+        }
+        changed.append(text);
+    }
+    const values::PackedTexts names = packed(Names);
+    for (const QString &program : {QStringLiteral("names"), QStringLiteral("number")}) {
+        const VerifyReport report = verifyDrawRecord(joined(changed), program, &names);
+        QCOMPARE(report.status(), RecordDoesNotHold);
+        QCOMPARE(report.failed, 0);
+        QVERIFY2(saysOnLine(report, line, QStringLiteral("CHAIN BROKEN: ") ) &&
+                     saysOnLine(report, line, words),
+                 qPrintable(report.lines.join(u'\n')));
+        QVERIFY(report.lines.at(report.lines.size() - 3)
+                    .contains(QStringLiteral("the first break is on line %1").arg(line)));
+    }
+}
+
+void TestDrawVerify::aLostDrawIsAGapInAWholeChain()
+{
+    QList<DrawRow> rows = goodRows();
+    RecordTail tail = RecordTail::ofNewRecord();
+    QByteArray bytes = recordStart();
+    bytes += tail.chain(rows[0]);
+    // The second draw's row could not be written: the third takes number 3.
+    bytes += tail.chain(rows[2], 2);
+    const values::PackedTexts names = packed(Names);
+    const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
+    QCOMPARE(report.status(), RecordNotFullyChecked);
+    QCOMPARE(report.lost, quint64(1));
+    QVERIFY(saysOnLine(report, 3, QStringLiteral("LOST DRAWS: no row holds draw 2")));
+    QVERIFY(saysOnLine(report, 3, QStringLiteral(": holds: ")));
+    QVERIFY(report.lines.at(report.lines.size() - 3).contains(QStringLiteral("1 lost draw")));
+}
+
+void TestDrawVerify::aTornLineIsIncompleteAndTheRowsAfterItAreChecked()
+{
+    const QByteArray good = recordOf(goodRows());
+    RecordReader goodReader(good);
+    RecordTail goodTail = RecordTail::of(goodReader);
+    DrawRow sixth = namesDraw(seedNumbered(9), {QStringLiteral("سارة")});
+    const QByteArray whole = goodTail.chain(sixth).chopped(2);
+    const qsizetype winner = whole.indexOf(sixth.result.toUtf8());
+    QVERIFY(winner > 0 && sixth.result.toUtf8().at(0) & 0x80);
+    // Cut inside the winner's first letter, inside a field, and inside the hash.
+    for (const qsizetype cut : {winner + 1, qsizetype(40), whole.size() - 10}) {
+        QByteArray torn = good + whole.left(cut);
+        RecordReader reader(torn);
+        RecordTail tail = RecordTail::of(reader);
+        QVERIFY(!tail.endsWithLineEnd);
+        DrawRow next = goodRows()[2];
+        torn += tail.chain(next);
+        const values::PackedTexts names = packed(Names);
+        const VerifyReport report = verifyDrawRecord(torn, "names", &names);
+        QCOMPARE(report.status(), RecordDoesNotHold);
+        QCOMPARE(report.incomplete, 1);
+        QCOMPARE(report.breaks, 0);
+        QVERIFY2(saysOnLine(report, 7, QStringLiteral(
+                                           "INCOMPLETE: the line is incomplete (the program "
+                                           "stopped while writing it)")),
+                 qPrintable(report.lines.join(u'\n')));
+        // The torn draw keeps its number; the honest draw after it holds.
+        QCOMPARE(next.draw, QStringLiteral("7"));
+        QVERIFY(saysOnLine(report, 8, QStringLiteral(": holds: ")));
+    }
+}
+
+void TestDrawVerify::anUnnumberedRecordContinuesInTheNewFormat()
+{
+    QByteArray bytes = QByteArray("\xEF\xBB\xBF") + UnnumberedRecordHeader + "\r\n";
+    const QList<DrawRow> rows = goodRows();
+    for (const DrawRow &row : rows.mid(0, 2)) {
+        bytes += csvLine(row.fields().mid(0, UnnumberedColumns));
+    }
+    RecordReader reader(bytes);
+    RecordTail tail = RecordTail::of(reader);
+    DrawRow next = rows[2];
+    bytes += tail.chain(next);
+    QCOMPARE(next.draw, QStringLiteral("3"));
+    QCOMPARE(next.previous, QString::fromLatin1(QCryptographicHash::hash(
+                                linesOf(bytes)[2], QCryptographicHash::Sha256).toHex()));
+    const values::PackedTexts names = packed(Names);
+    const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
+    QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
+    QCOMPARE(report.checked, 2);
+    QCOMPARE(report.headDraw, quint64(3));
+    // An unnumbered row after the numbered ones is no row of either kind.
+    bytes += csvLine(rows[0].fields().mid(0, UnnumberedColumns));
+    QCOMPARE(verifyDrawRecord(bytes, "names", &names).status(), RecordDoesNotHold);
+}
+
+void TestDrawVerify::nothingToCheckIsNotHolding()
+{
+    const values::PackedTexts names = packed(Names);
+    for (const QByteArray &bytes :
+         {recordStart(), recordOf({goodRows()[1], goodRows()[3]})}) {
+        const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
+        QCOMPARE(report.status(), RecordNotFullyChecked);
+        QVERIFY(report.lines.at(report.lines.size() - 3)
+                    .contains(QStringLiteral("not everything was checked: the record holds no "
+                                             "names draw")));
+    }
+}
+
+void TestDrawVerify::anyListVerifies_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("a lone surrogate")
+        << QStringList{QString(QChar(0xD800)) + QStringLiteral("علي"),
+                       QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y")};
+    QTest::newRow("a NUL and U+FFFD")
+        << QStringList{QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString(QChar(0xFFFD))};
+    QTest::newRow("names a spreadsheet takes for formulas")
+        << QStringList{QStringLiteral("=1+1"), QStringLiteral("+SUM(1,2)"), QStringLiteral("@x"),
+                       QStringLiteral("'quoted"), QStringLiteral("-minus")};
+    QTest::newRow("a name longer than the reader keeps")
+        << QStringList{QString(3 * int(RecordReader::FieldKeepBytes) / 2, u'ع')};
+}
+
+void TestDrawVerify::anyListVerifies()
+{
+    QFETCH(QStringList, names);
+    const values::PackedTexts list = packed(names);
+    QList<DrawRow> rows;
+    for (int i = 0; i < 6; ++i) {
+        rows.append(namesDraw(seedNumbered(i), names));
+    }
+    const VerifyReport report = verifyDrawRecord(recordOf(rows), "names", &list);
+    QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n').left(2000)));
+    QCOMPARE(report.checked, 6);
+}
+
+void TestDrawVerify::aPublicSeedUsedAgainIsNoted()
+{
+    PublicSeedSource first(QStringLiteral("announced"));
+    PublicSeedSource again(QStringLiteral("announced"));
+    const QList<DrawRow> rows{namesDraw(first.nextSeed(), Names), namesDraw(again.nextSeed(), Names)};
+    const values::PackedTexts names = packed(Names);
+    const VerifyReport report = verifyDrawRecord(recordOf(rows), "names", &names);
+    QVERIFY(saysOnLine(report, 3, QStringLiteral("note: the same public seed and sequence number "
+                                                 "as line 2")));
 }
 
 QTEST_GUILESS_MAIN(TestDrawVerify)

@@ -116,6 +116,10 @@ void TestValues::numberText_data()
     QTest::newRow("tenth without binary noise") << 0.1 << " 0.1";
     QTest::newRow("third to fifteen digits") << 1.0 / 3.0 << " 0.333333333333333";
     QTest::newRow("fifteen whole digits") << 123456789012345.0 << " 123456789012345";
+    QTest::newRow("sixteen whole digits") << 5203515977234056.0 << " 5203515977234056";
+    QTest::newRow("2^53") << 9007199254740992.0 << " 9007199254740992";
+    QTest::newRow("-2^53") << -9007199254740992.0 << "-9007199254740992";
+    QTest::newRow("beyond 2^53") << 18014398509481984.0 << " 1.8014398509482E+16";
     QTest::newRow("1E+20") << 1e20 << " 1E+20";
     QTest::newRow("-1E+20") << -1e20 << "-1E+20";
     QTest::newRow("largest double") << DBL_MAX << " 1.79769313486232E+308";

@@ -1,0 +1,81 @@
+#ifndef RECORD_RECORD_APPEND_H
+#define RECORD_RECORD_APPEND_H
+
+#include "record/draw_record.h"
+#include "record/durable_append.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace record {
+
+// Where a record stands at its end: what its next row continues. Every line
+// after the header is a draw; a line that states no number (a row of the
+// unnumbered format, or one cut short by a crash) counts one more than the
+// line before it.
+struct RecordTail
+{
+    quint64 lastDraw = 0;
+    QByteArray lastLineSha256;
+    bool endsWithLineEnd = true;
+
+    // The tail of a record that holds only its start.
+    static RecordTail ofNewRecord();
+    // Reads a whole record from its start.
+    static RecordTail of(RecordReader &reader);
+
+    // Numbers the row one after the last draw (or after lowestDraw, where a
+    // draw that could not be written has taken that number), chains it to
+    // the last line and gives the bytes to append: the row with its CR LF,
+    // after a CR LF that first closes a line cut short. The tail then
+    // stands after the row.
+    QByteArray chain(DrawRow &row, quint64 lowestDraw = 0);
+    void follow(const RecordLine &line);
+};
+
+// The draw number that a numbered row states, if it is one.
+std::optional<quint64> statedDrawNumber(const RecordLine &line);
+
+// Appends the rows of one writer to a record that other programs may write
+// too. Each append takes the record's lock, reads where the record stands
+// (from memory when nobody else wrote since), writes and flushes the row and
+// cuts back a failed write, all before it lets the lock go: numbers and chain
+// stay whole, and a cut-back never removes another writer's row.
+class RecordAppender
+{
+public:
+    explicit RecordAppender(QString path, DiskCalls calls = {});
+
+    // True when the row is on the disk. A draw whose row could not be
+    // written keeps its number: the next row skips it, so the gap shows.
+    bool append(DrawRow row);
+    // The number that the last append gave its row, written or not.
+    quint64 lastNumber() const { return m_lastNumber; }
+
+private:
+    struct KnownEnd
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        RecordTail tail;
+    };
+
+    QString m_path;
+    DiskCalls m_calls;
+    quint64 m_lastNumber = 0;
+    std::optional<KnownEnd> m_known;
+};
+
+// One row by a writer of its own, for a single draw.
+bool appendDrawRow(const QString &path, const DrawRow &row);
+
+// How long an append waits for another writer's lock before it gives up.
+inline constexpr int RecordLockWaitMs = 10000;
+
+} // namespace record
+
+#endif

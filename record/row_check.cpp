@@ -1,0 +1,208 @@
+#include "record/row_check.h"
+
+#include "record/draw_seed.h"
+#include "values/shown_name.h"
+#include "values/values.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+#include <cmath>
+#include <optional>
+
+namespace record {
+
+namespace {
+
+constexpr qsizetype ResultField = 11;
+
+RowCheck malformed(const QString &arabic, const QString &english)
+{
+    return {Verdict::Malformed, ListState::NotNames, arabic, english};
+}
+
+RowCheck wrong(const QString &arabic, const QString &english)
+{
+    return {Verdict::Wrong, ListState::NotNames, arabic, english};
+}
+
+bool isLowerHex(const QString &text, qsizetype length)
+{
+    if (text.size() != length) {
+        return false;
+    }
+    for (const QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when the row records the text as the draw wrote it: as its UTF-8
+// bytes, so that a name with a lone surrogate, or with bytes that were not
+// UTF-8 in the names file, compares as it was written.
+bool recordsResult(QStringView text, const DrawRow &row, const RecordLine &line)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (!line.isCut(ResultField)) {
+        return bytes == row.result.toUtf8();
+    }
+    // Only the hash of a very long name is kept, of its bytes as stored.
+    const bool escaped =
+        line.fields.size() == DrawRecordColumns && line.fields.at(ResultField).startsWith(u'\'');
+    return QCryptographicHash::hash(escaped ? "'" + bytes : bytes, QCryptographicHash::Sha256) ==
+           line.cutFieldSha256.at(ResultField);
+}
+
+} // namespace
+
+RowChecker::RowChecker(QString program, const values::PackedTexts *names)
+    : m_program(std::move(program)), m_names(names)
+{
+}
+
+RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
+{
+    if (!QDateTime::fromString(row.time, Qt::ISODateWithMs).isValid()) {
+        return malformed(QStringLiteral("وقت السحب غير مقروء"),
+                         QStringLiteral("the time cannot be read"));
+    }
+    if (!isLowerHex(row.seed, 2 * DrawSeedBytes)) {
+        return malformed(QStringLiteral("البذرة ليست 64 رقمًا ست عشريًا"),
+                         QStringLiteral("the seed is not 64 hex digits"));
+    }
+    const std::optional<quint64> k = plainWholeNumber(row.k);
+    if (!k) {
+        return malformed(QStringLiteral("القيمة k ليست عددًا صحيحًا"),
+                         QStringLiteral("k is not a whole number"));
+    }
+    const QByteArray seed = QByteArray::fromHex(row.seed.toLatin1());
+    if (!row.sequence.isEmpty()) {
+        const std::optional<quint64> sequence = plainWholeNumber(row.sequence);
+        if (!sequence || *sequence == 0) {
+            return malformed(QStringLiteral("رقم السحب في التسلسل غير مقروء"),
+                             QStringLiteral("the sequence number cannot be read"));
+        }
+        if (publicDrawSeed(row.publicSeed, *sequence) != seed) {
+            return wrong(QStringLiteral("البذرة لا تنتج عن البذرة العلنية ورقم التسلسل"),
+                         QStringLiteral("the seed does not follow from the public seed and "
+                                        "the sequence number"));
+        }
+    } else if (!row.publicSeed.isEmpty()) {
+        return malformed(QStringLiteral("بذرة علنية بلا رقم تسلسل"),
+                         QStringLiteral("a public seed without a sequence number"));
+    }
+    if (decidingValue(seed) != *k) {
+        return wrong(QStringLiteral("القيمة k لا تنتج عن البذرة"),
+                     QStringLiteral("k does not follow from the seed"));
+    }
+    return m_program == QLatin1String("names") ? checkNames(row, line, *k) : checkNumber(row, *k);
+}
+
+RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quint64 k)
+{
+    const std::optional<quint64> entries = plainWholeNumber(row.entries);
+    const std::optional<quint64> position = plainWholeNumber(row.position);
+    if (!entries || *entries == 0 || !position || !isLowerHex(row.listSha256, 64) ||
+        !row.maximumText.isEmpty() || !row.maximum.isEmpty()) {
+        return malformed(
+            QStringLiteral("حقول سحب الأسماء ناقصة أو غير مقروءة"),
+            QStringLiteral("the fields of a names draw are missing or unreadable"));
+    }
+    const quint64 drawn = winnerIndex(*entries, k) + 1;
+    if (*position != drawn) {
+        return wrong(
+            QStringLiteral("الترتيب %1 لا ينتج عن البذرة، بل %2").arg(*position).arg(drawn),
+            QStringLiteral("position %1 does not follow from the seed, which gives %2")
+                .arg(*position)
+                .arg(drawn));
+    }
+    RowCheck result;
+    const QString drawnArabic = QStringLiteral("الترتيب %1 من %2").arg(*position).arg(*entries);
+    const QString drawnEnglish =
+        QStringLiteral("position %1 of %2").arg(*position).arg(*entries);
+    if (!m_names) {
+        result.list = ListState::NoNamesFile;
+    } else if (quint64(m_names->count()) < *entries ||
+               fingerprint(qsizetype(*entries)) != row.listSha256) {
+        result.list = ListState::Changed;
+    } else if (!recordsResult(m_names->at(qsizetype(*position - 1)), row, line)) {
+        return wrong(
+            QStringLiteral("الاسم المسجَّل ليس الاسم الذي في الترتيب %1").arg(*position),
+            QStringLiteral("the recorded name is not the name at position %1").arg(*position));
+    } else {
+        result.list = ListState::Unchanged;
+    }
+    // The name as it would look on a screen that shows its hidden marks, and
+    // kept in an isolate, so that it cannot reorder the words around it.
+    // A very long name is told by its beginning, as the winner line cuts it.
+    constexpr qsizetype ShownLength = 120;
+    const bool cut = line.isCut(ResultField) || row.result.size() > ShownLength;
+    QString name = values::shownName(cut ? row.result.left(ShownLength) + QStringLiteral("…")
+                                         : row.result);
+    result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, name);
+    result.english =
+        QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnEnglish, name);
+    switch (result.list) {
+    case ListState::Unchanged:
+        result.arabic += QStringLiteral("؛ والقائمة كما كانت");
+        result.english += QStringLiteral("; the list is unchanged");
+        break;
+    case ListState::Changed:
+        result.arabic +=
+            QStringLiteral("؛ لكن أول %1 اسمًا في names.txt تغيّرت منذ السحب").arg(*entries);
+        result.english +=
+            QStringLiteral("; but the first %1 names of names.txt have changed since the draw")
+                .arg(*entries);
+        break;
+    case ListState::NoNamesFile:
+        result.arabic += QStringLiteral("؛ ولا يوجد names.txt للمقارنة");
+        result.english += QStringLiteral("; there is no names.txt to compare the list with");
+        break;
+    case ListState::NotNames:
+        break;
+    }
+    return result;
+}
+
+RowCheck RowChecker::checkNumber(const DrawRow &row, quint64 k)
+{
+    bool ok = false;
+    const double maximum = row.maximum.toDouble(&ok);
+    if (!ok || !std::isfinite(maximum) || !row.entries.isEmpty() || !row.listSha256.isEmpty() ||
+        !row.position.isEmpty()) {
+        return malformed(
+            QStringLiteral("حقول سحب الرقم ناقصة أو غير مقروءة"),
+            QStringLiteral("the fields of a number draw are missing or unreadable"));
+    }
+    if (values::leadingNumber(row.maximumText) != maximum) {
+        return wrong(QStringLiteral("الحد الأقصى لا يطابق النص المكتوب"),
+                     QStringLiteral("the maximum is not the one the typed text gives"));
+    }
+    QString drawn = values::numberText(numberFromDecidingValue(maximum, k));
+    if (drawn.startsWith(u' ')) {
+        drawn.remove(0, 1);
+    }
+    if (drawn != row.result) {
+        return wrong(
+            QStringLiteral("النتيجة %1 لا تنتج عن البذرة، بل %2").arg(row.result, drawn),
+            QStringLiteral("the result %1 does not follow from the seed, which gives %2")
+                .arg(row.result, drawn));
+    }
+    return {Verdict::Holds, ListState::NotNames,
+            QStringLiteral("النتيجة تنتج عن البذرة (من 1 إلى %1: %2)").arg(row.maximum, drawn),
+            QStringLiteral("the result follows from the seed (1 to %1: %2)")
+                .arg(row.maximum, drawn)};
+}
+
+QString RowChecker::fingerprint(qsizetype count)
+{
+    auto found = m_fingerprints.constFind(count);
+    if (found == m_fingerprints.constEnd()) {
+        found = m_fingerprints.insert(count, listFingerprint(*m_names, count));
+    }
+    return *found;
+}
+
+} // namespace record

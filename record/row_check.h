@@ -1,0 +1,46 @@
+#ifndef RECORD_ROW_CHECK_H
+#define RECORD_ROW_CHECK_H
+
+#include "record/draw_record.h"
+#include "values/packed_texts.h"
+
+#include <QHash>
+#include <QString>
+
+namespace record {
+
+enum class Verdict { Holds, Wrong, Malformed };
+enum class ListState { NotNames, Unchanged, Changed, NoNamesFile };
+
+// What one row's check found, in Arabic and in English.
+struct RowCheck
+{
+    Verdict verdict = Verdict::Holds;
+    ListState list = ListState::NotNames;
+    QString arabic;
+    QString english;
+};
+
+// Checks that a row's result follows from its seed, and for a names row that
+// its list and name are those of today's names file.
+class RowChecker
+{
+public:
+    // names: the names file's entries, or null when there is none.
+    RowChecker(QString program, const values::PackedTexts *names);
+
+    RowCheck check(const DrawRow &row, const RecordLine &line);
+
+private:
+    RowCheck checkNames(const DrawRow &row, const RecordLine &line, quint64 k);
+    RowCheck checkNumber(const DrawRow &row, quint64 k);
+    QString fingerprint(qsizetype count);
+
+    QString m_program;
+    const values::PackedTexts *m_names;
+    QHash<qsizetype, QString> m_fingerprints;
+};
+
+} // namespace record
+
+#endif
