@@ -186,6 +186,11 @@ quint64 RecordAppender::nextNumber()
     return std::max(m_lastNumber, lastDrawOf(QFile::encodeName(m_path))) + 1;
 }
 
+quint64 nextDrawNumber(const QString &path)
+{
+    return lastDrawOf(QFile::encodeName(path)) + 1;
+}
+
 bool appendDrawRow(const QString &path, const DrawRow &row)
 {
     return RecordAppender(path).append(row);

@@ -74,6 +74,10 @@ private:
     std::optional<KnownEnd> m_known;
 };
 
+// The number that the next draw will have in the record at path: one after
+// its last line's.
+quint64 nextDrawNumber(const QString &path);
+
 // One row by a writer of its own, for a single draw.
 bool appendDrawRow(const QString &path, const DrawRow &row);
 

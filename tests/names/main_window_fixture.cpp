@@ -21,7 +21,7 @@ MainWindowParts::MainWindowParts(QList<double> randoms)
 names::MainWindowServices MainWindowParts::services()
 {
     namesLoad.emplace(namesFile());
-    return {dir.path(), random, launcher, messages, *sound, *namesLoad, seeds, recorder};
+    return {dir.path(), random, launcher, messages, *sound, *namesLoad, seeds, recorder, witnessed};
 }
 
 QString MainWindowParts::namesFile() const

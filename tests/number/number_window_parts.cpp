@@ -8,7 +8,7 @@ NumberWindowParts::NumberWindowParts(QList<double> randoms) : random(std::move(r
 
 number::NumberWindowServices NumberWindowParts::services(number::EventPump pump)
 {
-    return {random, messages, seeds, recorder, std::move(pump)};
+    return {random, messages, seeds, recorder, std::move(pump), witnessed};
 }
 
 } // namespace testsupport
