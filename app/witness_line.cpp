@@ -2,7 +2,11 @@
 
 #include "record/draw_seed.h"
 #include "toolkit/fonts.h"
+#include "toolkit/twips.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRect>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -13,7 +17,6 @@ namespace {
 
 // Twips: the gap between the line and the box's row, and that row's parts.
 constexpr float Gap = 100;
-constexpr float BoxRowExtra = 1.6f;
 constexpr float PromptShare = 0.4f;
 constexpr float LongestBox = 4200;
 
@@ -35,9 +38,17 @@ const QString AskForTheHallsValue =
                    "بعد أن يُصوَّر السطر.");
 
 WitnessLine::WitnessLine(QWidget *form, double points)
-    : m_line(form), m_prompt(form), m_box(form), m_lineHeight(float(points * 2 * 20 * 1.35))
+    : m_line(form), m_prompt(form), m_box(form)
 {
     const QFont big = toolkit::makeFont("Arial", points, true);
+    // Two rows of the type as the fonts in use space them (the Arabic ones
+    // space their lines wide), and a little room.
+    const int rows = QFontMetrics(big, form)
+                         .boundingRect(QRect(0, 0, 4000, 1000), Qt::AlignLeft,
+                                       QStringLiteral("السحب 1\nالالتزام 0000"))
+                         .height() +
+                     12;
+    m_lineHeight = float(toolkit::pixelsToTwips(rows, form));
     m_line.setFont(big);
     m_line.setBackColour(White);
     m_line.setForeColour(Black);
@@ -45,6 +56,7 @@ WitnessLine::WitnessLine(QWidget *form, double points)
     m_line.setAlignment(toolkit::Alignment::Right);
     m_line.setRightToLeft(true);
     m_line.widget()->setAccessibleName(QStringLiteral("سطر السحب بشاهد"));
+    m_line.label()->setWordWrap(false);
 
     m_prompt.setCaption(QStringLiteral("قيمة القاعة:"));
     m_prompt.setFont(big);
@@ -76,7 +88,7 @@ void WitnessLine::place(float left, float top, float width)
 
 float WitnessLine::boxRowHeight() const
 {
-    return m_lineHeight / 2 * BoxRowExtra * 0.75f;
+    return m_lineHeight / 2;
 }
 
 float WitnessLine::height() const
@@ -87,18 +99,26 @@ float WitnessLine::height() const
 void WitnessLine::showNames(quint64 draw, qsizetype names, const QString &listSha256,
                             const QString &commitment)
 {
-    m_line.setCaption(QStringLiteral("السحب %1 — %2 اسمًا — القائمة %3\nالالتزام %4")
-                          .arg(draw)
-                          .arg(names)
-                          .arg(leftToRight(listSha256.left(16)),
-                               leftToRight(record::shownCommitment(commitment))));
+    const QString text = QStringLiteral("السحب %1 — %2 اسمًا — القائمة %3\nالالتزام %4");
+    show(text.arg(draw).arg(names).arg(listSha256.left(16), record::shownCommitment(commitment)),
+         text.arg(draw)
+             .arg(names)
+             .arg(leftToRight(listSha256.left(16)),
+                  leftToRight(record::shownCommitment(commitment))));
 }
 
 void WitnessLine::showNumber(quint64 draw, const QString &commitment)
 {
-    m_line.setCaption(QStringLiteral("السحب %1\nالالتزام %2")
-                          .arg(draw)
-                          .arg(leftToRight(record::shownCommitment(commitment))));
+    const QString text = QStringLiteral("السحب %1\nالالتزام %2");
+    show(text.arg(draw).arg(record::shownCommitment(commitment)),
+         text.arg(draw).arg(leftToRight(record::shownCommitment(commitment))));
+}
+
+void WitnessLine::show(const QString &caption, const QString &shown)
+{
+    m_line.setCaption(caption, shown);
+    // Read out as it stands, for those who listen to the window.
+    m_line.widget()->setAccessibleDescription(caption);
 }
 
 void WitnessLine::onEnter(std::function<void()> handler)

@@ -41,12 +41,13 @@ public:
 
 private:
     float boxRowHeight() const;
+    void show(const QString &caption, const QString &shown);
 
     toolkit::Label m_line;
     toolkit::Label m_prompt;
     toolkit::TextBox m_box;
     // Two rows of the type, in twips.
-    float m_lineHeight;
+    float m_lineHeight = 0;
 };
 
 // Asked for when a witnessed draw is started with the hall's value missing.

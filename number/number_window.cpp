@@ -151,6 +151,16 @@ NumberWindow::NumberWindow(const NumberWindowServices &services)
             chooseButtonClicked();
         }
     });
+
+    if (m_witnessed) {
+        // A band of its own below the window's controls, which stay where
+        // they are; Enter in its box chooses too.
+        m_witnessLine = std::make_unique<app::WitnessLine>(this, WitnessPoints);
+        m_witnessLine->place(WitnessEdge, InnerHeight, InnerWidth - 2 * WitnessEdge);
+        setInnerSize(InnerWidth, InnerHeight + m_witnessLine->height() + WitnessEdge);
+        m_witnessLine->onEnter([this] { chooseButtonClicked(); });
+        setTabOrder(exitButton.widget(), m_witnessLine->box().widget());
+    }
 }
 
 NumberWindow::~NumberWindow() = default;
