@@ -66,6 +66,17 @@ def check_row(row, shown, witness, binding):
     return k
 
 
+def check_next_line(app, shown):
+    """After the draw, the line shows the next draw's number and a new commitment."""
+    def changed():
+        now = shown_line(reader.window(app))
+        return now if now and now["commitment"] != shown["commitment"] else None
+
+    again = reader.wait_for(changed, 10)
+    check(again is not None and again["draw"] == shown["draw"] + 1,
+          "the next draw shows a new commitment and the next number")
+
+
 def names_program():
     listed = "".join(n + "\n" for n in NAMES).encode()
     program = screen.Program("names", "\r\n".join(NAMES).encode() + b"\r\n", ["--witnessed"])
@@ -95,11 +106,7 @@ def names_program():
         k = check_row(row, shown, witness, list_sha)
         winner = NAMES[len(NAMES) * k >> 53]
         check(row["result"] == winner, "the winner %r follows from k" % winner)
-        again = reader.wait_for(
-            lambda: (lambda s: s if s and s["commitment"] != shown["commitment"] else None)(
-                shown_line(reader.window(app))), 10)
-        check(again is not None and again["draw"] == shown["draw"] + 1,
-              "the next draw shows a new commitment and the next number")
+        check_next_line(app, shown)
     finally:
         program.close()
 
@@ -128,11 +135,7 @@ def number_program():
         row = rows[0]
         k = check_row(row, shown, witness, "9")
         check(row["result"] == str((9 * k >> 53) + 1), "the number follows from k")
-        again = reader.wait_for(
-            lambda: (lambda s: s if s and s["commitment"] != shown["commitment"] else None)(
-                shown_line(reader.window(app))), 10)
-        check(again is not None and again["draw"] == shown["draw"] + 1,
-              "the next draw shows a new commitment and the next number")
+        check_next_line(app, shown)
     finally:
         program.close()
 
