@@ -60,7 +60,17 @@ DrawCommandLine parse(const QStringList &arguments, const QList<bool> &utf8)
         } else if (argument.startsWith(QLatin1String("--public-seed="))) {
             line.publicSeed = argument.mid(qsizetype(sizeof("--public-seed=") - 1));
             seedIsUtf8 = utf8.value(i, true);
+        } else if (argument == QLatin1String("--witnessed")) {
+            line.witnessed = true;
         }
+    }
+    if (line.witnessed && line.publicSeed) {
+        line.error = QStringLiteral("لا يجتمع --witnessed و--public-seed: البذرة إما من نص معلن "
+                                    "وإما من سر وقيمة القاعة\n"
+                                    "--witnessed and --public-seed cannot be combined: the seed "
+                                    "comes either from an announced text or from a secret and "
+                                    "the hall's value");
+        return line;
     }
     checkPublicSeed(line, seedIsUtf8);
     return line;

@@ -10,14 +10,18 @@
 
 namespace app {
 
-// The two options of either program: --verify [FILE] checks a record and
-// opens no window; --public-seed TEXT takes every draw's seed from TEXT.
+// The options of either program: --verify [FILE] checks a record and opens no
+// window; --public-seed TEXT takes every draw's seed from TEXT; --witnessed
+// holds witnessed draws.
 // Everything else is left to the toolkit.
 struct DrawCommandLine
 {
     bool verify = false;
     QString verifyFile; // empty: draws.csv in the program folder
     std::optional<QString> publicSeed;
+    // --witnessed: each draw's seed comes from a secret committed to on the
+    // screen before the draw and a value that the hall gives.
+    bool witnessed = false;
     QString error; // in Arabic and English, one line each
     int errorStatus = 1;
 };

@@ -23,12 +23,18 @@ RunRecord::RunRecord(const DrawCommandLine &line, const QString &folder)
     if (line.publicSeed) {
         m_publicSeeds.emplace(*line.publicSeed);
     }
+    if (line.witnessed) {
+        m_witnessedSeeds.emplace();
+    }
 }
 
 record::DrawSeedSource &RunRecord::seeds()
 {
     if (m_publicSeeds) {
         return *m_publicSeeds;
+    }
+    if (m_witnessedSeeds) {
+        return *m_witnessedSeeds;
     }
     return m_systemSeeds;
 }

@@ -26,6 +26,8 @@ public:
     Q_DISABLE_COPY_MOVE(RunRecord)
 
     record::DrawSeedSource &seeds();
+    // The witnessed draws' seeds, when the command line asks for them.
+    record::WitnessedSeedSource *witnessed() { return m_witnessedSeeds ? &*m_witnessedSeeds : nullptr; }
     record::DrawRecorder &recorder() { return m_recorder; }
 
     // At the program's end: waits for the rows still pending, then tells the
@@ -35,6 +37,7 @@ public:
 private:
     record::SystemSeedSource m_systemSeeds;
     std::optional<record::PublicSeedSource> m_publicSeeds;
+    std::optional<record::WitnessedSeedSource> m_witnessedSeeds;
     record::DrawRecorder m_recorder;
 };
 

@@ -1,10 +1,14 @@
 #include "names/main_window.h"
 
+#include "app/witness_line.h"
+#include "record/record_append.h"
+
 #include "app/application.h"
 #include "names/main_layout.h"
 #include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
 #include "names/winner_pick.h"
+#include "toolkit/list/list_model.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
@@ -118,17 +122,26 @@ QImage readPng(const QString &path)
     return reader.read();
 }
 
+// Twips between the witnessed draw's line and the window's edge and the list.
+constexpr float WitnessEdge = 200;
+// Larger than the list's 12 points, to be read and photographed from the hall.
+constexpr double WitnessPoints = 20;
+
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
     : m_folder(services.folder), m_namesLoad(services.namesLoad), m_random(services.random),
       m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
-      m_seeds(services.seeds), m_recorder(services.recorder),
+      m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
       m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
 {
     defineWindow();
     defineControls();
     connectHandlers();
+    if (m_witnessed) {
+        m_witnessLine = std::make_unique<app::WitnessLine>(this, WitnessPoints);
+        m_witnessLine->onEnter([this] { drawButtonClicked(); });
+    }
 }
 
 MainWindow::~MainWindow()
@@ -268,6 +281,10 @@ void MainWindow::formLoad()
 {
     const LoadedNames loaded = m_namesLoad.take();
     namesList.addItems(loaded.entries);
+    if (m_witnessLine) {
+        m_nextDraw = record::nextDrawNumber(m_recorder.path());
+        showWitnessLine();
+    }
     m_namesFileState = loaded.state;
     m_random.seedFromClock();
     drawButton.setFocus();
@@ -315,6 +332,10 @@ void MainWindow::formResize()
     }
 
     layOutMainWindow({outerLeft(), outerWidth(), outerHeight()}, boxes);
+    if (m_witnessLine) {
+        // The free band above the winner, left of the list.
+        m_witnessLine->place(WitnessEdge, WitnessEdge, boxes.namesList.left - 2 * WitnessEdge);
+    }
 
     // The layout changes places only, and the list's height.
     for (const LaidOut &c : controls) {
@@ -385,6 +406,9 @@ void MainWindow::entryBoxKeyPressed(int keyAscii)
         // The names join this run's draw even when the file would not take
         // them; the operator is told that they were not saved.
         namesList.addItems(names);
+        if (m_witnessLine) {
+            showWitnessLine();
+        }
         if (result == AppendResult::CannotEncode) {
             m_messages.showMessage(this, CannotEncode);
         } else if (result == AppendResult::WriteFailed) {
@@ -400,8 +424,32 @@ void MainWindow::showDrawWindow()
     m_drawWindow.get().showForm();
 }
 
+void MainWindow::showWitnessLine()
+{
+    m_witnessLine->showNames(m_nextDraw, namesList.count(),
+                             record::listFingerprint(namesList.model()->items(), namesList.count()),
+                             m_witnessed->commitment());
+}
+
+bool MainWindow::bindWitnessedDraw()
+{
+    const QString witness = m_witnessLine->witness();
+    if (witness.isEmpty()) {
+        m_messages.showMessage(this, app::AskForTheHallsValue);
+        m_witnessLine->focusBox();
+        return false;
+    }
+    const qsizetype count = namesList.count();
+    m_witnessed->bind(witness, record::listFingerprint(namesList.model()->items(), count),
+                      m_nextDraw);
+    return true;
+}
+
 void MainWindow::drawButtonClicked()
 {
+    if (m_witnessLine && namesList.count() > 0 && !bindWitnessedDraw()) {
+        return;
+    }
     m_winnerShown = true;
     entryPrompt.setVisible(false);
     entryBox.setVisible(false);
@@ -409,6 +457,13 @@ void MainWindow::drawButtonClicked()
     // The winner comes from a draw seed of its own, not from the run's
     // stream; an empty list reads as the empty text.
     WinnerPick pick = pickWinner(namesList, m_seeds);
+    if (m_witnessLine && pick.record) {
+        // The row keeps the number its seed was bound to; the next draw has
+        // a new one, and a new secret.
+        pick.record->row.draw = QString::number(m_nextDraw++);
+        m_witnessLine->clearWitness();
+        showWitnessLine();
+    }
     m_pendingDraw = std::move(pick.record);
     showWinner(namesList.item(pick.index));
     winnerLabel.setVisible(true);

@@ -22,7 +22,12 @@
 #include <QString>
 
 #include <future>
+#include <memory>
 #include <optional>
+
+namespace app {
+class WitnessLine;
+}
 
 namespace names {
 
@@ -41,6 +46,9 @@ struct MainWindowServices
     // Where each draw's seed comes from, and the record it goes into.
     record::DrawSeedSource &seeds;
     record::DrawRecorder &recorder;
+    // The seeds of witnessed draws, when the program holds them; null for
+    // the window as it always is.
+    record::WitnessedSeedSource *witnessed;
 };
 
 // The main window: the list of names, the entry of new ones, the draw button
@@ -101,6 +109,10 @@ private:
     void showWinner(const QString &winner);
     void tellOnceUp(const QString &message);
     void describeForScreenReaders();
+    void showWitnessLine();
+    // Binds the witnessed draw to what the hall saw and gave; false, with
+    // the operator asked for it, when the hall's value is missing.
+    bool bindWitnessedDraw();
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
@@ -114,6 +126,10 @@ private:
     SoundEngine &m_sound;
     record::DrawSeedSource &m_seeds;
     record::DrawRecorder &m_recorder;
+    record::WitnessedSeedSource *m_witnessed;
+    std::unique_ptr<app::WitnessLine> m_witnessLine;
+    // The number that the next draw will have in the record.
+    quint64 m_nextDraw = 1;
     // The last draw's row, written once its winner is on show.
     std::optional<record::PendingDraw> m_pendingDraw;
     // Lasting, so that each draw loads a fresh draw window.

@@ -106,7 +106,8 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     toolkit::ModalMessageBox messages;
     SoundEngine sound;
     MainWindow window(
-        {folder, random, launcher, messages, sound, *names, record.seeds(), record.recorder()});
+        {folder, random, launcher, messages, sound, *names, record.seeds(), record.recorder(),
+         record.witnessed()});
 
     const app::EndSteps end{[&] { record.finish(messages, &window); },
                             [&sound] {

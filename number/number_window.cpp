@@ -1,5 +1,8 @@
 #include "number/number_window.h"
 
+#include "app/witness_line.h"
+#include "record/record_append.h"
+
 #include "number/number_pick.h"
 #include "number/pixel_noise.h"
 #include "toolkit/box.h"
@@ -56,11 +59,16 @@ constexpr float NumberRoomRight = Places.chooseButton.left - OnePixel;
 constexpr float NumberRoomBottom = Places.exitButton.top - OnePixel;
 constexpr float NumberTop = Places.resultLabel.top;
 
+// The witnessed draw's line: its room from the window's edges, in twips, and
+// its type, larger than the window's own small captions.
+constexpr float WitnessEdge = 120;
+constexpr double WitnessPoints = 16;
+
 } // namespace
 
 NumberWindow::NumberWindow(const NumberWindowServices &services)
     : m_random(services.random), m_messages(services.messages), m_seeds(services.seeds),
-      m_recorder(services.recorder), m_pump(services.pump)
+      m_recorder(services.recorder), m_witnessed(services.witnessed), m_pump(services.pump)
 {
     const NumberControls places;
     setCaption(QStringLiteral("برنامج سحب رقم"));
@@ -143,6 +151,16 @@ NumberWindow::NumberWindow(const NumberWindowServices &services)
             chooseButtonClicked();
         }
     });
+
+    if (m_witnessed) {
+        // A band of its own below the window's controls, which stay where
+        // they are; Enter in its box chooses too.
+        m_witnessLine = std::make_unique<app::WitnessLine>(this, WitnessPoints);
+        m_witnessLine->place(WitnessEdge, InnerHeight, InnerWidth - 2 * WitnessEdge);
+        setInnerSize(InnerWidth, InnerHeight + m_witnessLine->height() + WitnessEdge);
+        m_witnessLine->onEnter([this] { chooseButtonClicked(); });
+        setTabOrder(exitButton.widget(), m_witnessLine->box().widget());
+    }
 }
 
 NumberWindow::~NumberWindow() = default;
@@ -173,6 +191,10 @@ void NumberWindow::formLoad()
 {
     newButton.setEnabled(false);
     m_random.seedFromClock();
+    if (m_witnessLine) {
+        m_nextDraw = record::nextDrawNumber(m_recorder.path());
+        m_witnessLine->showNumber(m_nextDraw, m_witnessed->commitment());
+    }
 }
 
 void NumberWindow::formActivate()
@@ -185,6 +207,14 @@ void NumberWindow::chooseButtonClicked()
     if (maximumBox.text().isEmpty()) {
         m_messages.showMessage(this, QStringLiteral("من فضلك أدخل الرقم"));
         return;
+    }
+    if (m_witnessLine) {
+        m_witness = m_witnessLine->witness();
+        if (m_witness.isEmpty()) {
+            m_messages.showMessage(this, app::AskForTheHallsValue);
+            m_witnessLine->focusBox();
+            return;
+        }
     }
     tickTimer.setEnabled(true);
     noiseTimer.setEnabled(true);
@@ -212,7 +242,16 @@ void NumberWindow::tickTimerTicked()
         if (m_ticks == NumberTicks) {
             // The number that stays on show comes from a draw seed of its
             // own, not from the run's stream, and goes into the record.
+            if (m_witnessLine) {
+                // Bound to the maximum as it reads at this moment.
+                m_witnessed->bind(m_witness, maximumBox.text(), m_nextDraw);
+            }
             NumberPick pick = pickNumber(maximumBox.text(), m, m_seeds);
+            if (m_witnessLine) {
+                pick.record.row.draw = QString::number(m_nextDraw++);
+                m_witnessLine->clearWitness();
+                m_witnessLine->showNumber(m_nextDraw, m_witnessed->commitment());
+            }
             showNumber(pick.caption);
             newButton.setEnabled(true);
             m_recorder.add(std::move(pick.record));

@@ -15,6 +15,11 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
+
+namespace app {
+class WitnessLine;
+}
 
 namespace number {
 
@@ -32,6 +37,9 @@ struct NumberWindowServices
     record::DrawRecorder &recorder;
     // toolkit::doEvents in the program.
     EventPump pump;
+    // The seeds of witnessed draws, when the program holds them; null for
+    // the window as it always is.
+    record::WitnessedSeedSource *witnessed;
 };
 
 // The number window: the operator types a maximum, and "اختر" flickers through
@@ -72,6 +80,12 @@ private:
     toolkit::MessageBox &m_messages;
     record::DrawSeedSource &m_seeds;
     record::DrawRecorder &m_recorder;
+    record::WitnessedSeedSource *m_witnessed;
+    std::unique_ptr<app::WitnessLine> m_witnessLine;
+    // The number that the next draw will have in the record, and the hall's
+    // value of the draw under way.
+    quint64 m_nextDraw = 1;
+    QString m_witness;
     EventPump m_pump;
     QFont m_numberFont;
 

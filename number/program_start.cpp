@@ -45,7 +45,8 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     app::RunRecord record(commandLine, app::programFolder());
     values::StdRandomSource random;
     toolkit::ModalMessageBox messages;
-    NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents});
+    NumberWindow window(
+        {random, messages, record.seeds(), record.recorder(), toolkit::doEvents, record.witnessed()});
 
     const app::EndSteps end{[&] { record.finish(messages, &window); }, {}};
     app::endThrough(end);

@@ -45,27 +45,29 @@ QString drawRecordPath(const QString &folder)
 
 QStringList DrawRow::fields() const
 {
-    return {time,     program, entries, listSha256, maximumText, maximum,  publicSeed,
-            sequence, seed,    k,       position,   result,      draw,     previous};
+    return {time,     program, entries,  listSha256, maximumText, maximum,    publicSeed,
+            sequence, seed,    k,        position,   result,      draw,       previous,
+            commitment, secret, witness};
 }
 
 DrawRow DrawRow::fromFields(const QStringList &f)
 {
     if (f.size() == UnnumberedColumns) {
-        return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], {}, {}};
+        return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
+                {},   {},   {},   {},   {}};
     }
-    if (f.size() != DrawRecordColumns) {
+    if (f.size() != DrawRecordColumns && f.size() != ChainedColumns) {
         return {};
     }
-    QStringList plain = f;
-    for (QString &field : plain) {
+    QStringList p = f;
+    for (QString &field : p) {
         if (field.startsWith(u'\'')) {
             field.remove(0, 1);
         }
     }
-    const QStringList &p = plain;
-    return {p[0], p[1], p[2],  p[3],  p[4],  p[5],  p[6],
-            p[7], p[8], p[9], p[10], p[11], p[12], p[13]};
+    p.resize(DrawRecordColumns);
+    return {p[0], p[1],  p[2],  p[3],  p[4],  p[5],  p[6],  p[7], p[8],
+            p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16]};
 }
 
 QString recordTime(const QDateTime &moment)
@@ -135,6 +137,9 @@ DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsize
     row.publicSeed = seed.publicSeed;
     row.sequence = seed.sequence > 0 ? QString::number(seed.sequence) : QString();
     row.seed = QString::fromLatin1(seed.bytes.toHex());
+    row.commitment = seed.commitment;
+    row.secret = seed.secret;
+    row.witness = seed.witness;
     row.k = QString::number(k);
     row.position = QString::number(index + 1);
     row.result = winner;
@@ -152,6 +157,9 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
     row.publicSeed = seed.publicSeed;
     row.sequence = seed.sequence > 0 ? QString::number(seed.sequence) : QString();
     row.seed = QString::fromLatin1(seed.bytes.toHex());
+    row.commitment = seed.commitment;
+    row.secret = seed.secret;
+    row.witness = seed.witness;
     row.k = QString::number(k);
     row.result = result;
     return row;
@@ -185,6 +193,12 @@ QByteArray recordStart()
     return QByteArray(ByteOrderMark) + DrawRecordHeader + LineEnd;
 }
 
+bool isRecordHeader(const QString &line)
+{
+    return line == QLatin1String(DrawRecordHeader) || line == QLatin1String(ChainedRecordHeader) ||
+           line == QLatin1String(UnnumberedRecordHeader);
+}
+
 QByteArrayView recordHeaderLine()
 {
     return QByteArrayView(DrawRecordHeader);
@@ -198,11 +212,8 @@ ParsedRecord parseDrawRecord(QByteArrayView bytes)
     if (!reader.next(header)) {
         return record;
     }
-    const QString headerText = header.fields.join(u',');
     record.headerOk = reader.startsWithByteOrderMark() && header.ended &&
-                      header.problem.isEmpty() &&
-                      (headerText == QLatin1String(DrawRecordHeader) ||
-                       headerText == QLatin1String(UnnumberedRecordHeader));
+                      header.problem.isEmpty() && isRecordHeader(header.fields.join(u','));
     RecordLine line;
     while (reader.next(line)) {
         record.rows.append(line);

@@ -22,8 +22,14 @@ QString drawRecordPath(const QString &folder);
 
 inline constexpr char DrawRecordHeader[] =
     "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
+    "position,result,draw,previous,commitment,secret,witness";
+inline constexpr qsizetype DrawRecordColumns = 17;
+// Records begun before the witnessed draws: their rows have no commitment,
+// secret or witness, and are read as they are.
+inline constexpr char ChainedRecordHeader[] =
+    "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
     "position,result,draw,previous";
-inline constexpr qsizetype DrawRecordColumns = 14;
+inline constexpr qsizetype ChainedColumns = 14;
 // Records begun before the draws were numbered: their rows stand as they are,
 // and the first numbered row continues after them.
 inline constexpr char UnnumberedRecordHeader[] =
@@ -49,6 +55,11 @@ struct DrawRow
     // before this row as stored; both empty in an unnumbered row.
     QString draw;
     QString previous;
+    // A witnessed draw's SHA-256 of its secret (shown before the draw), the
+    // secret (64 hex) and the hall's value; all empty in any other draw.
+    QString commitment;
+    QString secret;
+    QString witness;
 
     QStringList fields() const;
     // The fields in the header's order, of either format; a list of another
@@ -88,6 +99,8 @@ QByteArray recordStart();
 // The header line as the chain's first link hashes it: without the mark or
 // the line end.
 QByteArrayView recordHeaderLine();
+// The header of a record of any of its formats.
+bool isRecordHeader(const QString &line);
 
 struct ParsedRecord
 {

@@ -11,12 +11,14 @@
 
 namespace record {
 
+namespace {
+QByteArray systemSecret();
+}
+
 DrawSeed SystemSeedSource::nextSeed()
 {
-    std::array<quint32, DrawSeedBytes / 4> words{};
-    QRandomGenerator::system()->fillRange(words.data(), words.size());
     DrawSeed seed;
-    seed.bytes = QByteArray(reinterpret_cast<const char *>(words.data()), DrawSeedBytes);
+    seed.bytes = systemSecret();
     return seed;
 }
 
@@ -25,7 +27,7 @@ PublicSeedSource::PublicSeedSource(QString text) : m_text(std::move(text)) {}
 DrawSeed PublicSeedSource::nextSeed()
 {
     ++m_sequence;
-    return {publicDrawSeed(m_text, m_sequence), m_text, m_sequence};
+    return {publicDrawSeed(m_text, m_sequence), m_text, m_sequence, {}, {}, {}};
 }
 
 QByteArray publicDrawSeed(const QString &text, quint64 sequence)
@@ -35,6 +37,57 @@ QByteArray publicDrawSeed(const QString &text, quint64 sequence)
     hash.addData(QByteArrayView("\n"));
     hash.addData(QByteArray::number(sequence));
     return hash.result();
+}
+
+namespace {
+
+QByteArray systemSecret()
+{
+    std::array<quint32, DrawSeedBytes / 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char *>(words.data()), DrawSeedBytes);
+}
+
+} // namespace
+
+WitnessedSeedSource::WitnessedSeedSource() : m_secret(systemSecret()) {}
+
+QString WitnessedSeedSource::commitment() const
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(m_secret, QCryptographicHash::Sha256).toHex());
+}
+
+void WitnessedSeedSource::bind(const QString &witness, const QString &binding, quint64 draw)
+{
+    m_witness = witness;
+    m_binding = binding;
+    m_draw = draw;
+}
+
+DrawSeed WitnessedSeedSource::nextSeed()
+{
+    DrawSeed seed;
+    seed.secret = QString::fromLatin1(m_secret.toHex());
+    seed.commitment = commitment();
+    seed.witness = m_witness;
+    seed.bytes = witnessedDrawSeed(seed.secret, m_witness, m_binding, m_draw);
+    m_secret = systemSecret();
+    return seed;
+}
+
+QByteArray witnessedDrawSeed(const QString &secretHex, const QString &witness,
+                             const QString &binding, quint64 draw)
+{
+    const QString text = secretHex + u'\n' + witness + u'\n' + binding + u'\n' +
+                         QString::number(draw);
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+}
+
+QString shownCommitment(const QString &commitment)
+{
+    const QString head = commitment.left(16);
+    return head.left(4) + u' ' + head.mid(4, 4) + u' ' + head.mid(8, 4) + u' ' + head.mid(12, 4);
 }
 
 quint64 decidingValue(QByteArrayView seed)

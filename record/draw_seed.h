@@ -19,6 +19,11 @@ struct DrawSeed
     // Both empty unless the run takes its seeds from a public text.
     QString publicSeed;
     quint64 sequence = 0;
+    // All empty unless the draw is witnessed: the SHA-256 of its secret, the
+    // secret, both in hex, and the hall's value.
+    QString commitment;
+    QString secret;
+    QString witness;
 };
 
 class DrawSeedSource
@@ -49,6 +54,36 @@ private:
 };
 
 QByteArray publicDrawSeed(const QString &text, quint64 sequence);
+
+// A witnessed draw: the program holds a secret of 32 bytes from the operating
+// system and shows SHA-256(secret) before the draw; the hall then gives a
+// value that nobody could know before. The seed is SHA-256 of the UTF-8 text
+// secret_hex LF witness LF binding LF draw, where binding is the list's
+// fingerprint (names) or the maximum as typed (number) and draw the draw's
+// number in the record. The next draw has a new secret.
+class WitnessedSeedSource final : public DrawSeedSource
+{
+public:
+    WitnessedSeedSource();
+    // SHA-256 of the secret of the next draw, in hex.
+    QString commitment() const;
+    // What the next seed is bound to, set just before it is taken.
+    void bind(const QString &witness, const QString &binding, quint64 draw);
+    // The seed of the draw bound last; its secret is then used up.
+    DrawSeed nextSeed() override;
+
+private:
+    QByteArray m_secret;
+    QString m_witness;
+    QString m_binding;
+    quint64 m_draw = 0;
+};
+
+QByteArray witnessedDrawSeed(const QString &secretHex, const QString &witness,
+                             const QString &binding, quint64 draw);
+inline constexpr qsizetype LongestWitness = 40;
+// The commitment in groups of four hex digits, as the screen shows it.
+QString shownCommitment(const QString &commitment);
 
 // k: the first 8 bytes of SHA-256(seed), big-endian, shifted right by 11 (53 bits).
 quint64 decidingValue(QByteArrayView seed);

@@ -22,6 +22,8 @@ namespace record {
 namespace {
 
 constexpr qsizetype PreviousField = 13;
+constexpr qsizetype CommitmentField = 14;
+constexpr qsizetype SecretField = 15;
 
 bool isLowerHexPrefix(const QString &text)
 {
@@ -58,7 +60,7 @@ public:
             const QString header = line.fields.join(u',');
             m_unnumberedHeader = header == QLatin1String(UnnumberedRecordHeader);
             if (!reader.startsWithByteOrderMark() || !line.ended || !line.problem.isEmpty() ||
-                (header != QLatin1String(DrawRecordHeader) && !m_unnumberedHeader)) {
+                !isRecordHeader(header)) {
                 headerIsWrong(line.line);
             }
             m_previousSha256 = line.sha256;
@@ -77,7 +79,7 @@ private:
     void walk(const RecordLine &line)
     {
         const qsizetype count = line.problem.isEmpty() ? line.fields.size() : 0;
-        const bool numbered = count == DrawRecordColumns;
+        const bool numbered = count == DrawRecordColumns || count == ChainedColumns;
         const bool unnumbered = count == UnnumberedColumns && !m_numberedSeen;
         const std::optional<quint64> stated = statedDrawNumber(line);
         if (isIncomplete(line, count)) {
@@ -108,14 +110,20 @@ private:
         if (!line.problem.isEmpty() || (count == 1 && line.fields.first().isEmpty())) {
             return false;
         }
-        if (count == DrawRecordColumns) {
+        if (count == DrawRecordColumns || count == ChainedColumns) {
             const QString &previous = line.fields.at(PreviousField);
-            return previous.size() < 64 && isLowerHexPrefix(previous);
+            if (previous.size() < 64 && isLowerHexPrefix(previous)) {
+                return true;
+            }
+        }
+        if (count == DrawRecordColumns && !line.fields.at(CommitmentField).isEmpty()) {
+            const QString &secret = line.fields.at(SecretField);
+            return secret.size() < 64 && isLowerHexPrefix(secret);
         }
         if (count == UnnumberedColumns && m_unnumberedHeader && !m_numberedSeen) {
             return false;
         }
-        return count < DrawRecordColumns;
+        return count < DrawRecordColumns && count != ChainedColumns;
     }
 
     void malformedLine(const RecordLine &line, qsizetype count)
@@ -133,8 +141,8 @@ private:
             arabic = QStringLiteral("صف غير مرقّم بعد صفوف مرقّمة");
             english = QStringLiteral("a row without a number after numbered rows");
         } else {
-            arabic = QStringLiteral("فيه %1 حقلًا بدل 14").arg(count);
-            english = QStringLiteral("%1 fields instead of 14").arg(count);
+            arabic = QStringLiteral("فيه %1 حقلًا بدل 17").arg(count);
+            english = QStringLiteral("%1 fields instead of 17").arg(count);
         }
         say(line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"), arabic, english);
     }

@@ -68,7 +68,8 @@ quint64 lastDrawOf(const QByteArray &path)
 
 std::optional<quint64> statedDrawNumber(const RecordLine &line)
 {
-    if (!line.problem.isEmpty() || line.fields.size() != DrawRecordColumns) {
+    if (!line.problem.isEmpty() ||
+        (line.fields.size() != DrawRecordColumns && line.fields.size() != ChainedColumns)) {
         return std::nullopt;
     }
     const std::optional<quint64> number = plainWholeNumber(line.fields.at(12));
@@ -106,7 +107,10 @@ void RecordTail::follow(const RecordLine &line)
 
 QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
 {
-    const quint64 number = std::max(lastDraw, lowestDraw) + 1;
+    // A witnessed draw was bound to its number before it was drawn: it keeps
+    // it, unless the record has gone past it.
+    const quint64 bound = plainWholeNumber(row.draw).value_or(0);
+    const quint64 number = std::max(std::max(lastDraw, lowestDraw) + 1, bound);
     row.draw = QString::number(number);
     row.previous = QString::fromLatin1(lastLineSha256.toHex());
     const QByteArray line = csvLine(row.fields());
@@ -175,6 +179,16 @@ bool RecordAppender::append(DrawRow row)
         flushFolderOf(m_path);
     }
     return saved;
+}
+
+quint64 RecordAppender::nextNumber()
+{
+    return std::max(m_lastNumber, lastDrawOf(QFile::encodeName(m_path))) + 1;
+}
+
+quint64 nextDrawNumber(const QString &path)
+{
+    return lastDrawOf(QFile::encodeName(path)) + 1;
 }
 
 bool appendDrawRow(const QString &path, const DrawRow &row)

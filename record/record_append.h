@@ -28,7 +28,8 @@ struct RecordTail
     static RecordTail of(RecordReader &reader);
 
     // Numbers the row one after the last draw (or after lowestDraw, where a
-    // draw that could not be written has taken that number), chains it to
+    // draw that could not be written has taken that number; or with the
+    // number the row holds already, where that is higher), chains it to
     // the last line and gives the bytes to append: the row with its CR LF,
     // after a CR LF that first closes a line cut short. The tail then
     // stands after the row.
@@ -54,6 +55,9 @@ public:
     bool append(DrawRow row);
     // The number that the last append gave its row, written or not.
     quint64 lastNumber() const { return m_lastNumber; }
+    // The number the next row would have now: after the record's last draw
+    // and this writer's own.
+    quint64 nextNumber();
 
 private:
     struct KnownEnd
@@ -69,6 +73,10 @@ private:
     quint64 m_lastNumber = 0;
     std::optional<KnownEnd> m_known;
 };
+
+// The number that the next draw will have in the record at path: one after
+// its last line's.
+quint64 nextDrawNumber(const QString &path);
 
 // One row by a writer of its own, for a single draw.
 bool appendDrawRow(const QString &path, const DrawRow &row);

@@ -97,7 +97,61 @@ RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
         return wrong(QStringLiteral("القيمة k لا تنتج عن البذرة"),
                      QStringLiteral("k does not follow from the seed"));
     }
-    return m_program == QLatin1String("names") ? checkNames(row, line, *k) : checkNumber(row, *k);
+    const bool witnessed =
+        !row.commitment.isEmpty() || !row.secret.isEmpty() || !row.witness.isEmpty();
+    if (witnessed) {
+        if (const std::optional<RowCheck> problem = checkWitnessed(row, seed)) {
+            return *problem;
+        }
+    }
+    RowCheck result =
+        m_program == QLatin1String("names") ? checkNames(row, line, *k) : checkNumber(row, *k);
+    if (witnessed && result.verdict == Verdict::Holds) {
+        // What the hall saw on the screen before the draw, to hold against a
+        // photograph of it.
+        const QString shown = shownCommitment(row.commitment);
+        const QString list = row.listSha256.left(16);
+        const bool names = m_program == QLatin1String("names");
+        result.arabic += names ? QStringLiteral("؛ سحب بشاهد: على الشاشة السحب %1، القائمة %2، "
+                                                "الالتزام %3")
+                                     .arg(row.draw, list, shown)
+                               : QStringLiteral("؛ سحب بشاهد: على الشاشة السحب %1، الالتزام %2")
+                                     .arg(row.draw, shown);
+        result.english += names ? QStringLiteral("; witnessed: the screen showed draw %1, list %2, "
+                                                 "commitment %3")
+                                      .arg(row.draw, list, shown)
+                                : QStringLiteral("; witnessed: the screen showed draw %1, "
+                                                 "commitment %2")
+                                      .arg(row.draw, shown);
+    }
+    return result;
+}
+
+std::optional<RowCheck> RowChecker::checkWitnessed(const DrawRow &row, const QByteArray &seed)
+{
+    const std::optional<quint64> draw = plainWholeNumber(row.draw);
+    if (!isLowerHex(row.commitment, 64) || !isLowerHex(row.secret, 64) || row.witness.isEmpty() ||
+        row.witness.size() > LongestWitness || !row.publicSeed.isEmpty() || !draw) {
+        return malformed(QStringLiteral("حقول السحب بشاهد ناقصة أو غير مقروءة"),
+                         QStringLiteral("the fields of a witnessed draw are missing or unreadable"));
+    }
+    const QByteArray secret = QByteArray::fromHex(row.secret.toLatin1());
+    if (QString::fromLatin1(QCryptographicHash::hash(secret, QCryptographicHash::Sha256).toHex()) !=
+        row.commitment) {
+        return wrong(QStringLiteral("السر ليس الذي عُرض التزامه قبل السحب"),
+                     QStringLiteral("the secret is not the one whose commitment was shown"));
+    }
+    const bool names = m_program == QLatin1String("names");
+    if (witnessedDrawSeed(row.secret, row.witness, names ? row.listSha256 : row.maximumText,
+                          *draw) != seed) {
+        return wrong(
+            QStringLiteral("البذرة لا تنتج عن السر وقيمة القاعة و%1 ورقم السحب")
+                .arg(names ? QStringLiteral("القائمة") : QStringLiteral("الحد الأقصى")),
+            QStringLiteral("the seed does not follow from the secret, the hall's value, the %1 "
+                           "and the draw's number")
+                .arg(names ? QStringLiteral("list") : QStringLiteral("maximum")));
+    }
+    return std::nullopt;
 }
 
 RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quint64 k)

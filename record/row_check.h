@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 namespace record {
 
 enum class Verdict { Holds, Wrong, Malformed };
@@ -34,6 +36,7 @@ public:
 private:
     RowCheck checkNames(const DrawRow &row, const RecordLine &line, quint64 k);
     RowCheck checkNumber(const DrawRow &row, quint64 k);
+    std::optional<RowCheck> checkWitnessed(const DrawRow &row, const QByteArray &seed);
     QString fingerprint(qsizetype count);
 
     QString m_program;

@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
     record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
     names::NamesLoad namesLoad(names::namesFilePath(folder.path()));
     names::MainWindow form(
-        {folder.path(), random, launcher, messages, sound, namesLoad, seeds, recorder});
+        {folder.path(), random, launcher, messages, sound, namesLoad, seeds, recorder, nullptr});
     form.load();
     wait(500);
 

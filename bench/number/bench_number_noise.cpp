@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
                                    if (watch.endedNs < 0 && !form.tickTimer.isEnabled()) {
                                        watch.endedNs = watch.clock.nsecsElapsed();
                                    }
-                               }});
+                               }, nullptr});
     counter = new benchsupport::PaintCounter(&form);
     form.load();
     form.showForm();

@@ -137,7 +137,7 @@ struct NamesParts
 {
     NamesParts(const QString &folder, record::DrawRecorder &record)
         : namesLoad(names::namesFilePath(folder)), services{folder, random,    launcher, messages,
-                                                            sound,  namesLoad, seeds,    record}
+                                                            sound,  namesLoad, seeds,    record, nullptr}
     {
     }
 
@@ -297,8 +297,8 @@ int main(int argc, char *argv[])
     values::StdRandomSource random;
     toolkit::ModalMessageBox messages;
     record::SystemSeedSource seeds;
-    number::NumberWindow numberRecorded({random, messages, seeds, record, toolkit::doEvents});
-    number::NumberWindow numberUnrecorded({random, messages, seeds, nowhere, toolkit::doEvents});
+    number::NumberWindow numberRecorded({random, messages, seeds, record, toolkit::doEvents, nullptr});
+    number::NumberWindow numberUnrecorded({random, messages, seeds, nowhere, toolkit::doEvents, nullptr});
     numberRecorded.load();
     numberUnrecorded.load();
     QList<double> tickWith, tickWithout;

@@ -21,7 +21,11 @@ MainWindowParts::MainWindowParts(QList<double> randoms)
 names::MainWindowServices MainWindowParts::services()
 {
     namesLoad.emplace(namesFile());
-    return {dir.path(), random, launcher, messages, *sound, *namesLoad, seeds, recorder};
+    // A witnessed window takes its seeds where its line's commitment comes from.
+    record::DrawSeedSource &drawSeeds =
+        witnessed ? static_cast<record::DrawSeedSource &>(*witnessed) : seeds;
+    return {dir.path(), random, launcher, messages, *sound, *namesLoad, drawSeeds, recorder,
+            witnessed};
 }
 
 QString MainWindowParts::namesFile() const

@@ -62,6 +62,8 @@ public:
     names::SoundEngine realSound;
     names::SoundEngine *sound = &realSound;
     record::DrawRecorder recorder;
+    // Set for a window that holds witnessed draws.
+    record::WitnessedSeedSource *witnessed = nullptr;
     std::optional<names::NamesLoad> namesLoad;
 };
 

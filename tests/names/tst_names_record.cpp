@@ -42,7 +42,7 @@ struct RecordedWindow
         file.close();
         namesLoad.emplace(names::namesFilePath(dir.path()));
         form = std::make_unique<names::MainWindow>(names::MainWindowServices{
-            dir.path(), random, launcher, messages, sound, *namesLoad, seeds, recorder});
+            dir.path(), random, launcher, messages, sound, *namesLoad, seeds, recorder, nullptr});
         form->blinkTimer.setEnabled(false);
         form->load();
     }

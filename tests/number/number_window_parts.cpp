@@ -8,7 +8,10 @@ NumberWindowParts::NumberWindowParts(QList<double> randoms) : random(std::move(r
 
 number::NumberWindowServices NumberWindowParts::services(number::EventPump pump)
 {
-    return {random, messages, seeds, recorder, std::move(pump)};
+    // A witnessed window takes its seeds where its line's commitment comes from.
+    record::DrawSeedSource &drawSeeds =
+        witnessed ? static_cast<record::DrawSeedSource &>(*witnessed) : seeds;
+    return {random, messages, drawSeeds, recorder, std::move(pump), witnessed};
 }
 
 } // namespace testsupport

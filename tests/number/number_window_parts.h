@@ -28,6 +28,8 @@ struct NumberWindowParts
     RecordingMessages messages;
     FixedSeeds seeds;
     record::DrawRecorder recorder{record::drawRecordPath(folder.path())};
+    // Set for a window that holds witnessed draws.
+    record::WitnessedSeedSource *witnessed = nullptr;
 };
 
 } // namespace testsupport

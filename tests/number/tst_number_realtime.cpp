@@ -68,7 +68,7 @@ void TestNumberRealTime::aWholeDrawTakesThirtyOneTicks()
                            if (endedAt < 0 && !form.tickTimer.isEnabled()) {
                                endedAt = random.clock.elapsed();
                            }
-                       }});
+                       }, nullptr});
     random.form = &form;
     form.load();
     form.showForm();

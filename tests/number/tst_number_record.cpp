@@ -40,7 +40,7 @@ struct PublicSeedRun
     QTemporaryDir folder;
     record::PublicSeedSource seeds;
     record::DrawRecorder recorder{record::drawRecordPath(folder.path())};
-    number::NumberWindow form{{random, messages, seeds, recorder, toolkit::doEvents}};
+    number::NumberWindow form{{random, messages, seeds, recorder, toolkit::doEvents, nullptr}};
 };
 
 } // namespace

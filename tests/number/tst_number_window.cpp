@@ -80,7 +80,7 @@ struct Window
     QTemporaryDir folder;
     testsupport::FixedSeeds seeds;
     record::DrawRecorder recorder{record::drawRecordPath(folder.path())};
-    NumberWindow form{{random, messages, seeds, recorder, toolkit::doEvents}};
+    NumberWindow form{{random, messages, seeds, recorder, toolkit::doEvents, nullptr}};
 };
 
 QString thousandDigits()

@@ -65,7 +65,7 @@ struct NoiseWindow
                                      if (script) {
                                          script(pumps);
                                      }
-                                 }});
+                                 }, nullptr});
         form->load();
         form->showForm();
     }

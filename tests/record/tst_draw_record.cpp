@@ -143,16 +143,16 @@ void TestDrawRecord::aNewRecordStartsWithTheMarkAndTheHeader()
     QVERIFY(appendDrawRow(path, sampleNamesRow(QStringLiteral("عمر"))));
     const QByteArray header =
         "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
-        "position,result,draw,previous";
+        "position,result,draw,previous,commitment,secret,witness";
     const auto sha = [](const QByteArray &line) {
         return QCryptographicHash::hash(line, QCryptographicHash::Sha256).toHex();
     };
     const QByteArray firstRow = "2026-12-19T09:15:02.250+03:00,names,3," + QByteArray(64, 'a') +
                                 ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
-                                QStringLiteral("سارة").toUtf8() + ",1," + sha(header);
+                                QStringLiteral("سارة").toUtf8() + ",1," + sha(header) + ",,,";
     const QByteArray secondRow = "2026-12-19T09:15:02.250+03:00,names,3," + QByteArray(64, 'a') +
                                  ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
-                                 QStringLiteral("عمر").toUtf8() + ",2," + sha(firstRow);
+                                 QStringLiteral("عمر").toUtf8() + ",2," + sha(firstRow) + ",,,";
     QCOMPARE(readAll(path), "\xEF\xBB\xBF" + header + "\r\n" + firstRow + "\r\n" + secondRow +
                                 "\r\n");
 }

@@ -7,6 +7,8 @@
 #include "values/values.h"
 
 #include <QCryptographicHash>
+
+#include <algorithm>
 #include <QTest>
 
 using namespace record;
@@ -130,6 +132,8 @@ private slots:
     void anyListVerifies_data();
     void anyListVerifies();
     void aPublicSeedUsedAgainIsNoted();
+    void aWitnessedDrawIsBoundToWhatTheHallSaw_data();
+    void aWitnessedDrawIsBoundToWhatTheHallSaw();
 };
 
 void TestDrawVerify::aGoodRecordHolds_data()
@@ -466,6 +470,76 @@ void TestDrawVerify::aPublicSeedUsedAgainIsNoted()
     const VerifyReport report = verifyDrawRecord(recordOf(rows), "names", &names);
     QVERIFY(saysOnLine(report, 3, QStringLiteral("note: the same public seed and sequence number "
                                                  "as line 2")));
+}
+
+// A witnessed names draw and a witnessed number draw, as the programs make them.
+QList<DrawRow> witnessedRows(const QStringList &names, const QString &witness,
+                             const QString &maximumText)
+{
+    WitnessedSeedSource seeds;
+    const QString list = listFingerprint(packed(names), names.size());
+    seeds.bind(witness, list, 1);
+    DrawRow first = namesDraw(seeds.nextSeed(), names);
+    first.draw = QStringLiteral("1");
+    seeds.bind(witness, maximumText, 2);
+    DrawRow second = numberDraw(seeds.nextSeed(), maximumText);
+    second.draw = QStringLiteral("2");
+    return {first, second};
+}
+
+void TestDrawVerify::aWitnessedDrawIsBoundToWhatTheHallSaw_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("as drawn") << "" << 0 << "witnessed: the screen showed draw 1, list ";
+    QTest::newRow("a forged secret") << "secret" << 1 << "not the one whose commitment was shown";
+    QTest::newRow("another secret, committed to afterwards")
+        << "secret and commitment" << 1 << "does not follow from the secret, the hall's value";
+    QTest::newRow("another hall's value") << "witness" << 1 << "the hall's value, the list";
+    QTest::newRow("the list reordered") << "order" << 1 << "the hall's value, the list";
+    QTest::newRow("another maximum") << "maximum" << 1 << "the hall's value, the maximum";
+}
+
+void TestDrawVerify::aWitnessedDrawIsBoundToWhatTheHallSaw()
+{
+    QFETCH(QString, change);
+    QFETCH(int, status);
+    QFETCH(QString, words);
+    const QStringList names = Names.mid(0, 3);
+    QList<DrawRow> rows = witnessedRows(names, QStringLiteral("٤٧١١ banknote"), "9");
+    QStringList list = names;
+    const QByteArray other = QByteArray(32, '\x07');
+    if (change == "secret") {
+        rows[0].secret = QString::fromLatin1(other.toHex());
+    } else if (change == "secret and commitment") {
+        rows[0].secret = QString::fromLatin1(other.toHex());
+        rows[0].commitment = QString::fromLatin1(
+            QCryptographicHash::hash(other, QCryptographicHash::Sha256).toHex());
+    } else if (change == "witness") {
+        rows[0].witness = QStringLiteral("4712");
+    } else if (change == "order") {
+        // The same names in another order: the winner's place and the
+        // fingerprint follow the new list, the seed does not.
+        std::reverse(list.begin(), list.end());
+        const DrawRow drawn = rows[0];
+        rows[0].listSha256 = listFingerprint(packed(list), list.size());
+        rows[0].result = list.at(drawn.position.toInt() - 1);
+    } else if (change == "maximum") {
+        rows[1].maximumText = QStringLiteral("8");
+        rows[1].maximum = QStringLiteral("8");
+    }
+    const values::PackedTexts today = packed(list);
+    const QByteArray bytes = recordOf(rows);
+    const QString program = change == "maximum" ? QStringLiteral("number") : QStringLiteral("names");
+    const VerifyReport report = verifyDrawRecord(bytes, program, &today);
+    QCOMPARE(report.status(), status);
+    QVERIFY2(report.lines.join(u'\n').contains(words), qPrintable(report.lines.join(u'\n')));
+    if (status == 0) {
+        // The sixteen digits of the commitment as the screen showed them.
+        QVERIFY(report.lines.join(u'\n').contains(shownCommitment(rows[0].commitment)));
+        QCOMPARE(verifyDrawRecord(bytes, "number", &today).status(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDrawVerify)

@@ -87,7 +87,7 @@ class BusTraffic:
 
 
 class Program:
-    def __init__(self, name, names_file=None):
+    def __init__(self, name, names_file=None, arguments=()):
         self.folder = tempfile.mkdtemp(prefix="draw-reader-")
         shutil.copy(os.path.join(PROGRAM_DIR, name), self.folder)
         sound = os.path.join(PROGRAM_DIR, "choose.wav")
@@ -96,7 +96,8 @@ class Program:
         if names_file is not None:
             with open(os.path.join(self.folder, "names.txt"), "wb") as f:
                 f.write(names_file)
-        self.process = subprocess.Popen([os.path.join(self.folder, name)], cwd=self.folder,
+        self.process = subprocess.Popen([os.path.join(self.folder, name), *arguments],
+                                        cwd=self.folder,
                                         env=reader.program_environment(),
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 

@@ -1,0 +1,121 @@
+// Both windows holding witnessed draws: a draw with the hall's value missing
+// asks for it and does not start; Enter in the value's box starts it, as the
+// draw button does; each draw shows a new commitment after it.
+#include "app/witness_line.h"
+#include "names/draw_window.h"
+#include "names/main_window.h"
+#include "number/number_window.h"
+#include "record/draw_seed.h"
+#include "tests/names/main_window_fixture.h"
+#include "tests/number/number_window_parts.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/program_end.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// The controls of the witnessed line, found by their names for screen readers.
+QWidget *byName(QWidget *window, const QString &name)
+{
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->accessibleName() == name) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QString lineOf(QWidget *window)
+{
+    QWidget *line = byName(window, QStringLiteral("سطر السحب بشاهد"));
+    return line ? line->accessibleDescription() : QString();
+}
+
+QLineEdit *valueBox(QWidget *window)
+{
+    QWidget *box = byName(window, QStringLiteral("قيمة القاعة"));
+    auto *edit = qobject_cast<QLineEdit *>(box);
+    return edit || !box ? edit : box->findChild<QLineEdit *>();
+}
+
+} // namespace
+
+class TestWitnessedWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { toolkit::setEndSequence([](int) {}); }
+    void namesAsksForTheHallsValue();
+    void numberAsksForTheHallsValue();
+};
+
+void TestWitnessedWindows::namesAsksForTheHallsValue()
+{
+    testsupport::MainWindowParts parts;
+    QFile file(parts.namesFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(testsupport::windows1256Lines({QStringLiteral("علي"), QStringLiteral("سارة")}));
+    file.close();
+    record::WitnessedSeedSource seeds;
+    parts.witnessed = &seeds;
+    names::MainWindow form(parts.services());
+    form.blinkTimer.setEnabled(false);
+    form.load();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString before = lineOf(&form);
+    QVERIFY2(before.contains(record::shownCommitment(seeds.commitment())), qPrintable(before));
+    QVERIFY(before.contains(QStringLiteral("السحب 1 — 2 اسمًا")));
+
+    form.drawButton.click();
+    QCOMPARE(parts.messages.prompts, QStringList{app::AskForTheHallsValue});
+    QVERIFY(!toolkit::loadedForm<names::DrawWindow>());
+    QVERIFY(form.isVisible());
+
+    QLineEdit *box = valueBox(&form);
+    QVERIFY(box);
+    box->setText(QStringLiteral("4711"));
+    QTest::keyClick(box, Qt::Key_Return);
+    names::DrawWindow *draw = toolkit::loadedForm<names::DrawWindow>();
+    QVERIFY(draw);
+    draw->closeTimer.fire();
+    QTRY_VERIFY(form.isVisible());
+    // The next draw: its own number and secret, and an empty box.
+    const QString after = lineOf(&form);
+    QVERIFY2(after.contains(QStringLiteral("السحب 2 — 2 اسمًا")), qPrintable(after));
+    QVERIFY(!after.contains(before.section(u'\n', 1)));
+    QVERIFY(box->text().isEmpty());
+}
+
+void TestWitnessedWindows::numberAsksForTheHallsValue()
+{
+    testsupport::NumberWindowParts parts;
+    record::WitnessedSeedSource seeds;
+    parts.witnessed = &seeds;
+    number::NumberWindow form(parts.services());
+    form.load();
+    form.showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.maximumBox.setText(QStringLiteral("9"));
+    form.chooseButton.click();
+    QCOMPARE(parts.messages.prompts, QStringList{app::AskForTheHallsValue});
+    QVERIFY(!form.tickTimer.isEnabled());
+
+    const QString before = lineOf(&form);
+    QLineEdit *box = valueBox(&form);
+    QVERIFY(box);
+    box->setText(QStringLiteral("42"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(form.tickTimer.isEnabled());
+    for (int i = 0; i < 31; ++i) {
+        form.tickTimer.fire();
+    }
+    QVERIFY(lineOf(&form).contains(QStringLiteral("السحب 2")));
+    QVERIFY(lineOf(&form) != before);
+}
+
+QTEST_MAIN(TestWitnessedWindows)
+#include "tst_witnessed_windows.moc"
