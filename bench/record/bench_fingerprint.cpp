@@ -1,6 +1,7 @@
 // What the list's fingerprint costs at a draw with a million names, through
 // the system's crypto library, against the same bytes through the toolkit's
 // own SHA-256, in turns in the same run.
+#include "bench/support/numbered_names.h"
 #include "bench/support/report.h"
 #include "record/draw_record.h"
 #include "values/packed_texts.h"
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int Names = 1000000;
 constexpr int Runs = 7;
-
-double msSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
 
 // The fingerprint as it was taken before: the same bytes, the toolkit's hash.
 QString toolkitFingerprint(const values::PackedTexts &names)
@@ -43,20 +39,17 @@ QString toolkitFingerprint(const values::PackedTexts &names)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    values::PackedTexts names;
-    for (int i = 0; i < Names; ++i) {
-        names.append(QStringLiteral("مشترك رقم %1").arg(i + 1));
-    }
+    const values::PackedTexts names = benchsupport::numberedNames(Names);
     QList<double> library;
     QList<double> toolkit;
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer clock;
         clock.start();
         const QString ours = record::listFingerprint(names, names.count());
-        library.append(msSince(clock));
+        library.append(benchsupport::msSince(clock));
         clock.restart();
         const QString before = toolkitFingerprint(names);
-        toolkit.append(msSince(clock));
+        toolkit.append(benchsupport::msSince(clock));
         if (ours != before) {
             std::printf("the two fingerprints differ\n");
             return 1;

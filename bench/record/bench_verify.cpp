@@ -2,6 +2,7 @@
 // draws as the list grew to a million names, against one fingerprint of the
 // whole list (the least that a check of the last row needs), in turns in the
 // same run.
+#include "bench/support/numbered_names.h"
 #include "bench/support/report.h"
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
@@ -22,20 +23,12 @@ constexpr int Names = 1000000;
 constexpr int Rows = 1000;
 constexpr int Runs = 3;
 
-double msSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    values::PackedTexts names;
-    for (int i = 0; i < Names; ++i) {
-        names.append(QStringLiteral("مشترك رقم %1").arg(i + 1));
-    }
+    const values::PackedTexts names = benchsupport::numberedNames(Names);
     // The record as the draws made it, the list a thousand names longer at
     // each; the fingerprints taken along the list once.
     record::RecordTail tail = record::RecordTail::ofNewRecord();
@@ -63,14 +56,14 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         const record::VerifyReport report = record::verifyDrawRecord(bytes, "names", &names);
-        verify.append(msSince(clock));
+        verify.append(benchsupport::msSince(clock));
         if (report.status() != record::RecordHolds || report.checked != Rows) {
             std::printf("the record does not hold: %s\n", qPrintable(report.lines.last()));
             return 1;
         }
         clock.restart();
         (void)record::listFingerprint(names, names.count());
-        floor.append(msSince(clock));
+        floor.append(benchsupport::msSince(clock));
     }
     const bool ok = benchsupport::reportRatio(
         "names --verify: 1,000 rows over a list grown to 1,000,000", benchsupport::median(verify),
