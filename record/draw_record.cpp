@@ -1,6 +1,7 @@
 #include "record/draw_record.h"
 
-#include <QCryptographicHash>
+#include "values/sha256.h"
+
 #include <QTimeZone>
 
 #include <array>
@@ -45,16 +46,16 @@ QString drawRecordPath(const QString &folder)
 
 QStringList DrawRow::fields() const
 {
-    return {time,     program, entries,  listSha256, maximumText, maximum,    publicSeed,
-            sequence, seed,    k,        position,   result,      draw,       previous,
-            commitment, secret, witness};
+    return {time,       program,  entries,    listSha256, maximumText, maximum,
+            publicSeed, sequence, seed,       k,          position,    result,
+            draw,       previous, commitment, secret,     witness};
 }
 
 DrawRow DrawRow::fromFields(const QStringList &f)
 {
     if (f.size() == UnnumberedColumns) {
-        return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
-                {},   {},   {},   {},   {}};
+        return {f[0], f[1],  f[2],  f[3], f[4], f[5], f[6], f[7], f[8],
+                f[9], f[10], f[11], {},   {},   {},   {},   {}};
     }
     if (f.size() != DrawRecordColumns && f.size() != ChainedColumns) {
         return {};
@@ -112,18 +113,18 @@ std::optional<quint64> plainWholeNumber(const QString &text)
 
 QString listFingerprint(const values::PackedTexts &names, qsizetype count)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    values::Sha256 hash;
     QByteArray chunk;
     for (qsizetype i = 0; i < count && i < names.count(); ++i) {
         chunk += names.at(i).toUtf8();
         chunk += '\n';
         // Hashed in pieces: a million names need not be copied whole.
         if (chunk.size() > 65536) {
-            hash.addData(chunk);
+            hash.add(chunk);
             chunk.clear();
         }
     }
-    hash.addData(chunk);
+    hash.add(chunk);
     return QString::fromLatin1(hash.result().toHex());
 }
 

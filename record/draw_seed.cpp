@@ -1,8 +1,8 @@
 #include "record/draw_seed.h"
 
+#include "values/sha256.h"
 #include "values/values.h"
 
-#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <array>
@@ -32,10 +32,10 @@ DrawSeed PublicSeedSource::nextSeed()
 
 QByteArray publicDrawSeed(const QString &text, quint64 sequence)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(text.toUtf8());
-    hash.addData(QByteArrayView("\n"));
-    hash.addData(QByteArray::number(sequence));
+    values::Sha256 hash;
+    hash.add(text.toUtf8());
+    hash.add(QByteArrayView("\n"));
+    hash.add(QByteArray::number(sequence));
     return hash.result();
 }
 
@@ -54,8 +54,7 @@ WitnessedSeedSource::WitnessedSeedSource() : m_secret(systemSecret()) {}
 
 QString WitnessedSeedSource::commitment() const
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(m_secret, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(values::Sha256::of(m_secret).toHex());
 }
 
 void WitnessedSeedSource::bind(const QString &witness, const QString &binding, quint64 draw)
@@ -79,9 +78,9 @@ DrawSeed WitnessedSeedSource::nextSeed()
 QByteArray witnessedDrawSeed(const QString &secretHex, const QString &witness,
                              const QString &binding, quint64 draw)
 {
-    const QString text = secretHex + u'\n' + witness + u'\n' + binding + u'\n' +
-                         QString::number(draw);
-    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    const QString text =
+        secretHex + u'\n' + witness + u'\n' + binding + u'\n' + QString::number(draw);
+    return values::Sha256::of(text.toUtf8());
 }
 
 QString shownCommitment(const QString &commitment)
@@ -92,7 +91,7 @@ QString shownCommitment(const QString &commitment)
 
 quint64 decidingValue(QByteArrayView seed)
 {
-    const QByteArray digest = QCryptographicHash::hash(seed, QCryptographicHash::Sha256);
+    const QByteArray digest = values::Sha256::of(seed);
     quint64 head = 0;
     for (qsizetype i = 0; i < 8; ++i) {
         head = (head << 8) | quint8(digest.at(i));

@@ -4,8 +4,8 @@
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "record/row_check.h"
+#include "values/sha256.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -152,8 +152,8 @@ private:
     // breaks one or the other.
     void checkPlace(const RecordLine &line, quint64 number)
     {
-        const bool chained = line.fields.at(PreviousField) ==
-                             QString::fromLatin1(m_previousSha256.toHex());
+        const bool chained =
+            line.fields.at(PreviousField) == QString::fromLatin1(m_previousSha256.toHex());
         const quint64 expected = m_previousDraw + 1;
         const std::optional<quint64> stated = number;
         if (chained && *stated == expected) {
@@ -230,8 +230,8 @@ private:
             break;
         case Verdict::Wrong:
             ++m_report.failed;
-            say(line.line, QStringLiteral("لا يصح"), QStringLiteral("DOES NOT HOLD"),
-                check.arabic, check.english);
+            say(line.line, QStringLiteral("لا يصح"), QStringLiteral("DOES NOT HOLD"), check.arabic,
+                check.english);
             break;
         case Verdict::Malformed:
             ++m_report.failed;
@@ -248,16 +248,16 @@ private:
         if (row.publicSeed.isEmpty()) {
             return;
         }
-        const QByteArray key = QCryptographicHash::hash(
-            (row.publicSeed + u'\n' + row.sequence + u'\n' + row.program).toUtf8(),
-            QCryptographicHash::Sha256);
+        const QByteArray key = values::Sha256::of(
+            (row.publicSeed + u'\n' + row.sequence + u'\n' + row.program).toUtf8());
         const auto earlier = m_publicSeeds.constFind(key.left(8));
         if (earlier == m_publicSeeds.constEnd()) {
             m_publicSeeds.insert(key.left(8), line);
             return;
         }
         say(line, QStringLiteral("ملاحظة"), QStringLiteral("note"),
-            QStringLiteral("البذرة العلنية ورقم التسلسل نفسهما كما في السطر %1: السحب نفسه مرة أخرى")
+            QStringLiteral(
+                "البذرة العلنية ورقم التسلسل نفسهما كما في السطر %1: السحب نفسه مرة أخرى")
                 .arg(*earlier),
             QStringLiteral("the same public seed and sequence number as line %1: the same draw "
                            "made again")
@@ -282,9 +282,10 @@ private:
             m_tell(QStringLiteral("the record could not be read to its end"));
         }
         if (status == RecordHolds) {
-            m_tell(QStringLiteral("كل سحوبات %1 في السجل صحيحة، وعددها %2؛ والترقيم والسلسلة سليمان")
-                       .arg(m_program)
-                       .arg(r.checked));
+            m_tell(
+                QStringLiteral("كل سحوبات %1 في السجل صحيحة، وعددها %2؛ والترقيم والسلسلة سليمان")
+                    .arg(m_program)
+                    .arg(r.checked));
             m_tell(QStringLiteral("every %1 draw in the record holds: %2; the numbering and the "
                                   "chain are whole")
                        .arg(m_program)
@@ -320,8 +321,8 @@ private:
             }
             if (r.listChanged > 0) {
                 arabic << QStringLiteral("%1 سحبًا تغيّرت قائمتها منذ السحب").arg(r.listChanged);
-                english << QStringLiteral("%1 draw(s) whose list has changed since")
-                               .arg(r.listChanged);
+                english
+                    << QStringLiteral("%1 draw(s) whose list has changed since").arg(r.listChanged);
             }
             if (r.lost > 0) {
                 arabic << QStringLiteral("%1 سحبًا مفقودًا").arg(r.lost);
@@ -411,8 +412,8 @@ int runVerify(const QString &program, const QString &recordFile, const NamesLoad
 {
     // Only a plain file: a FIFO would hold the check until a writer came,
     // and a device such as /dev/zero never ends.
-    const int fd = ::open(QFile::encodeName(recordFile).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(recordFile).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return refuse(QStringLiteral("تعذّرت قراءة السجل: %1").arg(recordFile),
                       QStringLiteral("cannot read the record: %1").arg(recordFile));
@@ -420,9 +421,9 @@ int runVerify(const QString &program, const QString &recordFile, const NamesLoad
     struct stat opened = {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
-        return refuse(QStringLiteral("ليس ملفًا عاديًا، فلا يُقرأ سجلًا: %1").arg(recordFile),
-                      QStringLiteral("not a plain file, so not read as a record: %1")
-                          .arg(recordFile));
+        return refuse(
+            QStringLiteral("ليس ملفًا عاديًا، فلا يُقرأ سجلًا: %1").arg(recordFile),
+            QStringLiteral("not a plain file, so not read as a record: %1").arg(recordFile));
     }
     std::optional<values::PackedTexts> names;
     if (loadNames) {
@@ -438,8 +439,7 @@ int runVerify(const QString &program, const QString &recordFile, const NamesLoad
         }
     });
     const std::function<void(const QString &)> tell = print;
-    const VerifyReport report =
-        verifyDrawRecord(reader, program, names ? &*names : nullptr, tell);
+    const VerifyReport report = verifyDrawRecord(reader, program, names ? &*names : nullptr, tell);
     ::close(fd);
     std::fflush(stdout);
     return report.status();

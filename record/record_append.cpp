@@ -1,6 +1,7 @@
 #include "record/record_append.h"
 
-#include <QCryptographicHash>
+#include "values/sha256.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -79,7 +80,7 @@ std::optional<quint64> statedDrawNumber(const RecordLine &line)
 RecordTail RecordTail::ofNewRecord()
 {
     RecordTail tail;
-    tail.lastLineSha256 = QCryptographicHash::hash(recordHeaderLine(), QCryptographicHash::Sha256);
+    tail.lastLineSha256 = values::Sha256::of(recordHeaderLine());
     return tail;
 }
 
@@ -117,8 +118,7 @@ QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
     QByteArray bytes = endsWithLineEnd ? QByteArray() : QByteArray("\r\n");
     bytes += line;
     lastDraw = number;
-    lastLineSha256 = QCryptographicHash::hash(QByteArrayView(line).chopped(2),
-                                              QCryptographicHash::Sha256);
+    lastLineSha256 = values::Sha256::of(QByteArrayView(line).chopped(2));
     endsWithLineEnd = true;
     return bytes;
 }

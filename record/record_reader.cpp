@@ -1,6 +1,7 @@
 #include "record/record_reader.h"
 
-#include <QCryptographicHash>
+#include "values/sha256.h"
+
 #include <QStringDecoder>
 
 #include <cstring>
@@ -28,13 +29,13 @@ public:
     {
         m_line = &line;
         m_state = State::FieldStart;
-        m_lineHash.reset();
+        m_lineHash = values::Sha256();
         resetField();
     }
 
     void feed(QByteArrayView bytes)
     {
-        m_lineHash.addData(bytes);
+        m_lineHash.add(bytes);
         const char *data = bytes.data();
         const qsizetype size = bytes.size();
         qsizetype at = 0;
@@ -137,7 +138,7 @@ private:
             run = run.sliced(room);
             startCut();
         }
-        m_fieldHash->addData(run);
+        m_fieldHash->add(run);
         (void)m_decoder.decode(run);
     }
 
@@ -146,8 +147,8 @@ private:
     void startCut()
     {
         m_cut = true;
-        m_fieldHash.emplace(QCryptographicHash::Sha256);
-        m_fieldHash->addData(m_field);
+        m_fieldHash.emplace();
+        m_fieldHash->add(m_field);
         m_decoder = QStringDecoder(QStringDecoder::Utf8, FieldDecoding);
         m_kept = m_decoder.decode(m_field);
         m_field.clear();
@@ -212,11 +213,11 @@ private:
 
     RecordLine *m_line = nullptr;
     State m_state = State::FieldStart;
-    QCryptographicHash m_lineHash{QCryptographicHash::Sha256};
+    values::Sha256 m_lineHash;
     QByteArray m_field;
     QString m_kept;
     bool m_cut = false;
-    std::optional<QCryptographicHash> m_fieldHash;
+    std::optional<values::Sha256> m_fieldHash;
     QStringDecoder m_decoder;
 };
 

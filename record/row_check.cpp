@@ -1,10 +1,10 @@
 #include "record/row_check.h"
 
 #include "record/draw_seed.h"
+#include "values/sha256.h"
 #include "values/shown_name.h"
 #include "values/values.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 
 #include <cmath>
@@ -51,8 +51,7 @@ bool recordsResult(QStringView text, const DrawRow &row, const RecordLine &line)
     // Only the hash of a very long name is kept, of its bytes as stored.
     const bool escaped =
         line.fields.size() == DrawRecordColumns && line.fields.at(ResultField).startsWith(u'\'');
-    return QCryptographicHash::hash(escaped ? "'" + bytes : bytes, QCryptographicHash::Sha256) ==
-           line.cutFieldSha256.at(ResultField);
+    return values::Sha256::of(escaped ? "'" + bytes : bytes) == line.cutFieldSha256.at(ResultField);
 }
 
 } // namespace
@@ -132,12 +131,12 @@ std::optional<RowCheck> RowChecker::checkWitnessed(const DrawRow &row, const QBy
     const std::optional<quint64> draw = plainWholeNumber(row.draw);
     if (!isLowerHex(row.commitment, 64) || !isLowerHex(row.secret, 64) || row.witness.isEmpty() ||
         row.witness.size() > LongestWitness || !row.publicSeed.isEmpty() || !draw) {
-        return malformed(QStringLiteral("حقول السحب بشاهد ناقصة أو غير مقروءة"),
-                         QStringLiteral("the fields of a witnessed draw are missing or unreadable"));
+        return malformed(
+            QStringLiteral("حقول السحب بشاهد ناقصة أو غير مقروءة"),
+            QStringLiteral("the fields of a witnessed draw are missing or unreadable"));
     }
     const QByteArray secret = QByteArray::fromHex(row.secret.toLatin1());
-    if (QString::fromLatin1(QCryptographicHash::hash(secret, QCryptographicHash::Sha256).toHex()) !=
-        row.commitment) {
+    if (QString::fromLatin1(values::Sha256::of(secret).toHex()) != row.commitment) {
         return wrong(QStringLiteral("السر ليس الذي عُرض التزامه قبل السحب"),
                      QStringLiteral("the secret is not the one whose commitment was shown"));
     }
@@ -160,9 +159,8 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     const std::optional<quint64> position = plainWholeNumber(row.position);
     if (!entries || *entries == 0 || !position || !isLowerHex(row.listSha256, 64) ||
         !row.maximumText.isEmpty() || !row.maximum.isEmpty()) {
-        return malformed(
-            QStringLiteral("حقول سحب الأسماء ناقصة أو غير مقروءة"),
-            QStringLiteral("the fields of a names draw are missing or unreadable"));
+        return malformed(QStringLiteral("حقول سحب الأسماء ناقصة أو غير مقروءة"),
+                         QStringLiteral("the fields of a names draw are missing or unreadable"));
     }
     const quint64 drawn = winnerIndex(*entries, k) + 1;
     if (*position != drawn) {
@@ -174,8 +172,7 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     }
     RowCheck result;
     const QString drawnArabic = QStringLiteral("الترتيب %1 من %2").arg(*position).arg(*entries);
-    const QString drawnEnglish =
-        QStringLiteral("position %1 of %2").arg(*position).arg(*entries);
+    const QString drawnEnglish = QStringLiteral("position %1 of %2").arg(*position).arg(*entries);
     if (!m_names) {
         result.list = ListState::NoNamesFile;
     } else if (quint64(m_names->count()) < *entries ||
@@ -193,8 +190,8 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     // A very long name is told by its beginning, as the winner line cuts it.
     constexpr qsizetype ShownLength = 120;
     const bool cut = line.isCut(ResultField) || row.result.size() > ShownLength;
-    QString name = values::shownName(cut ? row.result.left(ShownLength) + QStringLiteral("…")
-                                         : row.result);
+    QString name =
+        values::shownName(cut ? row.result.left(ShownLength) + QStringLiteral("…") : row.result);
     result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, name);
     result.english =
         QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnEnglish, name);
@@ -226,9 +223,8 @@ RowCheck RowChecker::checkNumber(const DrawRow &row, quint64 k)
     const double maximum = row.maximum.toDouble(&ok);
     if (!ok || !std::isfinite(maximum) || !row.entries.isEmpty() || !row.listSha256.isEmpty() ||
         !row.position.isEmpty()) {
-        return malformed(
-            QStringLiteral("حقول سحب الرقم ناقصة أو غير مقروءة"),
-            QStringLiteral("the fields of a number draw are missing or unreadable"));
+        return malformed(QStringLiteral("حقول سحب الرقم ناقصة أو غير مقروءة"),
+                         QStringLiteral("the fields of a number draw are missing or unreadable"));
     }
     if (values::leadingNumber(row.maximumText) != maximum) {
         return wrong(QStringLiteral("الحد الأقصى لا يطابق النص المكتوب"),
@@ -239,24 +235,40 @@ RowCheck RowChecker::checkNumber(const DrawRow &row, quint64 k)
         drawn.remove(0, 1);
     }
     if (drawn != row.result) {
-        return wrong(
-            QStringLiteral("النتيجة %1 لا تنتج عن البذرة، بل %2").arg(row.result, drawn),
-            QStringLiteral("the result %1 does not follow from the seed, which gives %2")
-                .arg(row.result, drawn));
+        return wrong(QStringLiteral("النتيجة %1 لا تنتج عن البذرة، بل %2").arg(row.result, drawn),
+                     QStringLiteral("the result %1 does not follow from the seed, which gives %2")
+                         .arg(row.result, drawn));
     }
-    return {Verdict::Holds, ListState::NotNames,
-            QStringLiteral("النتيجة تنتج عن البذرة (من 1 إلى %1: %2)").arg(row.maximum, drawn),
-            QStringLiteral("the result follows from the seed (1 to %1: %2)")
-                .arg(row.maximum, drawn)};
+    return {
+        Verdict::Holds, ListState::NotNames,
+        QStringLiteral("النتيجة تنتج عن البذرة (من 1 إلى %1: %2)").arg(row.maximum, drawn),
+        QStringLiteral("the result follows from the seed (1 to %1: %2)").arg(row.maximum, drawn)};
 }
 
 QString RowChecker::fingerprint(qsizetype count)
 {
     auto found = m_fingerprints.constFind(count);
-    if (found == m_fingerprints.constEnd()) {
-        found = m_fingerprints.insert(count, listFingerprint(*m_names, count));
+    if (found != m_fingerprints.constEnd()) {
+        return *found;
     }
-    return *found;
+    // The rows of a record come in the order of the draws, and a list only
+    // grows: one hash goes on along the list, and each row's count takes the
+    // hash as it stands there. A shorter count than one before starts again.
+    if (!m_running || count < m_hashed) {
+        m_running.emplace();
+        m_hashed = 0;
+    }
+    QByteArray chunk;
+    for (; m_hashed < count && m_hashed < m_names->count(); ++m_hashed) {
+        chunk += m_names->at(m_hashed).toUtf8();
+        chunk += '\n';
+        if (chunk.size() > 65536) {
+            m_running->add(chunk);
+            chunk.clear();
+        }
+    }
+    m_running->add(chunk);
+    return *m_fingerprints.insert(count, QString::fromLatin1(m_running->result().toHex()));
 }
 
 } // namespace record

@@ -3,6 +3,7 @@
 
 #include "record/draw_record.h"
 #include "values/packed_texts.h"
+#include "values/sha256.h"
 
 #include <QHash>
 #include <QString>
@@ -42,6 +43,8 @@ private:
     QString m_program;
     const values::PackedTexts *m_names;
     QHash<qsizetype, QString> m_fingerprints;
+    std::optional<values::Sha256> m_running;
+    qsizetype m_hashed = 0;
 };
 
 } // namespace record

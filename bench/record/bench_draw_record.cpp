@@ -48,11 +48,6 @@ constexpr int Rows = 60;
 constexpr int Draws = 61;
 constexpr int NamesInTheList = 100000;
 
-double msSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 void settle()
 {
     QEventLoop loop;
@@ -81,7 +76,7 @@ double unsyncedAppendMs(const QString &path, const record::DrawRow &row)
         file.write(record::csvLine(row.fields()));
         file.close();
     }
-    return msSince(clock);
+    return benchsupport::msSince(clock);
 }
 
 // A row appended and flushed with neither lock nor number nor chain.
@@ -97,7 +92,7 @@ double plainDurableAppendMs(const QString &path, const record::DrawRow &row)
     if (fd >= 0) {
         ::close(fd);
     }
-    return msSince(clock);
+    return benchsupport::msSince(clock);
 }
 
 struct ShowTimes
@@ -115,7 +110,7 @@ ShowTimes namesDraw(names::MainWindow &form)
     QElapsedTimer clock;
     clock.start();
     form.drawButton.click();
-    times.clickMs = msSince(clock);
+    times.clickMs = benchsupport::msSince(clock);
     names::DrawWindow *window = toolkit::loadedForm<names::DrawWindow>();
     if (!window) {
         return times;
@@ -128,7 +123,7 @@ ShowTimes namesDraw(names::MainWindow &form)
     while (counter.paints == 0 && clock.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    times.winnerShownMs = msSince(clock);
+    times.winnerShownMs = benchsupport::msSince(clock);
     return times;
 }
 
@@ -170,7 +165,7 @@ double numberDrawLastTickMs(number::NumberWindow &form)
     QElapsedTimer clock;
     clock.start();
     form.tickTimer.fire();
-    const double ms = msSince(clock);
+    const double ms = benchsupport::msSince(clock);
     form.tickTimer.fire();
     return ms;
 }
@@ -199,7 +194,7 @@ int main(int argc, char *argv[])
             std::printf("the record could not be written in %s\n", qPrintable(disk.path()));
             return 1;
         }
-        durableMs.append(msSince(clock));
+        durableMs.append(benchsupport::msSince(clock));
     }
     std::sort(durableMs.begin(), durableMs.end());
     ok = benchsupport::reportWithin("one row appended and flushed to the disk (median)",
@@ -225,12 +220,12 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         appender.append(row);
-        chainedMs.append(msSince(clock));
+        chainedMs.append(benchsupport::msSince(clock));
         // Two writers in turns: each finds the other's row at the end and
         // reads the record again for its number and chain.
         clock.restart();
         (i % 2 == 0 ? first : second).append(row);
-        sharedMs.append(msSince(clock));
+        sharedMs.append(benchsupport::msSince(clock));
     }
     ok = benchsupport::reportRatio("a row numbered and chained under the lock (median)",
                                    benchsupport::median(chainedMs),

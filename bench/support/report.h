@@ -1,6 +1,7 @@
 #ifndef BENCH_SUPPORT_REPORT_H
 #define BENCH_SUPPORT_REPORT_H
 
+#include <QElapsedTimer>
 #include <QString>
 
 namespace benchsupport {
@@ -23,6 +24,9 @@ bool reportWithin(const QString &figure, double value, const QString &baselineNa
                   const QString &unit, double limit);
 
 double median(QList<double> values);
+
+// The time on the clock since it started, in milliseconds.
+double msSince(const QElapsedTimer &clock);
 
 } // namespace benchsupport
 

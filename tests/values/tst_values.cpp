@@ -1,4 +1,7 @@
+#include "values/sha256.h"
 #include "values/values.h"
+
+#include <QCryptographicHash>
 
 #include <QTest>
 
@@ -13,6 +16,7 @@ class TestValues : public QObject
     Q_OBJECT
 
 private slots:
+    void sha256GoesOnAfterACopyAndAResult();
     void wholeParts_data();
     void wholeParts();
     void toInt16RoundsHalfToEven_data();
@@ -294,6 +298,25 @@ void TestValues::pickFromCountNeverPassesCount()
     // Compared as whole numbers: a fuzzy double comparison could let count + 1 pass.
     QCOMPARE(qint64(values::pickFromCount(count, largestBelowOne)), qint64(count));
     QCOMPARE(qint64(values::pickFromCount(count, 0.0)), qint64(1));
+}
+
+void TestValues::sha256GoesOnAfterACopyAndAResult()
+{
+    const auto toolkit = [](QByteArrayView bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    };
+    QCOMPARE(values::Sha256::of({}), toolkit({}));
+    values::Sha256 hash;
+    hash.add("قائمة\n");
+    const values::Sha256 partWay = hash;
+    QCOMPARE(hash.result(), toolkit("قائمة\n"));
+    hash.add(QByteArray(100000, 'x'));
+    QCOMPARE(hash.result(), toolkit("قائمة\n" + QByteArray(100000, 'x')));
+    // The copy stands where the hash stood when it was taken.
+    values::Sha256 other = partWay;
+    other.add("y");
+    QCOMPARE(other.result(), toolkit("قائمة\ny"));
+    QCOMPARE(partWay.result(), toolkit("قائمة\n"));
 }
 
 QTEST_APPLESS_MAIN(TestValues)

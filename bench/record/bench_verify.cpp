@@ -1,0 +1,72 @@
+// What `names --verify` costs on a long record over a growing list: 1,000
+// draws as the list grew to a million names, against one fingerprint of the
+// whole list (the least that a check of the last row needs), in turns in the
+// same run.
+#include "bench/support/numbered_names.h"
+#include "bench/support/report.h"
+#include "record/draw_record.h"
+#include "record/draw_seed.h"
+#include "record/draw_verify.h"
+#include "record/record_append.h"
+#include "values/packed_texts.h"
+#include "values/sha256.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Names = 1000000;
+constexpr int Rows = 1000;
+constexpr int Runs = 3;
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const values::PackedTexts names = benchsupport::numberedNames(Names);
+    // The record as the draws made it, the list a thousand names longer at
+    // each; the fingerprints taken along the list once.
+    record::RecordTail tail = record::RecordTail::ofNewRecord();
+    QByteArray bytes = record::recordStart();
+    values::Sha256 running;
+    qsizetype hashed = 0;
+    record::SystemSeedSource seeds;
+    for (int row = 0; row < Rows; ++row) {
+        const qsizetype entries = qsizetype(Names / Rows) * (row + 1);
+        for (; hashed < entries; ++hashed) {
+            running.add(names.at(hashed).toUtf8() + '\n');
+        }
+        const record::DrawSeed seed = seeds.nextSeed();
+        const quint64 k = record::decidingValue(seed.bytes);
+        const auto index = qsizetype(record::winnerIndex(quint64(entries), k));
+        record::DrawRow drawn = record::namesRow(QDateTime::currentDateTime(), seed, k, entries,
+                                                 index, names.at(index).toString());
+        drawn.listSha256 = QString::fromLatin1(running.result().toHex());
+        bytes += tail.chain(drawn);
+    }
+
+    QList<double> verify;
+    QList<double> floor;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        const record::VerifyReport report = record::verifyDrawRecord(bytes, "names", &names);
+        verify.append(benchsupport::msSince(clock));
+        if (report.status() != record::RecordHolds || report.checked != Rows) {
+            std::printf("the record does not hold: %s\n", qPrintable(report.lines.last()));
+            return 1;
+        }
+        clock.restart();
+        (void)record::listFingerprint(names, names.count());
+        floor.append(benchsupport::msSince(clock));
+    }
+    const bool ok = benchsupport::reportRatio(
+        "names --verify: 1,000 rows over a list grown to 1,000,000", benchsupport::median(verify),
+        "one fingerprint of the whole list", benchsupport::median(floor), "ms", 3.0);
+    return ok ? 0 : 1;
+}
