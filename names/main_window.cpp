@@ -283,7 +283,7 @@ void MainWindow::formLoad()
     namesList.addItems(loaded.entries);
     if (m_witnessLine) {
         m_nextDraw = record::nextDrawNumber(m_recorder.path());
-        showWitnessLine();
+        witnessedListChanged();
     }
     m_namesFileState = loaded.state;
     m_random.seedFromClock();
@@ -407,7 +407,7 @@ void MainWindow::entryBoxKeyPressed(int keyAscii)
         // them; the operator is told that they were not saved.
         namesList.addItems(names);
         if (m_witnessLine) {
-            showWitnessLine();
+            witnessedListChanged();
         }
         if (result == AppendResult::CannotEncode) {
             m_messages.showMessage(this, CannotEncode);
@@ -424,10 +424,16 @@ void MainWindow::showDrawWindow()
     m_drawWindow.get().showForm();
 }
 
+void MainWindow::witnessedListChanged()
+{
+    // Taken once for each list: the line shows it and the draw is bound to it.
+    m_listFingerprint = record::listFingerprint(namesList.model()->items(), namesList.count());
+    showWitnessLine();
+}
+
 void MainWindow::showWitnessLine()
 {
-    m_witnessLine->showNames(m_nextDraw, namesList.count(),
-                             record::listFingerprint(namesList.model()->items(), namesList.count()),
+    m_witnessLine->showNames(m_nextDraw, namesList.count(), m_listFingerprint,
                              m_witnessed->commitment());
 }
 
@@ -439,9 +445,7 @@ bool MainWindow::bindWitnessedDraw()
         m_witnessLine->focusBox();
         return false;
     }
-    const qsizetype count = namesList.count();
-    m_witnessed->bind(witness, record::listFingerprint(namesList.model()->items(), count),
-                      m_nextDraw);
+    m_witnessed->bind(witness, m_listFingerprint, m_nextDraw);
     return true;
 }
 

@@ -109,6 +109,7 @@ private:
     void showWinner(const QString &winner);
     void tellOnceUp(const QString &message);
     void describeForScreenReaders();
+    void witnessedListChanged();
     void showWitnessLine();
     // Binds the witnessed draw to what the hall saw and gave; false, with
     // the operator asked for it, when the hall's value is missing.
@@ -128,8 +129,10 @@ private:
     record::DrawRecorder &m_recorder;
     record::WitnessedSeedSource *m_witnessed;
     std::unique_ptr<app::WitnessLine> m_witnessLine;
-    // The number that the next draw will have in the record.
+    // The number that the next draw will have in the record, and the
+    // fingerprint of the list as it stands.
     quint64 m_nextDraw = 1;
+    QString m_listFingerprint;
     // The last draw's row, written once its winner is on show.
     std::optional<record::PendingDraw> m_pendingDraw;
     // Lasting, so that each draw loads a fresh draw window.

@@ -150,38 +150,37 @@ private:
     // The row's number follows the line before it, and its previous field is
     // the hash of that line: anything removed, inserted, moved or changed
     // breaks one or the other.
-    void checkPlace(const RecordLine &line, quint64 number)
+    void checkPlace(const RecordLine &line, quint64 stated)
     {
         const bool chained =
             line.fields.at(PreviousField) == QString::fromLatin1(m_previousSha256.toHex());
         const quint64 expected = m_previousDraw + 1;
-        const std::optional<quint64> stated = number;
-        if (chained && *stated == expected) {
+        if (chained && stated == expected) {
             return;
         }
-        if (chained && *stated > expected) {
-            const quint64 missing = *stated - expected;
+        if (chained && stated > expected) {
+            const quint64 missing = stated - expected;
             m_report.lost += missing;
             say(line.line, QStringLiteral("سحوبات مفقودة"), QStringLiteral("LOST DRAWS"),
-                QStringLiteral("لا صف للسحب %1 (تعذّرت كتابته)").arg(range(expected, *stated - 1)),
+                QStringLiteral("لا صف للسحب %1 (تعذّرت كتابته)").arg(range(expected, stated - 1)),
                 QStringLiteral("no row holds draw %1 (its row could not be written)")
-                    .arg(range(expected, *stated - 1)));
+                    .arg(range(expected, stated - 1)));
             return;
         }
         ++m_report.breaks;
         QString arabic;
         QString english;
-        if (*stated > expected) {
+        if (stated > expected) {
             arabic = QStringLiteral("حُذفت صفوف قبل هذا السطر (السحب %1)")
-                         .arg(range(expected, *stated - 1));
+                         .arg(range(expected, stated - 1));
             english = QStringLiteral("rows were removed before this line (draw %1)")
-                          .arg(range(expected, *stated - 1));
-        } else if (*stated < expected) {
+                          .arg(range(expected, stated - 1));
+        } else if (stated < expected) {
             arabic = QStringLiteral("صف أُدرج أو نُقل أو كُرّر هنا (رقمه %1 بعد %2)")
-                         .arg(*stated)
+                         .arg(stated)
                          .arg(m_previousDraw);
             english = QStringLiteral("a row was inserted, moved or copied here (draw %1 after %2)")
-                          .arg(*stated)
+                          .arg(stated)
                           .arg(m_previousDraw);
         } else {
             arabic = QStringLiteral("تغيّر السطر السابق أو هذا الصف");

@@ -52,6 +52,13 @@ bool appendDurably(int fd, QByteArrayView bytes, qint64 oldLength, const DiskCal
     return false;
 }
 
+bool Descriptor::close()
+{
+    const bool closed = m_fd < 0 || ::close(m_fd) == 0;
+    m_fd = -1;
+    return closed;
+}
+
 bool lockExclusively(int fd, int timeoutMs)
 {
     // In short steps rather than one blocking call, so that a holder that

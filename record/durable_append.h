@@ -25,6 +25,24 @@ struct DiskCalls
 // the bytes are written and flushed.
 bool appendDurably(int fd, QByteArrayView bytes, qint64 oldLength, const DiskCalls &calls = {});
 
+// An open file's descriptor, closed when it goes (and with it any lock on
+// it), unless it was closed already.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int fd() const { return m_fd; }
+    // True when nothing was open or the close went well.
+    bool close();
+
+private:
+    int m_fd;
+};
+
 // Takes the exclusive lock of the open file (flock), which every writer of
 // the file takes around its append, waiting at most timeoutMs for another
 // holder; false when it could not be had. Closing the file lets it go.

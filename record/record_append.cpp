@@ -16,26 +16,6 @@ namespace record {
 
 namespace {
 
-// Closes the descriptor, and with it the lock, however the append ends.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int fd() const { return m_fd; }
-    bool close()
-    {
-        const bool closed = m_fd < 0 || ::close(m_fd) == 0;
-        m_fd = -1;
-        return closed;
-    }
-
-private:
-    int m_fd;
-};
-
 RecordReader::Source readFrom(int fd)
 {
     return [fd, at = off_t(0)](char *room, qint64 size) mutable -> qint64 {
@@ -179,11 +159,6 @@ bool RecordAppender::append(DrawRow row)
         flushFolderOf(m_path);
     }
     return saved;
-}
-
-quint64 RecordAppender::nextNumber()
-{
-    return std::max(m_lastNumber, lastDrawOf(QFile::encodeName(m_path))) + 1;
 }
 
 quint64 nextDrawNumber(const QString &path)

@@ -53,11 +53,6 @@ public:
     // True when the row is on the disk. A draw whose row could not be
     // written keeps its number: the next row skips it, so the gap shows.
     bool append(DrawRow row);
-    // The number that the last append gave its row, written or not.
-    quint64 lastNumber() const { return m_lastNumber; }
-    // The number the next row would have now: after the record's last draw
-    // and this writer's own.
-    quint64 nextNumber();
 
 private:
     struct KnownEnd

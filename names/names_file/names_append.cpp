@@ -16,32 +16,6 @@
 namespace names {
 namespace {
 
-// Closes the descriptor when it goes, unless it was closed already.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int fd() const { return m_fd; }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd = -1;
-};
-
 struct FileEnd
 {
     TextEncoding encoding = TextEncoding::Windows1256;
@@ -123,7 +97,7 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
 
     // Not blocking, should the plain file have become a pipe in the meantime.
     const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | (exists ? 0 : O_CREAT);
-    Descriptor file(::open(nativePath.constData(), flags, 0666));
+    record::Descriptor file(::open(nativePath.constData(), flags, 0666));
     struct stat opened = {};
     if (file.fd() < 0 || ::fstat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         return AppendResult::WriteFailed;
