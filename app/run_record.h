@@ -27,7 +27,10 @@ public:
 
     record::DrawSeedSource &seeds();
     // The witnessed draws' seeds, when the command line asks for them.
-    record::WitnessedSeedSource *witnessed() { return m_witnessedSeeds ? &*m_witnessedSeeds : nullptr; }
+    record::WitnessedSeedSource *witnessed()
+    {
+        return m_witnessedSeeds ? &*m_witnessedSeeds : nullptr;
+    }
     record::DrawRecorder &recorder() { return m_recorder; }
 
     // At the program's end: waits for the rows still pending, then tells the

@@ -6,8 +6,8 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QRect>
 #include <QLineEdit>
+#include <QRect>
 
 #include <algorithm>
 
@@ -37,8 +37,7 @@ const QString AskForTheHallsValue =
     QStringLiteral("اكتب قيمة القاعة أولًا: رقمًا ينادي به أحد الحاضرين، أو أرقام ورقة نقدية، "
                    "بعد أن يُصوَّر السطر.");
 
-WitnessLine::WitnessLine(QWidget *form, double points)
-    : m_line(form), m_prompt(form), m_box(form)
+WitnessLine::WitnessLine(QWidget *form, double points) : m_line(form), m_prompt(form), m_box(form)
 {
     const QFont big = toolkit::makeFont("Arial", points, true);
     // Two rows of the type as the fonts in use space them (the Arabic ones
@@ -101,10 +100,8 @@ void WitnessLine::showNames(quint64 draw, qsizetype names, const QString &listSh
 {
     const QString text = QStringLiteral("السحب %1 — %2 اسمًا — القائمة %3\nالالتزام %4");
     show(text.arg(draw).arg(names).arg(listSha256.left(16), record::shownCommitment(commitment)),
-         text.arg(draw)
-             .arg(names)
-             .arg(leftToRight(listSha256.left(16)),
-                  leftToRight(record::shownCommitment(commitment))));
+         text.arg(draw).arg(names).arg(leftToRight(listSha256.left(16)),
+                                       leftToRight(record::shownCommitment(commitment))));
 }
 
 void WitnessLine::showNumber(quint64 draw, const QString &commitment)

@@ -1,10 +1,9 @@
 #include "number/number_window.h"
 
 #include "app/witness_line.h"
-#include "record/record_append.h"
-
 #include "number/number_pick.h"
 #include "number/pixel_noise.h"
+#include "record/record_append.h"
 #include "toolkit/box.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"

@@ -2,8 +2,8 @@
 #define RECORD_DRAW_RECORDER_H
 
 #include "record/draw_record.h"
-#include "record/record_append.h"
 #include "record/draw_seed.h"
+#include "record/record_append.h"
 
 #include <QString>
 

@@ -32,11 +32,11 @@ struct VerifyReport
     int failed = 0;    // rows of the program whose result does not follow, or that cannot be read
     int breaks = 0;    // places where the numbering or the chain breaks
     int incomplete = 0;
-    quint64 lost = 0;       // draws whose numbers no row holds, in a whole chain
-    int listChanged = 0;    // names rows whose list no longer has its fingerprint
-    int listUnchecked = 0;  // names rows with no names file to compare with
-    quint64 headDraw = 0;   // the last line's draw number
-    QByteArray headSha256;  // and the hash of its bytes, which the next row chains to
+    quint64 lost = 0;      // draws whose numbers no row holds, in a whole chain
+    int listChanged = 0;   // names rows whose list no longer has its fingerprint
+    int listUnchecked = 0; // names rows with no names file to compare with
+    quint64 headDraw = 0;  // the last line's draw number
+    QByteArray headSha256; // and the hash of its bytes, which the next row chains to
     bool readFailed = false;
 
     // 0: every row holds, the numbers and the chain are whole; 1: something

@@ -131,8 +131,9 @@ ShowTimes namesDraw(names::MainWindow &form)
 struct NamesParts
 {
     NamesParts(const QString &folder, record::DrawRecorder &record)
-        : namesLoad(names::namesFilePath(folder)), services{folder, random,    launcher, messages,
-                                                            sound,  namesLoad, seeds,    record, nullptr}
+        : namesLoad(names::namesFilePath(folder)), services{folder,   random, launcher,
+                                                            messages, sound,  namesLoad,
+                                                            seeds,    record, nullptr}
     {
     }
 
@@ -232,10 +233,9 @@ int main(int argc, char *argv[])
                                    "the same row flushed unlocked and unchained",
                                    benchsupport::median(plainMs), "ms", 1.5) &&
          ok;
-    benchsupport::reportReference("the same with another writer in between (median, 60 rows)",
-                                  benchsupport::median(sharedMs),
-                                  "the same row flushed unlocked and unchained",
-                                  benchsupport::median(plainMs), "ms");
+    benchsupport::reportReference(
+        "the same with another writer in between (median, 60 rows)", benchsupport::median(sharedMs),
+        "the same row flushed unlocked and unchained", benchsupport::median(plainMs), "ms");
 
     // The show, with a list of 100,000 names, whose fingerprint the record takes.
     QTemporaryDir withRecord(QCoreApplication::applicationDirPath() + "/record-XXXXXX");
@@ -292,8 +292,10 @@ int main(int argc, char *argv[])
     values::StdRandomSource random;
     toolkit::ModalMessageBox messages;
     record::SystemSeedSource seeds;
-    number::NumberWindow numberRecorded({random, messages, seeds, record, toolkit::doEvents, nullptr});
-    number::NumberWindow numberUnrecorded({random, messages, seeds, nowhere, toolkit::doEvents, nullptr});
+    number::NumberWindow numberRecorded(
+        {random, messages, seeds, record, toolkit::doEvents, nullptr});
+    number::NumberWindow numberUnrecorded(
+        {random, messages, seeds, nowhere, toolkit::doEvents, nullptr});
     numberRecorded.load();
     numberUnrecorded.load();
     QList<double> tickWith, tickWithout;

@@ -106,8 +106,7 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
     // names written and a failed write cut back while no one else appends.
     // Others hold it for one append only; a holder that never lets go costs
     // the window a bounded wait and a "not saved".
-    if (!record::lockExclusively(file.fd(), NamesLockWaitMs) ||
-        ::fstat(file.fd(), &opened) != 0) {
+    if (!record::lockExclusively(file.fd(), NamesLockWaitMs) || ::fstat(file.fd(), &opened) != 0) {
         return AppendResult::WriteFailed;
     }
 

@@ -268,9 +268,9 @@ void TestEndToEndRecord::aCrashWhileARowIsWrittenLeavesALineOfItsOwn()
         const WindowInfo window = run.waitForWindow(30000, screenSize());
         QVERIFY(!window.id.isEmpty());
         const MainWindowSpots spots(window.geometry);
-        QVERIFY(waitFor(
-            [&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
-            20000));
+        QVERIFY(
+            waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
+                    20000));
         const qint64 before = recordSize();
         clickAt(spots.drawButton());
         QElapsedTimer clock;
@@ -320,12 +320,13 @@ void TestEndToEndRecord::aCrashWhileARowIsWrittenLeavesALineOfItsOwn()
     }
     qInfo("names --verify after the crash:\n%s", qPrintable(english.join(u'\n')));
     QCOMPARE(status, 1);
-    const int tornLine = 1 + int(record::parseDrawRecord(fileBytes(run.filePath("draws.csv"))).rows.size() - 1);
+    const int tornLine =
+        1 + int(record::parseDrawRecord(fileBytes(run.filePath("draws.csv"))).rows.size() - 1);
     QVERIFY(out.contains(QStringLiteral("line %1: INCOMPLETE: the line is incomplete (the program "
                                         "stopped while writing it)")
                              .arg(tornLine)));
-    QVERIFY(out.contains(QStringLiteral("line %1: holds: the result follows from the seed")
-                             .arg(tornLine + 1)));
+    QVERIFY(out.contains(
+        QStringLiteral("line %1: holds: the result follows from the seed").arg(tornLine + 1)));
 }
 
 END_TO_END_MAIN(TestEndToEndRecord)

@@ -250,15 +250,15 @@ void TestVerifyCommand::aRecordOfAnySizeEndsInBoundedTimeAndMemory()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(record::recordStart());
         out.write(record::recordTime(QDateTime::currentDateTime()).toLatin1() + ",names,1," +
-                  QByteArray(64, 'a') + ",,,,," + seed.bytes.toHex() + "," +
-                  QByteArray::number(k) + ",1,");
+                  QByteArray(64, 'a') + ",,,,," + seed.bytes.toHex() + "," + QByteArray::number(k) +
+                  ",1,");
         const QByteArray piece(64 * 1024, 'x');
         for (int i = 0; i < 640; ++i) {
             out.write(piece);
         }
-        out.write(",1," + QCryptographicHash::hash(record::recordHeaderLine(),
-                                                  QCryptographicHash::Sha256)
-                              .toHex() +
+        out.write(",1," +
+                  QCryptographicHash::hash(record::recordHeaderLine(), QCryptographicHash::Sha256)
+                      .toHex() +
                   "\r\n");
     }
     const Outcome read = run(dir, "names", {QStringLiteral("--verify"), longRow});

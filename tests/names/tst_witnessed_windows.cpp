@@ -48,7 +48,10 @@ class TestWitnessedWindows : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { toolkit::setEndSequence([](int) {}); }
+    void initTestCase()
+    {
+        toolkit::setEndSequence([](int) {});
+    }
     void namesAsksForTheHallsValue();
     void numberAsksForTheHallsValue();
 };

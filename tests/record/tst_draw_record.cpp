@@ -153,8 +153,8 @@ void TestDrawRecord::aNewRecordStartsWithTheMarkAndTheHeader()
     const QByteArray secondRow = "2026-12-19T09:15:02.250+03:00,names,3," + QByteArray(64, 'a') +
                                  ",,,,," + QByteArray(DrawSeedBytes, '\x01').toHex() + ",42,2," +
                                  QStringLiteral("عمر").toUtf8() + ",2," + sha(firstRow) + ",,,";
-    QCOMPARE(readAll(path), "\xEF\xBB\xBF" + header + "\r\n" + firstRow + "\r\n" + secondRow +
-                                "\r\n");
+    QCOMPARE(readAll(path),
+             "\xEF\xBB\xBF" + header + "\r\n" + firstRow + "\r\n" + secondRow + "\r\n");
 }
 
 void TestDrawRecord::fieldsAreQuotedTheStandardWay_data()
@@ -439,8 +439,8 @@ void TestDrawRecord::aTornEndGetsALineEndBeforeTheNextRow()
     const DrawRow row = DrawRow::fromFields(parseDrawRecord(bytes).rows.last().fields);
     QCOMPARE(row.result, QStringLiteral("عمر"));
     QCOMPARE(row.draw, QStringLiteral("3"));
-    QCOMPARE(row.previous,
-             QString::fromLatin1(QCryptographicHash::hash(torn, QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(row.previous, QString::fromLatin1(
+                               QCryptographicHash::hash(torn, QCryptographicHash::Sha256).toHex()));
 }
 
 QTEST_GUILESS_MAIN(TestDrawRecord)

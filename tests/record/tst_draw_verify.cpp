@@ -8,8 +8,8 @@
 
 #include <QCryptographicHash>
 
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 
 using namespace record;
 
@@ -310,11 +310,13 @@ void TestDrawVerify::aChangedRecordIsNamedAtItsFirstBreak_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("words");
     // Rows 1 to 5 of the good record, as they stand after the change.
-    QTest::newRow("a row removed") << QList<int>{1, 2, 4, 5} << 4 << "removed before this line (draw 3)";
+    QTest::newRow("a row removed")
+        << QList<int>{1, 2, 4, 5} << 4 << "removed before this line (draw 3)";
     QTest::newRow("re-runs removed, the chosen one kept")
         << QList<int>{1, 2, 5} << 4 << "removed before this line (draw 3–4)";
     QTest::newRow("a row moved to the end") << QList<int>{2, 3, 4, 5, 1} << 2 << "removed";
-    QTest::newRow("a row copied") << QList<int>{1, 2, 3, 3, 4, 5} << 5 << "inserted, moved or copied";
+    QTest::newRow("a row copied") << QList<int>{1, 2, 3, 3, 4, 5} << 5
+                                  << "inserted, moved or copied";
     QTest::newRow("two rows swapped") << QList<int>{1, 3, 2, 4, 5} << 3 << "removed";
     QTest::newRow("a row edited") << QList<int>{1, -2, 3, 4, 5} << 4 << "was changed";
 }
@@ -339,7 +341,7 @@ void TestDrawVerify::aChangedRecordIsNamedAtItsFirstBreak()
         const VerifyReport report = verifyDrawRecord(joined(changed), program, &names);
         QCOMPARE(report.status(), RecordDoesNotHold);
         QCOMPARE(report.failed, 0);
-        QVERIFY2(saysOnLine(report, line, QStringLiteral("CHAIN BROKEN: ") ) &&
+        QVERIFY2(saysOnLine(report, line, QStringLiteral("CHAIN BROKEN: ")) &&
                      saysOnLine(report, line, words),
                  qPrintable(report.lines.join(u'\n')));
         QVERIFY(report.lines.at(report.lines.size() - 3)
@@ -386,8 +388,8 @@ void TestDrawVerify::aTornLineIsIncompleteAndTheRowsAfterItAreChecked()
         QCOMPARE(report.status(), RecordDoesNotHold);
         QCOMPARE(report.incomplete, 1);
         QCOMPARE(report.breaks, 0);
-        QVERIFY2(saysOnLine(report, 7, QStringLiteral(
-                                           "INCOMPLETE: the line is incomplete (the program "
+        QVERIFY2(saysOnLine(report, 7,
+                            QStringLiteral("INCOMPLETE: the line is incomplete (the program "
                                            "stopped while writing it)")),
                  qPrintable(report.lines.join(u'\n')));
         // The torn draw keeps its number; the honest draw after it holds.
@@ -408,8 +410,9 @@ void TestDrawVerify::anUnnumberedRecordContinuesInTheNewFormat()
     DrawRow next = rows[2];
     bytes += tail.chain(next);
     QCOMPARE(next.draw, QStringLiteral("3"));
-    QCOMPARE(next.previous, QString::fromLatin1(QCryptographicHash::hash(
-                                linesOf(bytes)[2], QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(next.previous,
+             QString::fromLatin1(
+                 QCryptographicHash::hash(linesOf(bytes)[2], QCryptographicHash::Sha256).toHex()));
     const values::PackedTexts names = packed(Names);
     const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
@@ -423,8 +426,7 @@ void TestDrawVerify::anUnnumberedRecordContinuesInTheNewFormat()
 void TestDrawVerify::nothingToCheckIsNotHolding()
 {
     const values::PackedTexts names = packed(Names);
-    for (const QByteArray &bytes :
-         {recordStart(), recordOf({goodRows()[1], goodRows()[3]})}) {
+    for (const QByteArray &bytes : {recordStart(), recordOf({goodRows()[1], goodRows()[3]})}) {
         const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
         QCOMPARE(report.status(), RecordNotFullyChecked);
         QVERIFY(report.lines.at(report.lines.size() - 3)
@@ -439,8 +441,8 @@ void TestDrawVerify::anyListVerifies_data()
     QTest::newRow("a lone surrogate")
         << QStringList{QString(QChar(0xD800)) + QStringLiteral("علي"),
                        QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y")};
-    QTest::newRow("a NUL and U+FFFD")
-        << QStringList{QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString(QChar(0xFFFD))};
+    QTest::newRow("a NUL and U+FFFD") << QStringList{
+        QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString(QChar(0xFFFD))};
     QTest::newRow("names a spreadsheet takes for formulas")
         << QStringList{QStringLiteral("=1+1"), QStringLiteral("+SUM(1,2)"), QStringLiteral("@x"),
                        QStringLiteral("'quoted"), QStringLiteral("-minus")};
@@ -465,11 +467,13 @@ void TestDrawVerify::aPublicSeedUsedAgainIsNoted()
 {
     PublicSeedSource first(QStringLiteral("announced"));
     PublicSeedSource again(QStringLiteral("announced"));
-    const QList<DrawRow> rows{namesDraw(first.nextSeed(), Names), namesDraw(again.nextSeed(), Names)};
+    const QList<DrawRow> rows{namesDraw(first.nextSeed(), Names),
+                              namesDraw(again.nextSeed(), Names)};
     const values::PackedTexts names = packed(Names);
     const VerifyReport report = verifyDrawRecord(recordOf(rows), "names", &names);
-    QVERIFY(saysOnLine(report, 3, QStringLiteral("note: the same public seed and sequence number "
-                                                 "as line 2")));
+    QVERIFY(saysOnLine(report, 3,
+                       QStringLiteral("note: the same public seed and sequence number "
+                                      "as line 2")));
 }
 
 // A witnessed names draw and a witnessed number draw, as the programs make them.
@@ -531,7 +535,8 @@ void TestDrawVerify::aWitnessedDrawIsBoundToWhatTheHallSaw()
     }
     const values::PackedTexts today = packed(list);
     const QByteArray bytes = recordOf(rows);
-    const QString program = change == "maximum" ? QStringLiteral("number") : QStringLiteral("names");
+    const QString program =
+        change == "maximum" ? QStringLiteral("number") : QStringLiteral("names");
     const VerifyReport report = verifyDrawRecord(bytes, program, &today);
     QCOMPARE(report.status(), status);
     QVERIFY2(report.lines.join(u'\n').contains(words), qPrintable(report.lines.join(u'\n')));
