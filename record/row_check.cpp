@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -258,16 +259,9 @@ QString RowChecker::fingerprint(qsizetype count)
         m_running.emplace();
         m_hashed = 0;
     }
-    QByteArray chunk;
-    for (; m_hashed < count && m_hashed < m_names->count(); ++m_hashed) {
-        chunk += m_names->at(m_hashed).toUtf8();
-        chunk += '\n';
-        if (chunk.size() > 65536) {
-            m_running->add(chunk);
-            chunk.clear();
-        }
-    }
-    m_running->add(chunk);
+    const qsizetype upTo = std::min(count, m_names->count());
+    m_names->forEachUtf8(m_hashed, upTo, [this](QByteArrayView bytes) { m_running->add(bytes); });
+    m_hashed = std::max(m_hashed, upTo);
     return *m_fingerprints.insert(count, QString::fromLatin1(m_running->result().toHex()));
 }
 

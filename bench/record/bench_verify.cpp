@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
         const quint64 k = record::decidingValue(seed.bytes);
         const auto index = qsizetype(record::winnerIndex(quint64(entries), k));
         record::DrawRow drawn = record::namesRow(QDateTime::currentDateTime(), seed, k, entries,
-                                                 index, names.at(index).toString());
+                                                 index, names.at(index));
         drawn.listSha256 = QString::fromLatin1(running.result().toHex());
         bytes += tail.chain(drawn);
     }
