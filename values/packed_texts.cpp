@@ -18,8 +18,8 @@ struct Span
 Span textOf(const CodedLines &lines, qsizetype index)
 {
     const char *const bytes = lines.bytes.constData();
-    const qsizetype start = lines.starts.at(index);
-    qsizetype end = lines.starts.at(index + 1);
+    const qsizetype start = lines.starts[index];
+    qsizetype end = lines.starts[index + 1];
     if (end > start && bytes[end - 1] == '\n') {
         --end;
         if (end > start && bytes[end - 1] == '\r') {
@@ -194,10 +194,10 @@ PackedTexts::PackedTexts(QString text, QList<qsizetype> ends)
 
 PackedTexts::PackedTexts(CodedLines lines)
 {
-    if (lines.starts.size() < 2) {
+    if (lines.startCount < 2) {
         return;
     }
-    m_count = lines.starts.size() - 1;
+    m_count = lines.startCount - 1;
     m_blocks.append(Block{0, {}, {}, std::make_shared<const CodedLines>(std::move(lines))});
 }
 

@@ -26,7 +26,9 @@ struct CodedLines
     QByteArray bytes;
     // Where each line starts, and one more: where the last one ends. A line
     // holds its line end (CR LF, LF or CR), which is not part of its text.
-    QList<quint32> starts;
+    // Made without being filled first: ten million lines are 40 MB.
+    std::unique_ptr<quint32[]> starts;
+    qsizetype startCount = 0;
     // Through this table when given; else the bytes are UTF-8, and a byte that
     // is not reads as U+FFFD.
     std::shared_ptr<const ByteCharacters> table;
@@ -72,7 +74,7 @@ private:
         QList<qsizetype> ends;
         std::shared_ptr<const CodedLines> lines;
 
-        qsizetype count() const { return lines ? lines->starts.size() - 1 : ends.size(); }
+        qsizetype count() const { return lines ? lines->startCount - 1 : ends.size(); }
     };
 
     const Block &blockOf(qsizetype index) const;

@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace names {
 namespace {
 
@@ -83,14 +87,28 @@ void writeLineStarts(QByteArrayView piece, quint32 offset, quint32 *out)
 {
     const char *const b = piece.data();
     const qsizetype size = piece.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = b[i];
-        if (c > '\r') {
-            continue;
-        }
-        if (c == '\n' || (c == '\r' && (i + 1 == size || b[i + 1] != '\n'))) {
+    const auto lineEndAt = [&](qsizetype i) {
+        if (b[i] == '\n' || (b[i] == '\r' && (i + 1 == size || b[i + 1] != '\n'))) {
             *out++ = offset + quint32(i + 1);
         }
+    };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time; only the CR and LF among them are looked at.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        auto found = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        while (found != 0) {
+            lineEndAt(i + __builtin_ctz(found));
+            found &= found - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        lineEndAt(i);
     }
 }
 
@@ -159,8 +177,9 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     const qsizetype begin = encoding == TextEncoding::Utf8 && bom ? utf8Bom().size() : 0;
     const bool lastUnended = whole.lineEnds == 0 ? begin < bytes.size()
                                                  : !bytes.endsWith('\n') && !bytes.endsWith('\r');
-    lines.starts.resize(1 + whole.lineEnds + (lastUnended ? 1 : 0));
-    quint32 *const starts = lines.starts.data();
+    lines.startCount = 1 + whole.lineEnds + (lastUnended ? 1 : 0);
+    lines.starts.reset(new quint32[std::size_t(lines.startCount)]);
+    quint32 *const starts = lines.starts.get();
     starts[0] = quint32(begin);
     std::vector<qsizetype> firstOut(looks.size());
     for (std::size_t i = 1; i < looks.size(); ++i) {
@@ -172,7 +191,7 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
         return 0;
     });
     if (lastUnended) {
-        starts[lines.starts.size() - 1] = quint32(bytes.size());
+        starts[lines.startCount - 1] = quint32(bytes.size());
     }
     lines.table = encoding == TextEncoding::Windows1256 ? windows1256Characters() : nullptr;
     lines.validUtf8 = whole.validUtf8;
