@@ -4,9 +4,34 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QThreadPool>
+#include <QTimer>
 #include <QTranslator>
 
+#include <latch>
+#include <memory>
+
 namespace app {
+namespace {
+
+// The toolkit converts and scales pictures the size of the screen on a pool of
+// threads that it grows as they come and lets go of when idle. All of them are
+// started at once and kept, so that the program's threads stay the same over
+// an evening of draws.
+void keepPictureWorkers()
+{
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int count = pool->maxThreadCount();
+    // Each waits for all the others to have begun: only then has the pool
+    // started a thread for every one.
+    const auto begun = std::make_shared<std::latch>(count);
+    for (int i = 0; i < count; ++i) {
+        pool->start([begun] { begun->arrive_and_wait(); });
+    }
+}
+
+} // namespace
 
 void setUpApplication(QApplication &app, const QString &name)
 {
@@ -25,6 +50,7 @@ void setUpApplication(QApplication &app, const QString &name)
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(translator);
     }
+    QTimer::singleShot(0, &app, keepPictureWorkers);
 }
 
 QString programFolder()

@@ -3,6 +3,7 @@
 // that nothing walks the whole file alone. The names stay in the file's bytes
 // and are decoded only when looked at.
 #include "names/names_file/names_file.h"
+#include "names/names_file/names_file_state.h"
 #include "names/names_file/text_encoding.h"
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 #include <limits>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -124,6 +128,48 @@ QByteArrayView utf8Bom()
     return "\xEF\xBB\xBF";
 }
 
+struct Judged
+{
+    std::vector<PieceLook> looks;
+    PieceLook whole;
+    TextEncoding encoding = TextEncoding::Windows1256;
+};
+
+// The rule of fileTextEncoding(), from what the pieces find, all at once.
+Judged judge(QByteArrayView bytes, const QList<QByteArrayView> &pieces)
+{
+    Judged judged;
+    judged.looks = eachPiece(pieces, [&pieces](qsizetype i) {
+        const QByteArrayView piece = pieces.at(i);
+        return PieceLook{piece.isValidUtf8(), countHighBytes(piece), countLineEnds(piece)};
+    });
+    PieceLook &whole = judged.whole;
+    for (const PieceLook &look : judged.looks) {
+        whole.validUtf8 = whole.validUtf8 && look.validUtf8;
+        whole.high += look.high;
+        whole.lineEnds += look.lineEnds;
+    }
+    if (whole.validUtf8) {
+        const bool ascii = whole.high.continuing == 0 && whole.high.leading == 0;
+        judged.encoding = ascii ? TextEncoding::Windows1256 : TextEncoding::Utf8;
+    } else if (bytes.startsWith(utf8Bom()) ||
+               (mayBeDamagedUtf8(whole.high) && isDamagedUtf8(bytes))) {
+        judged.encoding = TextEncoding::Utf8;
+    }
+    return judged;
+}
+
+std::optional<TextEncoding> utf16Encoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) {
+        return TextEncoding::Utf16LE;
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        return TextEncoding::Utf16BE;
+    }
+    return std::nullopt;
+}
+
 // UTF-16 is read whole: a LF byte may be half of any of its characters.
 ParsedNames parseUtf16(QByteArrayView bytes, TextEncoding encoding)
 {
@@ -135,13 +181,10 @@ ParsedNames parseUtf16(QByteArrayView bytes, TextEncoding encoding)
 
 ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
 {
-    if (bytes.startsWith("\xFF\xFE")) {
-        return parseUtf16(bytes, TextEncoding::Utf16LE);
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
+        return parseUtf16(bytes, *utf16);
     }
-    if (bytes.startsWith("\xFE\xFF")) {
-        return parseUtf16(bytes, TextEncoding::Utf16BE);
-    }
-    if (bytes.size() >= qsizetype(std::numeric_limits<quint32>::max())) {
+    if (bytes.size() >= MostNamesFileBytes) {
         ParsedNames tooLarge;
         tooLarge.tooLarge = true;
         return tooLarge;
@@ -150,26 +193,11 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
         pieceCount = worthwhilePieces(bytes.size());
     }
     const QList<QByteArrayView> pieces = piecesAtLineEnds(bytes, pieceCount);
-    const std::vector<PieceLook> looks = eachPiece(pieces, [&pieces](qsizetype i) {
-        const QByteArrayView piece = pieces.at(i);
-        return PieceLook{piece.isValidUtf8(), countHighBytes(piece), countLineEnds(piece)};
-    });
-    PieceLook whole;
-    for (const PieceLook &look : looks) {
-        whole.validUtf8 = whole.validUtf8 && look.validUtf8;
-        whole.high += look.high;
-        whole.lineEnds += look.lineEnds;
-    }
-
-    // The rule of fileTextEncoding(), from what the pieces found.
-    TextEncoding encoding = TextEncoding::Windows1256;
+    const Judged judged = judge(bytes, pieces);
+    const TextEncoding encoding = judged.encoding;
     const bool bom = bytes.startsWith(utf8Bom());
-    if (whole.validUtf8) {
-        const bool ascii = whole.high.continuing == 0 && whole.high.leading == 0;
-        encoding = ascii ? TextEncoding::Windows1256 : TextEncoding::Utf8;
-    } else if (bom || (mayBeDamagedUtf8(whole.high) && isDamagedUtf8(bytes))) {
-        encoding = TextEncoding::Utf8;
-    }
+    const std::vector<PieceLook> &looks = judged.looks;
+    const PieceLook &whole = judged.whole;
 
     // Where each line starts: the first just after a byte order mark, each
     // other after a line end, and the end of the last line.
@@ -198,6 +226,61 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     const bool lineEndFirst = needsLineEnd(bytes, encoding);
     lines.bytes = std::move(bytes);
     return {values::PackedTexts(std::move(lines)), encoding, lineEndFirst, false};
+}
+
+qsizetype readInPieces(int fd, QByteArray &bytes)
+{
+    constexpr qsizetype pieceBytes = 8 * 1024 * 1024;
+    const qsizetype size = bytes.size();
+    // Large pages: a fresh buffer's pages are each a fault the first time
+    // they are written.
+    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(bytes.data()) + page - 1) & ~(page - 1);
+    const quintptr last = (quintptr(bytes.data()) + quintptr(size)) & ~(page - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    }
+    const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype count = std::clamp<qsizetype>(size / pieceBytes, 1, threads);
+    const qsizetype each = (size + count - 1) / std::max<qsizetype>(count, 1);
+    const auto readPiece = [fd, &bytes, size, each](qsizetype piece) {
+        qsizetype at = piece * each;
+        const qsizetype end = std::min(size, at + each);
+        while (at < end) {
+            const ssize_t n = ::pread(fd, bytes.data() + at, std::size_t(end - at), at);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            at += n;
+        }
+        return at;
+    };
+    std::vector<std::future<qsizetype>> others;
+    for (qsizetype piece = 1; piece < count; ++piece) {
+        others.push_back(std::async(std::launch::async, readPiece, piece));
+    }
+    QList<qsizetype> reached{readPiece(0)};
+    for (std::future<qsizetype> &other : others) {
+        reached.append(other.get());
+    }
+    // Only what lies unbroken from the start counts.
+    for (qsizetype piece = 0; piece < reached.size(); ++piece) {
+        if (reached.at(piece) < std::min(size, (piece + 1) * each)) {
+            return reached.at(piece);
+        }
+    }
+    return size;
+}
+
+TextEncoding judgeEncoding(QByteArrayView bytes)
+{
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
+        return *utf16;
+    }
+    return judge(bytes, piecesAtLineEnds(bytes, worthwhilePieces(bytes.size()))).encoding;
 }
 
 ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)
