@@ -109,7 +109,10 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         {folder, random, launcher, messages, sound, *names, record.seeds(), record.recorder(),
          record.witnessed()});
 
-    const app::EndSteps end{[&] { record.finish(messages, &window); },
+    const app::EndSteps end{[&] {
+                                window.finishAppends();
+                                record.finish(messages, &window);
+                            },
                             [&sound] {
                                 // A sound under way ends at once, then its thread.
                                 sound.stopSounds();
