@@ -14,6 +14,8 @@
 namespace app {
 namespace {
 
+constexpr int PictureWorkersDelayMs = 1000;
+
 // The toolkit converts and scales pictures the size of the screen on a pool of
 // threads that it grows as they come and lets go of when idle. All of them are
 // started at once and kept, so that the program's threads stay the same over
@@ -50,7 +52,8 @@ void setUpApplication(QApplication &app, const QString &name)
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(translator);
     }
-    QTimer::singleShot(0, &app, keepPictureWorkers);
+    // Once the first window is up: the start itself waits for none of them.
+    QTimer::singleShot(PictureWorkersDelayMs, &app, keepPictureWorkers);
 }
 
 QString programFolder()

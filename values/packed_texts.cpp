@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace values {
 namespace {
@@ -304,6 +305,82 @@ void PackedTexts::forEachUtf8(qsizetype first, qsizetype last,
             out.add("\n");
         }
     }
+}
+
+namespace {
+
+// Which bytes, or which first two bytes of a UTF-8 character, can begin a
+// wanted character: a text whose bytes hold none of them holds none.
+struct ByteLook
+{
+    std::vector<bool> bytes = std::vector<bool>(256);
+    std::vector<bool> pairs = std::vector<bool>(65536);
+
+    ByteLook(const CodedLines &lines, const std::function<bool(QChar)> &wanted)
+    {
+        if (lines.table) {
+            for (int b = 0; b < 256; ++b) {
+                bytes[std::size_t(b)] = wanted(QChar((*lines.table)[std::size_t(b)]));
+            }
+            return;
+        }
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (!wanted(QChar(char16_t(c)))) {
+                continue;
+            }
+            const QByteArray utf8 = QString(QChar(char16_t(c))).toUtf8();
+            if (utf8.size() == 1) {
+                bytes[static_cast<unsigned char>(utf8[0])] = true;
+            } else {
+                pairs[std::size_t(static_cast<unsigned char>(utf8[0])) << 8 |
+                      static_cast<unsigned char>(utf8[1])] = true;
+            }
+        }
+        // A byte that is not UTF-8 reads as U+FFFD.
+        if (wanted(QChar::ReplacementCharacter)) {
+            std::fill(bytes.begin() + 0x80, bytes.end(), true);
+        }
+    }
+
+    bool mayHold(QByteArrayView text) const
+    {
+        const auto *const b = reinterpret_cast<const unsigned char *>(text.data());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (bytes[b[i]] || (i + 1 < text.size() && pairs[std::size_t(b[i]) << 8 | b[i + 1]])) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) const
+{
+    QList<qsizetype> found;
+    for (const Block &block : m_blocks) {
+        if (!block.lines) {
+            for (qsizetype i = 0; i < block.ends.size(); ++i) {
+                const qsizetype start = i == 0 ? 0 : block.ends.at(i - 1);
+                const QStringView text = QStringView(block.text).sliced(start, block.ends.at(i) - start);
+                if (std::any_of(text.begin(), text.end(), wanted)) {
+                    found.append(block.first + i);
+                }
+            }
+            continue;
+        }
+        const CodedLines &lines = *block.lines;
+        const ByteLook look(lines, wanted);
+        for (qsizetype i = 0; i < block.count(); ++i) {
+            const Span text = textOf(lines, i);
+            if (look.mayHold(QByteArrayView(lines.bytes.constData() + text.start,
+                                            text.end - text.start))) {
+                found.append(block.first + i);
+            }
+        }
+    }
+    return found;
 }
 
 QStringList PackedTexts::toStringList() const

@@ -63,6 +63,12 @@ public:
     void forEachUtf8(qsizetype first, qsizetype last,
                      const std::function<void(QByteArrayView)> &take) const;
 
+    // The texts that may hold a character for which `wanted` holds, in
+    // order: every one that does, and a few more that only look at first as
+    // if they might (in the bytes of a file, the texts are not decoded to be
+    // looked at). Only characters of the Basic Multilingual Plane are asked for.
+    QList<qsizetype> mayHold(const std::function<bool(QChar)> &wanted) const;
+
     QStringList toStringList() const;
 
 private:

@@ -11,7 +11,8 @@ QList<std::pair<QString, QString>> findLookAlikes(const values::PackedTexts &nam
     // Only a name with marks can pass for another; the first with each look.
     QHash<QString, QString> marked;
     QList<std::pair<QString, QString>> found;
-    for (qsizetype i = 0; i < names.count(); ++i) {
+    // Only the few names that may hold a mark are decoded to be looked at.
+    for (const qsizetype i : names.mayHold(values::isHiddenMark)) {
         const QString name = names.at(i);
         if (!values::hasHiddenMarks(name)) {
             continue;

@@ -2,12 +2,15 @@
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
+#include "values/shown_name.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using fixtures::readBytes;
 using fixtures::writeBytes;
@@ -65,7 +68,8 @@ QByteArray largeFile(const QByteArray &lead, const QByteArray &name)
 QByteArray manyLines(qsizetype count, bool utf8, bool cut)
 {
     const QList<QByteArray> words =
-        utf8 ? QList<QByteArray>{ahmadUtf8, saraUtf8, smileyUtf8, "\xE2\x82\xAC", "Omar"}
+        utf8 ? QList<QByteArray>{ahmadUtf8, saraUtf8, smileyUtf8, "\xE2\x82\xAC", "Omar",
+                                 saraUtf8 + "\xE2\x80\x8F", "\xD8\x9C" + ahmadUtf8}
              : QList<QByteArray>{ahmad1256, sara1256, "Omar", "\x9D\xFE"};
     const QByteArray ends[] = {"\r\n", "\n", "\r", "\r\n"};
     QByteArray file;
@@ -227,6 +231,14 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
         parsed.entries.forEachUtf8(0, parsed.entries.count(),
                                    [&handed](QByteArrayView piece) { handed += piece; });
         QCOMPARE(handed, utf8);
+        // The names with hidden marks are among those that may hold one.
+        const QList<qsizetype> marked = parsed.entries.mayHold(values::isHiddenMark);
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            if (values::hasHiddenMarks(whole.at(i))) {
+                QVERIFY2(std::binary_search(marked.cbegin(), marked.cend(), i),
+                         qPrintable(whole.at(i)));
+            }
+        }
     }
 }
 
