@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     }
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (parsed.entries.head(i, 3) != entries.at(i).first(std::min<qsizetype>(3, entries.at(i).size()))) {
+        if (parsed.entries.head(i, 3) !=
+            entries.at(i).first(std::min<qsizetype>(3, entries.at(i).size()))) {
             std::abort();
         }
     }

@@ -48,8 +48,7 @@ std::optional<values::PackedTexts> namesBeside(const QString &folder)
 
 void runProgram(int argc, char **argv, const StartOptions &options)
 {
-    const app::DrawCommandLine commandLine =
-        app::parseDrawCommandLine(argc, argv);
+    const app::DrawCommandLine commandLine = app::parseDrawCommandLine(argc, argv);
     if (const std::optional<int> status =
             app::runCommandLineMode(commandLine, QStringLiteral("names"), namesBeside)) {
         app::endProcess({}, *status);
@@ -99,9 +98,8 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     DesktopLauncher launcher;
     toolkit::ModalMessageBox messages;
     SoundEngine sound;
-    MainWindow window(
-        {folder, random, launcher, messages, sound, names, record.seeds(), record.recorder(),
-         record.witnessed()});
+    MainWindow window({folder, random, launcher, messages, sound, names, record.seeds(),
+                       record.recorder(), record.witnessed()});
 
     const app::EndSteps end{[&] {
                                 window.finishAppends();

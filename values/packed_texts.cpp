@@ -363,7 +363,8 @@ QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) 
         if (!block.lines) {
             for (qsizetype i = 0; i < block.ends.size(); ++i) {
                 const qsizetype start = i == 0 ? 0 : block.ends.at(i - 1);
-                const QStringView text = QStringView(block.text).sliced(start, block.ends.at(i) - start);
+                const QStringView text =
+                    QStringView(block.text).sliced(start, block.ends.at(i) - start);
                 if (std::any_of(text.begin(), text.end(), wanted)) {
                     found.append(block.first + i);
                 }
@@ -374,8 +375,8 @@ QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) 
         const ByteLook look(lines, wanted);
         for (qsizetype i = 0; i < block.count(); ++i) {
             const Span text = textOf(lines, i);
-            if (look.mayHold(QByteArrayView(lines.bytes.constData() + text.start,
-                                            text.end - text.start))) {
+            if (look.mayHold(
+                    QByteArrayView(lines.bytes.constData() + text.start, text.end - text.start))) {
                 found.append(block.first + i);
             }
         }

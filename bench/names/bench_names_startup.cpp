@@ -29,10 +29,9 @@ bool writeNamesFile(const QString &path, int count, bool utf8 = false)
 {
     const QByteArray first[] = {"\xC3\xCD\xE3\xCF", "\xD3\xC7\xD1\xC9", "\xE3\xCD\xE3\xCF",
                                 "\xE1\xED\xE1\xEC"};
-    const QByteArray firstUtf8[] = {"\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF",
-                                    "\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9",
-                                    "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF",
-                                    "\xD9\x84\xD9\x8A\xD9\x84\xD9\x89"};
+    const QByteArray firstUtf8[] = {
+        "\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF", "\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9",
+        "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF", "\xD9\x84\xD9\x8A\xD9\x84\xD9\x89"};
     QFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     QByteArray bytes;
@@ -94,9 +93,9 @@ bool reportMemory(const QString &what, const benchsupport::StartupFigures &names
         return false;
     }
     const double allowedMb = double(fileBytes + 8 * count) / (1024.0 * 1024.0);
-    return benchsupport::reportRatio(QStringLiteral("%1: peak memory above the bare window").arg(what),
-                                     names.peakRssMb - bare.peakRssMb,
-                                     "the file's size + 8 bytes a name", allowedMb, "MB", 1.0);
+    return benchsupport::reportRatio(
+        QStringLiteral("%1: peak memory above the bare window").arg(what),
+        names.peakRssMb - bare.peakRssMb, "the file's size + 8 bytes a name", allowedMb, "MB", 1.0);
 }
 
 } // namespace

@@ -84,8 +84,10 @@ int main(int argc, char *argv[])
             return 1;
         }
         outside.close();
-        changed.append(longestStall(form, bench.namesFile(), QStringLiteral("بعد تغيير %1").arg(round)));
-        unchanged.append(longestStall(form, bench.namesFile(), QStringLiteral("اسم %1").arg(round)));
+        changed.append(
+            longestStall(form, bench.namesFile(), QStringLiteral("بعد تغيير %1").arg(round)));
+        unchanged.append(
+            longestStall(form, bench.namesFile(), QStringLiteral("اسم %1").arg(round)));
         if (changed.last() < 0 || unchanged.last() < 0) {
             std::printf("a typed name did not reach the file\n");
             std::_Exit(1);
@@ -93,9 +95,8 @@ int main(int argc, char *argv[])
     }
     const bool ok = benchsupport::reportWithin(
         "longest stall, a name typed after an outside change, 10000000 names",
-        *std::max_element(changed.cbegin(), changed.cend()),
-        "the same with the file unchanged", *std::max_element(unchanged.cbegin(), unchanged.cend()),
-        "ms", 50);
+        *std::max_element(changed.cbegin(), changed.cend()), "the same with the file unchanged",
+        *std::max_element(unchanged.cbegin(), unchanged.cend()), "ms", 50);
     std::fflush(stdout);
     std::_Exit(ok ? 0 : 1); // as the program ends: without tearing the windows down
 }

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -31,16 +33,41 @@ QString toolkitFingerprint(const values::PackedTexts &names)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-// `sha256sum` of the file, and the time it took as a whole process.
-QString systemSha256(const QString &path, double &ms)
+// `sha256sum` of the file, as a whole process.
+QString systemSha256(const QString &path)
 {
-    QElapsedTimer clock;
-    clock.start();
     QProcess sum;
     sum.start(QStringLiteral("sha256sum"), {path});
     sum.waitForFinished(-1);
-    ms = benchsupport::msSince(clock);
     return QString::fromLatin1(sum.readAllStandardOutput().left(64));
+}
+
+struct Medians
+{
+    double ours = 0;
+    double theirs = 0;
+};
+
+// The two run in turns, Runs times each: their median times, or nothing when
+// their answers differ.
+std::optional<Medians> inTurns(const std::function<QString()> &ours,
+                               const std::function<QString()> &theirs)
+{
+    QList<double> oursMs;
+    QList<double> theirsMs;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString answer = ours();
+        oursMs.append(benchsupport::msSince(clock));
+        clock.restart();
+        const bool same = theirs() == answer;
+        theirsMs.append(benchsupport::msSince(clock));
+        if (!same) {
+            return std::nullopt;
+        }
+    }
+    return Medians{benchsupport::median(oursMs), benchsupport::median(theirsMs)};
 }
 
 bool compare(const QString &what, const values::PackedTexts &names, const QString &dir)
@@ -50,25 +77,18 @@ bool compare(const QString &what, const values::PackedTexts &names, const QStrin
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    names.forEachUtf8(0, names.count(), [&file](QByteArrayView bytes) { file.write(bytes.data(), bytes.size()); });
+    names.forEachUtf8(0, names.count(),
+                      [&file](QByteArrayView bytes) { file.write(bytes.data(), bytes.size()); });
     file.close();
-    QList<double> ours;
-    QList<double> system;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        const QString fingerprint = record::listFingerprint(names, names.count());
-        ours.append(benchsupport::msSince(clock));
-        double ms = 0;
-        if (systemSha256(path, ms) != fingerprint) {
-            std::printf("%s: the fingerprint is not sha256sum's\n", qPrintable(what));
-            return false;
-        }
-        system.append(ms);
+    const std::optional<Medians> times =
+        inTurns([&names] { return record::listFingerprint(names, names.count()); },
+                [&path] { return systemSha256(path); });
+    if (!times) {
+        std::printf("%s: the fingerprint is not sha256sum's\n", qPrintable(what));
+        return false;
     }
-    return benchsupport::reportRatio(QStringLiteral("the fingerprint of %1").arg(what),
-                                     benchsupport::median(ours), "sha256sum of the same bytes",
-                                     benchsupport::median(system), "ms", 1.5);
+    return benchsupport::reportRatio(QStringLiteral("the fingerprint of %1").arg(what), times->ours,
+                                     "sha256sum of the same bytes", times->theirs, "ms", 1.5);
 }
 
 } // namespace
@@ -78,32 +98,23 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     bool ok = dir.isValid();
-    ok = ok && compare("10,000,000 names, Windows-1256",
-                       benchsupport::numberedNames(Most, names::TextEncoding::Windows1256),
-                       dir.path());
+    ok = ok &&
+         compare("10,000,000 names, Windows-1256",
+                 benchsupport::numberedNames(Most, names::TextEncoding::Windows1256), dir.path());
     ok = compare("10,000,000 names, UTF-8",
                  benchsupport::numberedNames(Most, names::TextEncoding::Utf8), dir.path()) &&
          ok;
 
     const values::PackedTexts many = benchsupport::numberedNames(Many);
-    QList<double> library;
-    QList<double> toolkit;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        const QString ours = record::listFingerprint(many, many.count());
-        library.append(benchsupport::msSince(clock));
-        clock.restart();
-        const QString before = toolkitFingerprint(many);
-        toolkit.append(benchsupport::msSince(clock));
-        if (ours != before) {
-            std::printf("the two fingerprints differ\n");
-            return 1;
-        }
+    const std::optional<Medians> times =
+        inTurns([&many] { return record::listFingerprint(many, many.count()); },
+                [&many] { return toolkitFingerprint(many); });
+    if (!times) {
+        std::printf("the two fingerprints differ\n");
+        return 1;
     }
-    benchsupport::reportReference("the fingerprint of 1,000,000 names",
-                                  benchsupport::median(library),
-                                  "the same bytes through the toolkit's SHA-256",
-                                  benchsupport::median(toolkit), "ms");
+    benchsupport::reportReference("the fingerprint of 1,000,000 names", times->ours,
+                                  "the same bytes through the toolkit's SHA-256", times->theirs,
+                                  "ms");
     return ok ? 0 : 1;
 }

@@ -7,8 +7,8 @@
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
-#include "record/record_reader.h"
 #include "record/record_append.h"
+#include "record/record_reader.h"
 #include "values/packed_texts.h"
 #include "values/sha256.h"
 
@@ -39,7 +39,8 @@ int main(int argc, char *argv[])
     record::SystemSeedSource seeds;
     for (int row = 0; row < Rows; ++row) {
         const qsizetype entries = qsizetype(Names / Rows) * (row + 1);
-        names.forEachUtf8(hashed, entries, [&running](QByteArrayView piece) { running.add(piece); });
+        names.forEachUtf8(hashed, entries,
+                          [&running](QByteArrayView piece) { running.add(piece); });
         hashed = entries;
         const record::DrawSeed seed = seeds.nextSeed();
         const quint64 k = record::decidingValue(seed.bytes);

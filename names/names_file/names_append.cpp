@@ -34,9 +34,8 @@ std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &ap
     struct stat reading = {};
     // A file that changes size while it is judged, or one too large to be
     // read at all, is not appended to: its end is not known.
-    if (file.fd() < 0 || ::fstat(file.fd(), &reading) != 0 ||
-        reading.st_dev != appending.st_dev || reading.st_ino != appending.st_ino ||
-        reading.st_size != appending.st_size ||
+    if (file.fd() < 0 || ::fstat(file.fd(), &reading) != 0 || reading.st_dev != appending.st_dev ||
+        reading.st_ino != appending.st_ino || reading.st_size != appending.st_size ||
         reading.st_size >= MostNamesFileBytes) {
         return std::nullopt;
     }

@@ -30,73 +30,36 @@ NamesAppends::NamesAppends(QString path, QObject *context)
 {
 }
 
-NamesAppends::~NamesAppends()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    if (m_thread) {
-        m_thread->join();
-    }
-}
+NamesAppends::~NamesAppends() = default;
 
 void NamesAppends::setKnown(const NamesFileState &state)
 {
-    const std::lock_guard lock(m_mutex);
+    m_appends.finish();
     m_state = state;
 }
 
 void NamesAppends::append(const QStringList &names, Done done)
 {
-    std::unique_lock lock(m_mutex);
-    if (m_queue.empty() && !m_busy && !mustReadFirst(m_path, m_state)) {
-        const AppendResult result = appendNames(m_path, names, m_state);
-        lock.unlock();
-        done(result);
+    // Only this window's thread gives appends: while none waits or runs, the
+    // state is this thread's alone.
+    if (m_appends.isIdle() && !mustReadFirst(m_path, m_state)) {
+        done(appendNames(m_path, names, m_state));
         return;
     }
-    m_queue.push_back({names, std::move(done)});
-    if (!m_thread) {
-        m_thread.emplace([this] { run(); });
-    }
-    lock.unlock();
-    m_wake.notify_one();
+    m_appends.add([this, names, done = std::move(done)] {
+        AppendResult result = AppendResult::WriteFailed;
+        // A failure of the append itself is told there, and the name reported
+        // not saved.
+        values::runReportingFailure("names file append",
+                                    [&] { result = appendNames(m_path, names, m_state); });
+        QMetaObject::invokeMethod(
+            m_context, [done, result] { done(result); }, Qt::QueuedConnection);
+    });
 }
 
 void NamesAppends::finish()
 {
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
-}
-
-void NamesAppends::run()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        // Asked to stop, it still ends the appends already asked for: no
-        // typed name is dropped.
-        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        if (m_queue.empty()) {
-            return;
-        }
-        Job job = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_busy = true;
-        lock.unlock();
-        AppendResult result = AppendResult::WriteFailed;
-        values::runReportingFailure("names file append",
-                                    [&] { result = appendNames(m_path, job.names, m_state); });
-        QMetaObject::invokeMethod(
-            m_context, [done = std::move(job.done), result] { done(result); },
-            Qt::QueuedConnection);
-        lock.lock();
-        m_busy = false;
-        if (m_queue.empty()) {
-            m_idle.notify_all();
-        }
-    }
+    m_appends.finish();
 }
 
 } // namespace names

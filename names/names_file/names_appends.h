@@ -2,17 +2,13 @@
 #define NAMES_NAMES_FILE_NAMES_APPENDS_H
 
 #include "names/names_file/names_file.h"
+#include "values/job_thread.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 namespace names {
 
@@ -42,25 +38,11 @@ public:
     void finish();
 
 private:
-    struct Job
-    {
-        QStringList names;
-        Done done;
-    };
-
-    void run();
-
     QString m_path;
     QObject *m_context;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::deque<Job> m_queue;
-    bool m_busy = false;
-    bool m_stopping = false;
     // Only ever used by the one append under way.
     NamesFileState m_state;
-    std::optional<std::thread> m_thread;
+    values::JobThread m_appends{"names file append"};
 };
 
 } // namespace names

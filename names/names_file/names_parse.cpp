@@ -53,8 +53,7 @@ qsizetype worthwhilePieces(qsizetype size)
 }
 
 // Runs the job on each piece, all at once, and waits for them all.
-template <typename Job>
-auto eachPiece(const QList<QByteArrayView> &pieces, Job job)
+template <typename Job> auto eachPiece(const QList<QByteArrayView> &pieces, Job job)
 {
     using Result = decltype(job(qsizetype(0)));
     std::vector<std::future<Result>> others;
@@ -103,8 +102,8 @@ void writeLineStarts(QByteArrayView piece, quint32 offset, quint32 *out)
     const __m128i cr = _mm_set1_epi8('\r');
     for (; i + 16 <= size; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
-        auto found = unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        auto found = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
         while (found != 0) {
             lineEndAt(i + __builtin_ctz(found));
             found &= found - 1;
@@ -203,8 +202,8 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     // other after a line end, and the end of the last line.
     values::CodedLines lines;
     const qsizetype begin = encoding == TextEncoding::Utf8 && bom ? utf8Bom().size() : 0;
-    const bool lastUnended = whole.lineEnds == 0 ? begin < bytes.size()
-                                                 : !bytes.endsWith('\n') && !bytes.endsWith('\r');
+    const bool lastUnended =
+        whole.lineEnds == 0 ? begin < bytes.size() : !bytes.endsWith('\n') && !bytes.endsWith('\r');
     lines.startCount = 1 + whole.lineEnds + (lastUnended ? 1 : 0);
     lines.starts.reset(new quint32[std::size_t(lines.startCount)]);
     quint32 *const starts = lines.starts.get();

@@ -58,8 +58,7 @@ struct PulseLibrary
     }
 };
 
-template <typename Function>
-void resolve(void *library, const char *name, Function &function)
+template <typename Function> void resolve(void *library, const char *name, Function &function)
 {
     function = reinterpret_cast<Function>(::dlsym(library, name));
 }
@@ -115,8 +114,8 @@ bool playThroughServer(const WaveSound &sound, const std::function<bool()> &keep
     const QByteArray program = QCoreApplication::applicationName().toUtf8();
     int error = 0;
     const std::unique_ptr<pa_simple, FreeStream> stream(
-        pa.simpleNew(nullptr, program.isEmpty() ? "names" : program.constData(),
-                      PA_STREAM_PLAYBACK, nullptr, "choose.wav", &shape, nullptr, &buffer, &error));
+        pa.simpleNew(nullptr, program.isEmpty() ? "names" : program.constData(), PA_STREAM_PLAYBACK,
+                     nullptr, "choose.wav", &shape, nullptr, &buffer, &error));
     if (!stream) {
         return false;
     }

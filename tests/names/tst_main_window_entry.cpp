@@ -333,8 +333,8 @@ void TestMainWindowEntry::namesTypedAfterAnOutsideChangeLandInTheirOrderWithoutH
 
     // The end waits for both: nothing typed is lost when the program ends.
     form.finishAppends();
-    QCOMPARE(w.fileBytes(), windows1256Lines(TwentyNames) + outside +
-                                windows1256Lines({u"عمر"_qs, u"ليلى"_qs}));
+    QCOMPARE(w.fileBytes(),
+             windows1256Lines(TwentyNames) + outside + windows1256Lines({u"عمر"_qs, u"ليلى"_qs}));
     const QStringList added{u"من المحرر"_qs, u"عمر"_qs, u"ليلى"_qs};
     QCOMPARE(names::loadNames(w.namesFile()), TwentyNames + added);
     QTest::qWait(0);

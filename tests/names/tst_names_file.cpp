@@ -68,8 +68,13 @@ QByteArray largeFile(const QByteArray &lead, const QByteArray &name)
 QByteArray manyLines(qsizetype count, bool utf8, bool cut)
 {
     const QList<QByteArray> words =
-        utf8 ? QList<QByteArray>{ahmadUtf8, saraUtf8, smileyUtf8, "\xE2\x82\xAC", "Omar",
-                                 saraUtf8 + "\xE2\x80\x8F", "\xD8\x9C" + ahmadUtf8}
+        utf8 ? QList<QByteArray>{ahmadUtf8,
+                                 saraUtf8,
+                                 smileyUtf8,
+                                 "\xE2\x82\xAC",
+                                 "Omar",
+                                 saraUtf8 + "\xE2\x80\x8F",
+                                 "\xD8\x9C" + ahmadUtf8}
              : QList<QByteArray>{ahmad1256, sara1256, "Omar", "\x9D\xFE"};
     const QByteArray ends[] = {"\r\n", "\n", "\r", "\r\n"};
     QByteArray file;
@@ -209,9 +214,9 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce_data()
         QTest::addRow("utf-8 with a byte order mark, %lld lines", count)
             << bom + manyLines(count, true, false);
     }
-    QTest::addRow("utf-8 with characters cut at line ends")
-        << manyLines((1 << 16) + 3, true, true);
-    QTest::addRow("windows-1256 with a last line unended") << manyLines(1 << 16, false, false) + "x";
+    QTest::addRow("utf-8 with characters cut at line ends") << manyLines((1 << 16) + 3, true, true);
+    QTest::addRow("windows-1256 with a last line unended")
+        << manyLines(1 << 16, false, false) + "x";
 }
 
 void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
