@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <latch>
 #include <memory>
 
@@ -15,16 +16,19 @@ namespace app {
 namespace {
 
 constexpr int PictureWorkersDelayMs = 1000;
+constexpr int PictureWorkers = 4;
 
 // The toolkit converts and scales pictures the size of the screen on a pool of
-// threads that it grows as they come and lets go of when idle. All of them are
-// started at once and kept, so that the program's threads stay the same over
-// an evening of draws.
+// threads that it grows as they come and lets go of when idle. A few are
+// started at once and kept, and no more made, so that the program's threads
+// stay the same over an evening of draws; a picture of the screen takes a few
+// milliseconds on them.
 void keepPictureWorkers()
 {
     QThreadPool *const pool = QThreadPool::globalInstance();
     pool->setExpiryTimeout(-1);
-    const int count = pool->maxThreadCount();
+    const int count = std::min(pool->maxThreadCount(), PictureWorkers);
+    pool->setMaxThreadCount(count);
     // Each waits for all the others to have begun: only then has the pool
     // started a thread for every one.
     const auto begun = std::make_shared<std::latch>(count);

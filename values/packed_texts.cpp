@@ -70,48 +70,47 @@ struct Utf8Of
 class Gather
 {
 public:
-    explicit Gather(const std::function<void(QByteArrayView)> &take) : m_take(take)
-    {
-        m_buffer.reserve(Room);
-    }
+    static constexpr qsizetype Room = 64 * 1024;
+
+    explicit Gather(const std::function<void(QByteArrayView)> &take) : m_take(take) {}
     ~Gather() { flush(); }
     Gather(const Gather &) = delete;
     Gather &operator=(const Gather &) = delete;
 
     void add(QByteArrayView bytes)
     {
-        if (m_buffer.size() + bytes.size() > Room) {
+        if (m_used + bytes.size() > Room) {
             flush();
             if (bytes.size() > Room) {
                 m_take(bytes);
                 return;
             }
         }
-        m_buffer.append(bytes);
+        std::memcpy(m_buffer.data() + m_used, bytes.data(), std::size_t(bytes.size()));
+        m_used += bytes.size();
     }
-    // Room for `size` bytes at the end, to be written in place.
+    // Room for at most Room bytes at the end, to be written in place; `used`
+    // says how many were.
     char *room(qsizetype size)
     {
-        if (m_buffer.size() + size > Room) {
+        if (m_used + size > Room) {
             flush();
         }
-        const qsizetype before = m_buffer.size();
-        m_buffer.resize(before + size);
-        return m_buffer.data() + before;
+        return m_buffer.data() + m_used;
     }
-    void takeBack(qsizetype unused) { m_buffer.chop(unused); }
+    void used(qsizetype size) { m_used += size; }
     void flush()
     {
-        if (!m_buffer.isEmpty()) {
-            m_take(m_buffer);
-            m_buffer.clear();
+        if (m_used > 0) {
+            m_take(QByteArrayView(m_buffer.data(), m_used));
+            m_used = 0;
         }
     }
 
 private:
-    static constexpr qsizetype Room = 256 * 1024;
     const std::function<void(QByteArrayView)> &m_take;
-    QByteArray m_buffer;
+    std::array<char, Room> m_buffer;
+    qsizetype m_used = 0;
 };
 
 void linesUtf8(const CodedLines &lines, qsizetype first, qsizetype last, Gather &out)
@@ -151,9 +150,10 @@ void linesUtf8(const CodedLines &lines, qsizetype first, qsizetype last, Gather 
         for (qsizetype i = first; i < last; ++i) {
             const Span text = textOf(lines, i);
             const qsizetype size = text.end - text.start;
-            // A long line goes in pieces, so that the room stays small.
-            for (qsizetype at = 0; at < size || at == 0; at += 65536) {
-                const qsizetype piece = std::min<qsizetype>(size - at, 65536);
+            // A long line goes in pieces, each within the room.
+            constexpr qsizetype Most = (Gather::Room - 1) / 3;
+            for (qsizetype at = 0; at < size || at == 0; at += Most) {
+                const qsizetype piece = std::min<qsizetype>(size - at, Most);
                 char *const room = out.room(3 * piece + 1);
                 char *end = room;
                 for (qsizetype j = 0; j < piece; ++j) {
@@ -164,7 +164,7 @@ void linesUtf8(const CodedLines &lines, qsizetype first, qsizetype last, Gather 
                 if (at + piece == size) {
                     *end++ = '\n';
                 }
-                out.takeBack(3 * piece + 1 - (end - room));
+                out.used(end - room);
                 if (size == 0) {
                     break;
                 }
@@ -382,6 +382,14 @@ QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) 
         }
     }
     return found;
+}
+
+QByteArray PackedTexts::utf8At(qsizetype index) const
+{
+    QByteArray utf8;
+    forEachUtf8(index, index + 1, [&utf8](QByteArrayView bytes) { utf8 += bytes; });
+    utf8.chop(1);
+    return utf8;
 }
 
 QStringList PackedTexts::toStringList() const

@@ -69,6 +69,10 @@ public:
     // looked at). Only characters of the Basic Multilingual Plane are asked for.
     QList<qsizetype> mayHold(const std::function<bool(QChar)> &wanted) const;
 
+    // The UTF-8 of one text, as forEachUtf8 hands it over (without the LF):
+    // in a file of whole UTF-8, its bytes, not decoded.
+    QByteArray utf8At(qsizetype index) const;
+
     QStringList toStringList() const;
 
 private:
