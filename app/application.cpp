@@ -4,9 +4,40 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QThreadPool>
+#include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
+#include <latch>
+#include <memory>
+
 namespace app {
+namespace {
+
+constexpr int PictureWorkersDelayMs = 1000;
+constexpr int PictureWorkers = 4;
+
+// The toolkit converts and scales pictures the size of the screen on a pool of
+// threads that it grows as they come and lets go of when idle. A few are
+// started at once and kept, and no more made, so that the program's threads
+// stay the same over an evening of draws; a picture of the screen takes a few
+// milliseconds on them.
+void keepPictureWorkers()
+{
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int count = std::min(pool->maxThreadCount(), PictureWorkers);
+    pool->setMaxThreadCount(count);
+    // Each waits for all the others to have begun: only then has the pool
+    // started a thread for every one.
+    const auto begun = std::make_shared<std::latch>(count);
+    for (int i = 0; i < count; ++i) {
+        pool->start([begun] { begun->arrive_and_wait(); });
+    }
+}
+
+} // namespace
 
 void setUpApplication(QApplication &app, const QString &name)
 {
@@ -25,6 +56,8 @@ void setUpApplication(QApplication &app, const QString &name)
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(translator);
     }
+    // Once the first window is up: the start itself waits for none of them.
+    QTimer::singleShot(PictureWorkersDelayMs, &app, keepPictureWorkers);
 }
 
 QString programFolder()

@@ -5,9 +5,9 @@
 
 namespace app {
 
-// What either program does before its process ends, in this order: the rows
-// still pending written (and a failure told), then the sound stopped within a
-// time limit. A step left empty has nothing to do in that program.
+// What either program does before its process ends, in this order: the names
+// and rows still pending written (and a failure told), then the sound stopped
+// within a time limit. A step left empty has nothing to do in that program.
 struct EndSteps
 {
     std::function<void()> finishRecord;

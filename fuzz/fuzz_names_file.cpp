@@ -1,12 +1,13 @@
 // Feeds any bytes to the names-file reader, whatever their encoding and line
-// ends: it must never crash, never hand out an entry holding a line end, and
-// read a file the same way in pieces and after the program appends a name to
-// it.
+// ends: it must never crash, never hand out an entry holding a line end, read
+// the names that the whole text decoded at once holds, and read a file the
+// same way in pieces and after the program appends a name to it.
 #include "names/names_file/names_file.h"
 #include "names/names_file/text_encoding.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -41,8 +42,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (parsed.encoding != names::fileTextEncoding(bytes)) {
         std::abort();
     }
+    QByteArray utf8;
     for (const QString &entry : entries) {
         if (entry.contains(u'\r') || entry.contains(u'\n')) {
+            std::abort();
+        }
+        utf8 += entry.toUtf8() + '\n';
+    }
+    // Each name decoded on its own reads as the whole text decoded at once,
+    // and hands over the same UTF-8.
+    const QString whole = names::pieceDecoder(parsed.encoding, true).decode(bytes);
+    if (names::packEntries(whole).toStringList() != entries) {
+        std::abort();
+    }
+    QByteArray handed;
+    parsed.entries.forEachUtf8(0, parsed.entries.count(),
+                               [&handed](QByteArrayView piece) { handed += piece; });
+    if (handed != utf8) {
+        std::abort();
+    }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (parsed.entries.head(i, 3) !=
+            entries.at(i).first(std::min<qsizetype>(3, entries.at(i).size()))) {
             std::abort();
         }
     }

@@ -129,7 +129,8 @@ constexpr double WitnessPoints = 20;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
-    : m_folder(services.folder), m_namesLoad(services.namesLoad), m_random(services.random),
+    : m_folder(services.folder), m_namesLoad(services.namesLoad),
+      m_appends(namesFilePath(services.folder), this), m_random(services.random),
       m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
       m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
       m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
@@ -151,6 +152,11 @@ MainWindow::~MainWindow()
     // A draw window still up holds on to this window; it must not outlive it. (The program
     // itself never gets here: it ends without tearing its windows down.)
     delete m_drawWindow.loaded();
+}
+
+void MainWindow::finishAppends()
+{
+    m_appends.finish();
 }
 
 QString MainWindow::namesFile() const
@@ -284,7 +290,7 @@ void MainWindow::formLoad()
         m_nextDraw = record::nextDrawNumber(m_recorder.path());
         witnessedListChanged();
     }
-    m_namesFileState = loaded.state;
+    m_appends.setKnown(loaded.state);
     m_random.seedFromClock();
     drawButton.setFocus();
     showForm();
@@ -401,18 +407,20 @@ void MainWindow::entryBoxKeyPressed(int keyAscii)
     // start's are over the same names.
     const QStringList names = namesInText(entryBox.text());
     if (!names.isEmpty()) {
-        const AppendResult result = appendNames(namesFile(), names, m_namesFileState);
         // The names join this run's draw even when the file would not take
-        // them; the operator is told that they were not saved.
+        // them; the operator is told that they were not saved, once the
+        // append has ended.
         namesList.addItems(names);
         if (m_witnessLine) {
             witnessedListChanged();
         }
-        if (result == AppendResult::CannotEncode) {
-            m_messages.showMessage(this, CannotEncode);
-        } else if (result == AppendResult::WriteFailed) {
-            m_messages.showMessage(this, NotSaved);
-        }
+        m_appends.append(names, [this](AppendResult result) {
+            if (result == AppendResult::CannotEncode) {
+                m_messages.showMessage(this, CannotEncode);
+            } else if (result == AppendResult::WriteFailed) {
+                m_messages.showMessage(this, NotSaved);
+            }
+        });
     }
     entryBox.setText({});
     entryBox.setFocus();

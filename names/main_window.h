@@ -2,6 +2,7 @@
 #define NAMES_MAIN_WINDOW_H
 
 #include "names/draw_window.h"
+#include "names/names_file/names_appends.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
 #include "names/sound/sound_engine.h"
@@ -62,6 +63,10 @@ public:
     Q_DISABLE_COPY_MOVE(MainWindow)
     ~MainWindow() override;
 
+    // Waits until every typed name has been appended to the file (or has
+    // failed to be): the program's end comes after it.
+    void finishAppends();
+
     // In the order of the window's controls, back to front; their places and
     // sizes are in MainControls. Public: the draw window reads the list, and
     // the tests drive the controls as the operator would.
@@ -118,9 +123,9 @@ private:
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
     NamesLoad &m_namesLoad;
-    // What Load learnt of the names file, so that an append writes in the
-    // file's own encoding without reading it again.
-    NamesFileState m_namesFileState;
+    // The typed names' appends, in the file's own encoding as Load learnt it,
+    // without reading it again unless someone else has changed it.
+    NamesAppends m_appends;
     values::RandomSource &m_random;
     ProgramLauncher &m_launcher;
     toolkit::MessageBox &m_messages;

@@ -48,8 +48,7 @@ std::optional<values::PackedTexts> namesBeside(const QString &folder)
 
 void runProgram(int argc, char **argv, const StartOptions &options)
 {
-    const app::DrawCommandLine commandLine =
-        app::parseDrawCommandLine(argc, argv);
+    const app::DrawCommandLine commandLine = app::parseDrawCommandLine(argc, argv);
     if (const std::optional<int> status =
             app::runCommandLineMode(commandLine, QStringLiteral("names"), namesBeside)) {
         app::endProcess({}, *status);
@@ -63,20 +62,18 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     QThread::currentThread();
 
     // The toolkit's own start takes a good share of the time to the first
-    // paint without touching the names file or the fonts, so both begin on
-    // threads of their own first: the read of the names file, and the loading
-    // of the font configuration, which the first text would otherwise wait for.
+    // paint without touching the fonts, so the loading of the font
+    // configuration, which the first text would otherwise wait for, begins
+    // on a thread of its own first.
 #ifdef DRAW_HAS_FONTCONFIG
     auto fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
 #endif
-    const QString earlyFolder =
-        options.folder.isNull() ? app::runningProgramFolder() : options.folder;
-    std::optional<NamesLoad> names;
-    if (!earlyFolder.isEmpty()) {
-        names.emplace(namesFilePath(earlyFolder));
-    }
-
     QApplication application(argc, argv);
+    // The read of the names file begins once the toolkit is up, and runs on
+    // a thread of its own while the windows are made: a large file's read
+    // beside the toolkit's own start would slow both.
+    const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
+    NamesLoad names(namesFilePath(folder));
     app::setUpApplication(application, QStringLiteral("names"));
 #ifdef DRAW_HAS_FONTCONFIG
     // Loaded once: the toolkit would load it a second time rather than wait.
@@ -90,26 +87,24 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         app::refuseToStart(QStringLiteral("names"), *missing, *missing);
     }
 
-    const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
     const app::OneCopy oneCopy(QStringLiteral("names"), folder);
     if (oneCopy.anotherRuns()) {
         std::fputs("names: already running for this folder; its window is brought to the front\n",
                    stderr);
         app::endProcess({}, 0);
     }
-    if (!names || names->path() != namesFilePath(folder)) {
-        names.emplace(namesFilePath(folder));
-    }
     app::RunRecord record(commandLine, folder);
     values::StdRandomSource random;
     DesktopLauncher launcher;
     toolkit::ModalMessageBox messages;
     SoundEngine sound;
-    MainWindow window(
-        {folder, random, launcher, messages, sound, *names, record.seeds(), record.recorder(),
-         record.witnessed()});
+    MainWindow window({folder, random, launcher, messages, sound, names, record.seeds(),
+                       record.recorder(), record.witnessed()});
 
-    const app::EndSteps end{[&] { record.finish(messages, &window); },
+    const app::EndSteps end{[&] {
+                                window.finishAppends();
+                                record.finish(messages, &window);
+                            },
                             [&sound] {
                                 // A sound under way ends at once, then its thread.
                                 sound.stopSounds();

@@ -114,17 +114,7 @@ std::optional<quint64> plainWholeNumber(const QString &text)
 QString listFingerprint(const values::PackedTexts &names, qsizetype count)
 {
     values::Sha256 hash;
-    QByteArray chunk;
-    for (qsizetype i = 0; i < count && i < names.count(); ++i) {
-        chunk += names.at(i).toUtf8();
-        chunk += '\n';
-        // Hashed in pieces: a million names need not be copied whole.
-        if (chunk.size() > 65536) {
-            hash.add(chunk);
-            chunk.clear();
-        }
-    }
-    hash.add(chunk);
+    names.forEachUtf8(0, count, [&hash](QByteArrayView bytes) { hash.add(bytes); });
     return QString::fromLatin1(hash.result().toHex());
 }
 

@@ -11,68 +11,32 @@ DrawRecorder::DrawRecorder(QString path, DiskCalls calls)
 {
 }
 
-DrawRecorder::~DrawRecorder()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    if (m_thread) {
-        m_thread->join();
-    }
-}
+DrawRecorder::~DrawRecorder() = default;
 
 void DrawRecorder::add(PendingDraw draw)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_queue.push_back(std::move(draw));
-        if (!m_thread) {
-            m_thread.emplace([this] { run(); });
-        }
-    }
-    m_wake.notify_one();
+    m_writer.add([this, draw = std::move(draw)]() mutable { write(draw); });
 }
 
 void DrawRecorder::flush()
 {
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    m_writer.finish();
 }
 
-void DrawRecorder::run()
+void DrawRecorder::write(PendingDraw &draw)
 {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        if (m_queue.empty()) {
-            return;
+    bool written = false;
+    values::runReportingFailure("draw record", [&] {
+        if (draw.row.program == QLatin1String("names")) {
+            draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
         }
-        PendingDraw draw = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_busy = true;
-        lock.unlock();
-
-        bool written = false;
-        values::runReportingFailure("draw record", [&] {
-            if (draw.row.program == QLatin1String("names")) {
-                draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
-            }
-            draw.names = {};
-            written = m_appender.append(std::move(draw.row));
-        });
-        if (written) {
-            ++m_written;
-        } else {
-            ++m_lost;
-        }
-
-        lock.lock();
-        m_busy = false;
-        if (m_queue.empty()) {
-            m_idle.notify_all();
-        }
+        draw.names = {};
+        written = m_appender.append(std::move(draw.row));
+    });
+    if (written) {
+        ++m_written;
+    } else {
+        ++m_lost;
     }
 }
 

@@ -4,15 +4,11 @@
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 #include "record/record_append.h"
+#include "values/job_thread.h"
 
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 namespace record {
 
@@ -47,19 +43,14 @@ public:
     bool hasFailed() const { return m_lost > 0; }
 
 private:
-    void run();
+    void write(PendingDraw &draw);
 
     QString m_path;
     RecordAppender m_appender;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::deque<PendingDraw> m_queue;
-    bool m_busy = false;
-    bool m_stopping = false;
     std::atomic<int> m_written{0};
     std::atomic<int> m_lost{0};
-    std::optional<std::thread> m_thread;
+    // Last, so that it ends (with the rows still pending) before the rest goes.
+    values::JobThread m_writer{"draw record"};
 };
 
 } // namespace record

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -42,9 +43,8 @@ bool isLowerHex(const QString &text, qsizetype length)
 // True when the row records the text as the draw wrote it: as its UTF-8
 // bytes, so that a name with a lone surrogate, or with bytes that were not
 // UTF-8 in the names file, compares as it was written.
-bool recordsResult(QStringView text, const DrawRow &row, const RecordLine &line)
+bool recordsResult(const QByteArray &bytes, const DrawRow &row, const RecordLine &line)
 {
-    const QByteArray bytes = text.toUtf8();
     if (!line.isCut(ResultField)) {
         return bytes == row.result.toUtf8();
     }
@@ -52,6 +52,50 @@ bool recordsResult(QStringView text, const DrawRow &row, const RecordLine &line)
     const bool escaped =
         line.fields.size() == DrawRecordColumns && line.fields.at(ResultField).startsWith(u'\'');
     return values::Sha256::of(escaped ? "'" + bytes : bytes) == line.cutFieldSha256.at(ResultField);
+}
+
+// The time as the programs write it, 2026-12-19T08:19:12.404+00:00, read
+// without the toolkit's date parser, which looks up the system's time zone
+// at every call: a record of many rows is read in a fraction of the time.
+// Nothing when the text is not in that form.
+std::optional<bool> isValidWrittenTime(QStringView time)
+{
+    static constexpr char16_t Form[] = u"dddd-dd-ddTdd:dd:dd.ddd+dd:dd";
+    constexpr qsizetype FormLength = sizeof Form / sizeof Form[0] - 1;
+    if (time.size() != FormLength) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < FormLength; ++i) {
+        const char16_t c = time[i].unicode();
+        const bool fits = Form[i] == u'd'   ? c >= u'0' && c <= u'9'
+                          : Form[i] == u'+' ? c == u'+' || c == u'-'
+                                            : c == Form[i];
+        if (!fits) {
+            return std::nullopt;
+        }
+    }
+    const auto number = [time](qsizetype at, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            value = value * 10 + (time[i].unicode() - u'0');
+        }
+        return value;
+    };
+    // An offset beyond fourteen hours is left to the toolkit's own reading.
+    const int offsetMinutes = number(24, 2) * 60 + number(27, 2);
+    if (offsetMinutes > 14 * 60 || number(27, 2) > 59) {
+        return std::nullopt;
+    }
+    return QDate::isValid(number(0, 4), number(5, 2), number(8, 2)) &&
+           QTime::isValid(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+}
+
+bool isValidTime(const QString &time)
+{
+    if (const std::optional<bool> written = isValidWrittenTime(time)) {
+        return *written;
+    }
+    return QDateTime::fromString(time, Qt::ISODateWithMs).isValid();
 }
 
 } // namespace
@@ -63,7 +107,7 @@ RowChecker::RowChecker(QString program, const values::PackedTexts *names)
 
 RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
 {
-    if (!QDateTime::fromString(row.time, Qt::ISODateWithMs).isValid()) {
+    if (!isValidTime(row.time)) {
         return malformed(QStringLiteral("وقت السحب غير مقروء"),
                          QStringLiteral("the time cannot be read"));
     }
@@ -178,7 +222,7 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     } else if (quint64(m_names->count()) < *entries ||
                fingerprint(qsizetype(*entries)) != row.listSha256) {
         result.list = ListState::Changed;
-    } else if (!recordsResult(m_names->at(qsizetype(*position - 1)), row, line)) {
+    } else if (!recordsResult(m_names->utf8At(qsizetype(*position - 1)), row, line)) {
         return wrong(
             QStringLiteral("الاسم المسجَّل ليس الاسم الذي في الترتيب %1").arg(*position),
             QStringLiteral("the recorded name is not the name at position %1").arg(*position));
@@ -258,16 +302,9 @@ QString RowChecker::fingerprint(qsizetype count)
         m_running.emplace();
         m_hashed = 0;
     }
-    QByteArray chunk;
-    for (; m_hashed < count && m_hashed < m_names->count(); ++m_hashed) {
-        chunk += m_names->at(m_hashed).toUtf8();
-        chunk += '\n';
-        if (chunk.size() > 65536) {
-            m_running->add(chunk);
-            chunk.clear();
-        }
-    }
-    m_running->add(chunk);
+    const qsizetype upTo = std::min(count, m_names->count());
+    m_names->forEachUtf8(m_hashed, upTo, [this](QByteArrayView bytes) { m_running->add(bytes); });
+    m_hashed = std::max(m_hashed, upTo);
     return *m_fingerprints.insert(count, QString::fromLatin1(m_running->result().toHex()));
 }
 

@@ -1,25 +1,261 @@
 #include "values/packed_texts.h"
 
-namespace values {
+#include <QStringDecoder>
 
-PackedTexts::PackedTexts(QString text, QList<qsizetype> ends)
-    : m_text(std::move(text)), m_ends(std::move(ends))
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace values {
+namespace {
+
+struct Span
 {
-    // Whatever lies past the last end belongs to no text, and appends go
-    // right after the last one.
-    m_text.truncate(m_ends.isEmpty() ? 0 : m_ends.last());
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The bytes of a line without its line end.
+Span textOf(const CodedLines &lines, qsizetype index)
+{
+    const char *const bytes = lines.bytes.constData();
+    const qsizetype start = lines.starts[index];
+    qsizetype end = lines.starts[index + 1];
+    if (end > start && bytes[end - 1] == '\n') {
+        --end;
+        if (end > start && bytes[end - 1] == '\r') {
+            --end;
+        }
+    } else if (end > start && bytes[end - 1] == '\r') {
+        --end;
+    }
+    return {start, end};
 }
 
-QStringView PackedTexts::at(qsizetype index) const
+QString decode(const CodedLines &lines, QByteArrayView bytes)
 {
-    const qsizetype start = index == 0 ? 0 : m_ends.at(index - 1);
-    return QStringView(m_text).sliced(start, m_ends.at(index) - start);
+    if (lines.table) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t *const out = reinterpret_cast<char16_t *>(text.data());
+        const ByteCharacters &table = *lines.table;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            out[i] = table[static_cast<unsigned char>(bytes[i])];
+        }
+        return text;
+    }
+    // A byte order mark inside the file is a character of the text; only the
+    // file's first one was left out of its lines.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+// The UTF-8 of each of a table's characters.
+struct Utf8Of
+{
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<unsigned char, 256> size{};
+
+    explicit Utf8Of(const ByteCharacters &table)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray utf8 = QStringView(&table[std::size_t(b)], 1).toUtf8();
+            size[std::size_t(b)] = static_cast<unsigned char>(std::min<qsizetype>(utf8.size(), 3));
+            std::memcpy(bytes[std::size_t(b)].data(), utf8.constData(), size[std::size_t(b)]);
+        }
+    }
+};
+
+// Gathers small pieces into large ones, so that the taker is called seldom.
+class Gather
+{
+public:
+    static constexpr qsizetype Room = 64 * 1024;
+
+    explicit Gather(const std::function<void(QByteArrayView)> &take) : m_take(take) {}
+    ~Gather() { flush(); }
+    Gather(const Gather &) = delete;
+    Gather &operator=(const Gather &) = delete;
+
+    void add(QByteArrayView bytes)
+    {
+        if (m_used + bytes.size() > Room) {
+            flush();
+            if (bytes.size() > Room) {
+                m_take(bytes);
+                return;
+            }
+        }
+        std::memcpy(m_buffer.data() + m_used, bytes.data(), std::size_t(bytes.size()));
+        m_used += bytes.size();
+    }
+    // Room for at most Room bytes at the end, to be written in place; `used`
+    // says how many were.
+    char *room(qsizetype size)
+    {
+        if (m_used + size > Room) {
+            flush();
+        }
+        return m_buffer.data() + m_used;
+    }
+    void used(qsizetype size) { m_used += size; }
+    void flush()
+    {
+        if (m_used > 0) {
+            m_take(QByteArrayView(m_buffer.data(), m_used));
+            m_used = 0;
+        }
+    }
+
+private:
+    const std::function<void(QByteArrayView)> &m_take;
+    std::array<char, Room> m_buffer;
+    qsizetype m_used = 0;
+};
+
+void linesUtf8(const CodedLines &lines, qsizetype first, qsizetype last, Gather &out)
+{
+    const char *const bytes = lines.bytes.constData();
+    if (lines.validUtf8) {
+        // Lines ended by a lone LF are handed over as they lie in the file,
+        // many at once.
+        qsizetype runStart = -1;
+        qsizetype runEnd = -1;
+        for (qsizetype i = first; i < last; ++i) {
+            const Span text = textOf(lines, i);
+            if (text.end < lines.bytes.size() && bytes[text.end] == '\n') {
+                if (text.start != runEnd) {
+                    if (runStart >= 0) {
+                        out.add(QByteArrayView(bytes + runStart, runEnd - runStart));
+                    }
+                    runStart = text.start;
+                }
+                runEnd = text.end + 1;
+                continue;
+            }
+            if (runStart >= 0) {
+                out.add(QByteArrayView(bytes + runStart, runEnd - runStart));
+                runStart = runEnd = -1;
+            }
+            out.add(QByteArrayView(bytes + text.start, text.end - text.start));
+            out.add("\n");
+        }
+        if (runStart >= 0) {
+            out.add(QByteArrayView(bytes + runStart, runEnd - runStart));
+        }
+        return;
+    }
+    if (lines.table) {
+        const Utf8Of utf8(*lines.table);
+        for (qsizetype i = first; i < last; ++i) {
+            const Span text = textOf(lines, i);
+            const qsizetype size = text.end - text.start;
+            // A long line goes in pieces, each within the room.
+            constexpr qsizetype Most = (Gather::Room - 1) / 3;
+            for (qsizetype at = 0; at < size || at == 0; at += Most) {
+                const qsizetype piece = std::min<qsizetype>(size - at, Most);
+                char *const room = out.room(3 * piece + 1);
+                char *end = room;
+                for (qsizetype j = 0; j < piece; ++j) {
+                    const auto b = static_cast<unsigned char>(bytes[text.start + at + j]);
+                    std::memcpy(end, utf8.bytes[b].data(), 3);
+                    end += utf8.size[b];
+                }
+                if (at + piece == size) {
+                    *end++ = '\n';
+                }
+                out.used(end - room);
+                if (size == 0) {
+                    break;
+                }
+            }
+        }
+        return;
+    }
+    for (qsizetype i = first; i < last; ++i) {
+        const Span text = textOf(lines, i);
+        out.add(decode(lines, QByteArrayView(bytes + text.start, text.end - text.start)).toUtf8());
+        out.add("\n");
+    }
+}
+
+} // namespace
+
+PackedTexts::PackedTexts(QString text, QList<qsizetype> ends)
+{
+    if (ends.isEmpty()) {
+        return;
+    }
+    // Whatever lies past the last end belongs to no text, and appends go
+    // right after the last one.
+    text.truncate(ends.last());
+    m_count = ends.size();
+    m_blocks.append(Block{0, std::move(text), std::move(ends), nullptr});
+}
+
+PackedTexts::PackedTexts(CodedLines lines)
+{
+    if (lines.startCount < 2) {
+        return;
+    }
+    m_count = lines.startCount - 1;
+    m_blocks.append(Block{0, {}, {}, std::make_shared<const CodedLines>(std::move(lines))});
+}
+
+const PackedTexts::Block &PackedTexts::blockOf(qsizetype index) const
+{
+    // Few blocks: the file's lines and the names typed since.
+    const auto after = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), index,
+                                        [](qsizetype i, const Block &b) { return i < b.first; });
+    return *(after - 1);
+}
+
+QString PackedTexts::at(qsizetype index) const
+{
+    return head(index, -1);
+}
+
+QString PackedTexts::head(qsizetype index, qsizetype length) const
+{
+    const Block &block = blockOf(index);
+    const qsizetype i = index - block.first;
+    if (!block.lines) {
+        const qsizetype start = i == 0 ? 0 : block.ends.at(i - 1);
+        qsizetype size = block.ends.at(i) - start;
+        if (length >= 0) {
+            size = std::min(size, length);
+        }
+        if (start == 0 && size == block.text.size()) {
+            // The whole buffer is the text: shared, not copied, which matters
+            // for one line of many megabytes.
+            return block.text;
+        }
+        return block.text.sliced(start, size);
+    }
+    const CodedLines &lines = *block.lines;
+    const Span text = textOf(lines, i);
+    qsizetype size = text.end - text.start;
+    if (length >= 0) {
+        // A character takes at most four bytes; one more keeps a cut one out
+        // of the first `length`.
+        size = std::min(size, lines.table ? length : (length + 1) * 4);
+    }
+    QString decoded = decode(lines, QByteArrayView(lines.bytes.constData() + text.start, size));
+    if (length >= 0) {
+        decoded.truncate(length);
+    }
+    return decoded;
 }
 
 void PackedTexts::append(QStringView item)
 {
-    m_text.append(item);
-    m_ends.append(m_text.size());
+    if (m_blocks.isEmpty() || m_blocks.last().lines) {
+        m_blocks.append(Block{m_count, {}, {}, nullptr});
+    }
+    Block &block = m_blocks.last();
+    block.text.append(item);
+    block.ends.append(block.text.size());
+    ++m_count;
 }
 
 void PackedTexts::append(const PackedTexts &items)
@@ -29,25 +265,139 @@ void PackedTexts::append(const PackedTexts &items)
         *this = items;
         return;
     }
-    const qsizetype offset = m_text.size();
-    m_text.append(items.m_text);
-    m_ends.reserve(m_ends.size() + items.m_ends.size());
-    for (const qsizetype end : items.m_ends) {
-        m_ends.append(offset + end);
+    for (const Block &block : items.m_blocks) {
+        if (block.lines || m_blocks.last().lines) {
+            Block moved = block;
+            moved.first = m_count;
+            m_blocks.append(std::move(moved));
+            m_count += block.count();
+            continue;
+        }
+        Block &last = m_blocks.last();
+        const qsizetype offset = last.text.size();
+        last.text.append(block.text);
+        last.ends.reserve(last.ends.size() + block.ends.size());
+        for (const qsizetype end : block.ends) {
+            last.ends.append(offset + end);
+        }
+        m_count += block.ends.size();
     }
+}
+
+void PackedTexts::forEachUtf8(qsizetype first, qsizetype last,
+                              const std::function<void(QByteArrayView)> &take) const
+{
+    Gather out(take);
+    last = std::min(last, m_count);
+    for (const Block &block : m_blocks) {
+        const qsizetype from = std::max(first, block.first) - block.first;
+        const qsizetype to = std::min(last, block.first + block.count()) - block.first;
+        if (from >= to) {
+            continue;
+        }
+        if (block.lines) {
+            linesUtf8(*block.lines, from, to, out);
+            continue;
+        }
+        for (qsizetype i = from; i < to; ++i) {
+            const qsizetype start = i == 0 ? 0 : block.ends.at(i - 1);
+            out.add(QStringView(block.text).sliced(start, block.ends.at(i) - start).toUtf8());
+            out.add("\n");
+        }
+    }
+}
+
+namespace {
+
+// Which bytes, or which first two bytes of a UTF-8 character, can begin a
+// wanted character: a text whose bytes hold none of them holds none.
+struct ByteLook
+{
+    std::vector<bool> bytes = std::vector<bool>(256);
+    std::vector<bool> pairs = std::vector<bool>(65536);
+
+    ByteLook(const CodedLines &lines, const std::function<bool(QChar)> &wanted)
+    {
+        if (lines.table) {
+            for (int b = 0; b < 256; ++b) {
+                bytes[std::size_t(b)] = wanted(QChar((*lines.table)[std::size_t(b)]));
+            }
+            return;
+        }
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (!wanted(QChar(char16_t(c)))) {
+                continue;
+            }
+            const QByteArray utf8 = QString(QChar(char16_t(c))).toUtf8();
+            if (utf8.size() == 1) {
+                bytes[static_cast<unsigned char>(utf8[0])] = true;
+            } else {
+                pairs[std::size_t(static_cast<unsigned char>(utf8[0])) << 8 |
+                      static_cast<unsigned char>(utf8[1])] = true;
+            }
+        }
+        // A byte that is not UTF-8 reads as U+FFFD.
+        if (wanted(QChar::ReplacementCharacter)) {
+            std::fill(bytes.begin() + 0x80, bytes.end(), true);
+        }
+    }
+
+    bool mayHold(QByteArrayView text) const
+    {
+        const auto *const b = reinterpret_cast<const unsigned char *>(text.data());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (bytes[b[i]] || (i + 1 < text.size() && pairs[std::size_t(b[i]) << 8 | b[i + 1]])) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) const
+{
+    QList<qsizetype> found;
+    for (const Block &block : m_blocks) {
+        if (!block.lines) {
+            for (qsizetype i = 0; i < block.ends.size(); ++i) {
+                const qsizetype start = i == 0 ? 0 : block.ends.at(i - 1);
+                const QStringView text =
+                    QStringView(block.text).sliced(start, block.ends.at(i) - start);
+                if (std::any_of(text.begin(), text.end(), wanted)) {
+                    found.append(block.first + i);
+                }
+            }
+            continue;
+        }
+        const CodedLines &lines = *block.lines;
+        const ByteLook look(lines, wanted);
+        for (qsizetype i = 0; i < block.count(); ++i) {
+            const Span text = textOf(lines, i);
+            if (look.mayHold(
+                    QByteArrayView(lines.bytes.constData() + text.start, text.end - text.start))) {
+                found.append(block.first + i);
+            }
+        }
+    }
+    return found;
+}
+
+QByteArray PackedTexts::utf8At(qsizetype index) const
+{
+    QByteArray utf8;
+    forEachUtf8(index, index + 1, [&utf8](QByteArrayView bytes) { utf8 += bytes; });
+    utf8.chop(1);
+    return utf8;
 }
 
 QStringList PackedTexts::toStringList() const
 {
-    if (count() == 1 && m_ends.first() == m_text.size()) {
-        // One text that fills the buffer is the buffer itself, not a copy:
-        // that matters for a single line of many megabytes.
-        return {m_text};
-    }
     QStringList texts;
     texts.reserve(count());
     for (qsizetype i = 0; i < count(); ++i) {
-        texts.append(at(i).toString());
+        texts.append(at(i));
     }
     return texts;
 }

@@ -10,6 +10,9 @@ namespace values {
 // than its room holds even in the smallest type, and few enough that laying
 // them out costs nothing.
 inline constexpr qsizetype ReadableLength = 120;
+// How much of a text readableText() looks at: a longer one reads the same cut
+// to this length.
+inline constexpr qsizetype ReadableSpan = ReadableLength + 33;
 
 // The text as a label or a row shows it: whole when it is no longer than
 // ReadableLength, else cut at a character boundary and ended with an

@@ -17,6 +17,14 @@ void require(int ok)
     }
 }
 
+// Fetched once: the library would otherwise look the algorithm up again for
+// every hash begun, which costs more than hashing a short line.
+const EVP_MD *sha256()
+{
+    static const EVP_MD *const algorithm = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return algorithm ? algorithm : EVP_sha256();
+}
+
 } // namespace
 
 void Sha256::Free::operator()(evp_md_ctx_st *context) const
@@ -29,7 +37,7 @@ Sha256::Sha256() : m_context(EVP_MD_CTX_new())
     if (!m_context) {
         throw std::bad_alloc();
     }
-    require(EVP_DigestInit_ex(m_context.get(), EVP_sha256(), nullptr));
+    require(EVP_DigestInit_ex(m_context.get(), sha256(), nullptr));
 }
 
 Sha256::~Sha256() = default;

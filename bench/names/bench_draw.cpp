@@ -1,27 +1,16 @@
 // The pace of a whole draw of the names program, through its draw button, with the main
 // window's blink ticking all along: how long the draw window stays up against the ideal 4 s,
 // and how fast the spinner steps against the ideal 10 a second.
-#include "app/application.h"
+#include "bench/names/names_window_bench.h"
 #include "bench/support/report.h"
 #include "names/draw_window.h"
 #include "names/main_window.h"
-#include "names/names_file/names_file.h"
-#include "names/names_file/names_load.h"
-#include "names/program_launcher.h"
-#include "names/sound/sound_engine.h"
-#include "record/draw_record.h"
-#include "record/draw_recorder.h"
-#include "record/draw_seed.h"
 #include "toolkit/form_ref.h"
-#include "toolkit/message_box.h"
-#include "toolkit/program_end.h"
 #include "values/random_source.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cmath>
@@ -58,13 +47,6 @@ struct Draw
     double stepsPerSecond = 0;
     int blinks = 0;
 };
-
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 Draw runDraw(names::MainWindow &form, TimedRandom &random)
 {
@@ -120,29 +102,13 @@ bool within(const char *figure, double value, double ideal, const char *unit, do
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    app::setUpApplication(app, QStringLiteral("names"));
-    toolkit::setEndSequence([](int) {});
-    QTemporaryDir folder;
-    QFile names(folder.filePath("names.txt"));
-    if (!names.open(QIODevice::WriteOnly)) {
+    TimedRandom random;
+    benchsupport::NamesWindowBench bench(app, "Ahmad\r\nSara\r\nAli\r\n", random);
+    if (!bench.isValid()) {
         return 1;
     }
-    names.write("Ahmad\r\nSara\r\nAli\r\n");
-    names.close();
-    QFile::copy(QCoreApplication::applicationDirPath() + "/../program/choose.wav",
-                folder.filePath("choose.wav"));
-
-    TimedRandom random;
-    names::DesktopLauncher launcher;
-    toolkit::ModalMessageBox messages;
-    names::SoundEngine sound;
-    record::SystemSeedSource seeds;
-    record::DrawRecorder recorder(record::drawRecordPath(folder.path()));
-    names::NamesLoad namesLoad(names::namesFilePath(folder.path()));
-    names::MainWindow form(
-        {folder.path(), random, launcher, messages, sound, namesLoad, seeds, recorder, nullptr});
-    form.load();
-    wait(500);
+    names::MainWindow &form = bench.form();
+    benchsupport::waitMs(500);
 
     QList<double> durations;
     QList<double> rates;
@@ -152,7 +118,7 @@ int main(int argc, char *argv[])
         durations.append(d.durationMs);
         rates.append(d.stepsPerSecond);
         blinks.append(d.blinks);
-        wait(300);
+        benchsupport::waitMs(300);
     }
     std::printf("%d draws; blink changes per draw: median %.0f (one every 200 ms: 20)\n", Draws,
                 benchsupport::median(blinks));

@@ -1,10 +1,13 @@
-// Process start to the first paint of the names program's main window, with a
-// Windows-1256 names file of 32,767 and of 1,000,000 names, against a bare
-// maximized Qt window measured in the same run; and the peak memory with a
-// million names against the bare window's. For reference: a file of one name
-// of 50 MB against the million names, and the same for a plain Qt window with
-// one Arabic label and for one that shows what the main window shows at
-// first. All of them start in turns.
+// Process start to the first paint of the names program's main window, all
+// in turns in the same run:
+// - 32,767 names against a plain Qt window that shows the same names in a list;
+// - a million names, in Windows-1256 and in UTF-8, against a bare maximized Qt
+//   window, with the peak memory above the bare window's;
+// - ten million names in either encoding against the floor, a program that
+//   only reads the same file and counts its lines, with the peak memory above
+//   the bare window's against the file's size and 8 bytes a name;
+// - one name of 50 MB against the million names.
+// For reference: a plain Qt window with one Arabic label.
 #include "bench/support/report.h"
 #include "bench/support/startup.h"
 
@@ -17,20 +20,34 @@
 namespace {
 
 constexpr int runs = 11;
+constexpr int Many = 1'000'000;
+constexpr int Most = 10'000'000;
 
-// Arabic first names in Windows-1256 (أحمد, سارة, محمد, ليلى), each with a
-// number after it, so that every line is a different name.
-bool writeNamesFile(const QString &path, int count)
+// Arabic first names (أحمد, سارة, محمد, ليلى), each with a number after it, so
+// that every line is a different name; written a piece at a time.
+bool writeNamesFile(const QString &path, int count, bool utf8 = false)
 {
     const QByteArray first[] = {"\xC3\xCD\xE3\xCF", "\xD3\xC7\xD1\xC9", "\xE3\xCD\xE3\xCF",
                                 "\xE1\xED\xE1\xEC"};
-    QByteArray bytes;
-    bytes.reserve(qsizetype(count) * 16);
-    for (int i = 0; i < count; ++i) {
-        bytes += first[i % 4] + ' ' + QByteArray::number(i) + "\r\n";
-    }
+    const QByteArray firstUtf8[] = {
+        "\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF", "\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9",
+        "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF", "\xD9\x84\xD9\x8A\xD9\x84\xD9\x89"};
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    bool ok = file.open(QIODevice::WriteOnly);
+    QByteArray bytes;
+    for (int i = 0; ok && i < count; ++i) {
+        bytes += (utf8 ? firstUtf8 : first)[i % 4] + ' ' + QByteArray::number(i) + "\r\n";
+        if (bytes.size() > (1 << 20) || i + 1 == count) {
+            ok = file.write(bytes) == bytes.size();
+            bytes.clear();
+        }
+    }
+    return ok;
+}
+
+qint64 fileSize(const QTemporaryDir &dir)
+{
+    return QFile(dir.filePath("names.txt")).size();
 }
 
 // One line of 50 MB of the letter alef, written a piece at a time: the
@@ -46,24 +63,39 @@ bool writeLongLine(const QString &path)
     return ok && file.write("\r\n") == 2;
 }
 
-bool report(int count, const benchsupport::StartupFigures &names,
-            const benchsupport::StartupFigures &bare, double timeLimit, bool withMemory)
+bool started(const QString &what, const benchsupport::StartupFigures &figures)
 {
-    if (names.failedRuns > 0) {
-        std::printf("%d of %d runs of the main window with %d names failed\n", names.failedRuns,
-                    runs, count);
+    if (figures.failedRuns > 0) {
+        std::printf("%d of %d runs of %s failed\n", figures.failedRuns, runs, qPrintable(what));
         return false;
     }
-    const QString figure = QStringLiteral("main window, %1 names: start to first paint").arg(count);
-    bool ok = benchsupport::reportRatio(figure, names.medianMs, "bare window", bare.medianMs, "ms",
-                                        timeLimit);
-    if (withMemory) {
-        ok = benchsupport::reportAbove(
-                 QStringLiteral("main window, %1 names: peak memory").arg(count), names.peakRssMb,
-                 "bare window", bare.peakRssMb, "MB", 150) &&
-             ok;
+    return true;
+}
+
+bool report(const QString &what, const benchsupport::StartupFigures &names,
+            const QString &baselineName, const benchsupport::StartupFigures &baseline,
+            double timeLimit)
+{
+    if (!started(what, names) || !started(baselineName, baseline)) {
+        return false;
     }
-    return ok;
+    return benchsupport::reportRatio(QStringLiteral("%1: start to first paint").arg(what),
+                                     names.medianMs, baselineName, baseline.medianMs, "ms",
+                                     timeLimit);
+}
+
+// The peak memory above the bare window's, against what the file holds and
+// eight bytes a name.
+bool reportMemory(const QString &what, const benchsupport::StartupFigures &names,
+                  const benchsupport::StartupFigures &bare, qint64 fileBytes, qint64 count)
+{
+    if (!started(what, names)) {
+        return false;
+    }
+    const double allowedMb = double(fileBytes + 8 * count) / (1024.0 * 1024.0);
+    return benchsupport::reportRatio(
+        QStringLiteral("%1: peak memory above the bare window").arg(what),
+        names.peakRssMb - bare.peakRssMb, "the file's size + 8 bytes a name", allowedMb, "MB", 1.0);
 }
 
 } // namespace
@@ -73,25 +105,49 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir few;
     QTemporaryDir many;
+    QTemporaryDir manyUtf8;
+    QTemporaryDir most;
+    QTemporaryDir mostUtf8;
     QTemporaryDir longLine;
-    if (!few.isValid() || !many.isValid() || !longLine.isValid() ||
+    if (!few.isValid() || !many.isValid() || !manyUtf8.isValid() || !most.isValid() ||
+        !mostUtf8.isValid() || !longLine.isValid() ||
         !writeNamesFile(few.filePath("names.txt"), 32'767) ||
-        !writeNamesFile(many.filePath("names.txt"), 1'000'000) ||
+        !writeNamesFile(many.filePath("names.txt"), Many) ||
+        !writeNamesFile(manyUtf8.filePath("names.txt"), Many, true) ||
+        !writeNamesFile(most.filePath("names.txt"), Most) ||
+        !writeNamesFile(mostUtf8.filePath("names.txt"), Most, true) ||
         !writeLongLine(longLine.filePath("names.txt"))) {
         std::printf("cannot write the names files\n");
         return 1;
     }
     const QString names = benchsupport::benchExecutable("probe_names_window");
-    // The plain windows: the least that one line of Arabic and that these
-    // controls cost in the toolkit itself, for judging the figures above the
-    // bare window.
+    const QString floor = benchsupport::benchExecutable("probe_read_and_count");
+    enum Program {
+        Bare,
+        Label,
+        PlainList,
+        Few,
+        ManyNames,
+        ManyUtf8,
+        LongLine,
+        MostFloor,
+        MostNames,
+        MostUtf8Floor,
+        MostUtf8,
+        OnTheBus
+    };
     QList<benchsupport::StartupProgram> programs{
         benchsupport::bareWindow(),
         {benchsupport::benchExecutable("probe_plain_label_window"), {}},
         {benchsupport::benchExecutable("probe_plain_list_window"), {}},
         {names, {few.path()}},
         {names, {many.path()}},
-        {names, {longLine.path()}}};
+        {names, {manyUtf8.path()}},
+        {names, {longLine.path()}},
+        {floor, {most.filePath("names.txt")}},
+        {names, {most.path()}},
+        {floor, {mostUtf8.filePath("names.txt")}},
+        {names, {mostUtf8.path()}}};
     // With the accessibility bus that bench/run starts, the million names once
     // more with the window shown to screen readers: the list's items are made
     // only when a reader asks, so the start must cost no more than the bus.
@@ -104,32 +160,43 @@ int main(int argc, char *argv[])
               {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1")}}});
     }
     const auto figures = benchsupport::measureStartupsInTurn(programs, runs);
-    const auto &bare = figures[0];
-    if (bare.failedRuns > 0) {
-        std::printf("the bare window failed to start\n");
+    const auto &bare = figures[Bare];
+    if (!started("the bare window", bare)) {
         return 1;
     }
-    if (figures[1].failedRuns == 0) {
+    if (figures[Label].failedRuns == 0) {
         benchsupport::reportReference("plain Qt window, one Arabic label: first paint",
-                                      figures[1].medianMs, "bare window", bare.medianMs, "ms");
+                                      figures[Label].medianMs, "bare window", bare.medianMs, "ms");
     }
-    if (figures[2].failedRuns == 0) {
-        benchsupport::reportReference("plain Qt window, 32767-name list and 3 buttons: first paint",
-                                      figures[2].medianMs, "bare window", bare.medianMs, "ms");
-    }
-    bool ok = report(32'767, figures[3], bare, 1.3, false);
-    ok = report(1'000'000, figures[4], bare, 3.0, true) && ok;
+    bool ok = report("main window, 32767 names", figures[Few],
+                     "plain Qt window, the same names in a list", figures[PlainList], 1.0);
+    ok = report("main window, 1000000 names, Windows-1256", figures[ManyNames], "bare window", bare,
+                2.0) &&
+         ok;
+    ok = report("main window, 1000000 names, UTF-8", figures[ManyUtf8], "bare window", bare, 2.0) &&
+         ok;
+    ok = report("main window, 10000000 names, Windows-1256", figures[MostNames],
+                "read the file and count its lines", figures[MostFloor], 3.0) &&
+         ok;
+    ok = report("main window, 10000000 names, UTF-8", figures[MostUtf8],
+                "read the file and count its lines", figures[MostUtf8Floor], 3.0) &&
+         ok;
+    ok = reportMemory("main window, 10000000 names, Windows-1256", figures[MostNames], bare,
+                      fileSize(most), Most) &&
+         ok;
+    ok = reportMemory("main window, 10000000 names, UTF-8", figures[MostUtf8], bare,
+                      fileSize(mostUtf8), Most) &&
+         ok;
     // One name of 50 MB: the list and the labels show only a readable part of
     // it, so that it starts about as quickly as a file of short names.
-    if (figures[5].failedRuns == 0) {
-        benchsupport::reportReference("main window, one name of 50 MB: start to first paint",
-                                      figures[5].medianMs, "1000000 names", figures[4].medianMs,
-                                      "ms");
-    }
-    if (figures.size() > 6 && figures[6].failedRuns == 0) {
+    ok = report("main window, one name of 50 MB", figures[LongLine],
+                "main window, 1000000 names, Windows-1256", figures[ManyNames], 1.2) &&
+         ok;
+    if (figures.size() > OnTheBus && figures[OnTheBus].failedRuns == 0) {
         benchsupport::reportReference(
             "main window, 1000000 names, on the accessibility bus: start to first paint",
-            figures[6].medianMs, "main window, 1000000 names", figures[4].medianMs, "ms");
+            figures[OnTheBus].medianMs, "main window, 1000000 names", figures[ManyNames].medianMs,
+            "ms");
     }
     return ok ? 0 : 1;
 }

@@ -11,30 +11,31 @@ QList<std::pair<QString, QString>> findLookAlikes(const values::PackedTexts &nam
     // Only a name with marks can pass for another; the first with each look.
     QHash<QString, QString> marked;
     QList<std::pair<QString, QString>> found;
-    for (qsizetype i = 0; i < names.count(); ++i) {
-        const QStringView name = names.at(i);
+    // Only the few names that may hold a mark are decoded to be looked at.
+    for (const qsizetype i : names.mayHold(values::isHiddenMark)) {
+        const QString name = names.at(i);
         if (!values::hasHiddenMarks(name)) {
             continue;
         }
         const QString key = values::lookAlikeKey(name);
         const auto earlier = marked.constFind(key);
         if (earlier == marked.cend()) {
-            marked.insert(key, name.toString());
+            marked.insert(key, name);
         } else if (*earlier != name && found.size() < most) {
-            found.append({name.toString(), *earlier});
+            found.append({name, *earlier});
         }
     }
     if (marked.isEmpty()) {
         return found;
     }
     for (qsizetype i = 0; i < names.count() && found.size() < most; ++i) {
-        const QStringView name = names.at(i);
+        const QString name = names.at(i);
         if (values::hasHiddenMarks(name)) {
             continue;
         }
-        const auto alike = marked.constFind(name.toString());
+        const auto alike = marked.constFind(name);
         if (alike != marked.cend()) {
-            found.append({*alike, name.toString()});
+            found.append({*alike, name});
         }
     }
     return found;

@@ -30,25 +30,20 @@ std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &ap
     if (appending.st_size == 0) {
         return FileEnd{};
     }
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    const record::Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat reading = {};
-    if (::fstat(fd, &reading) != 0 || reading.st_dev != appending.st_dev ||
-        reading.st_ino != appending.st_ino) {
+    // A file that changes size while it is judged, or one too large to be
+    // read at all, is not appended to: its end is not known.
+    if (file.fd() < 0 || ::fstat(file.fd(), &reading) != 0 || reading.st_dev != appending.st_dev ||
+        reading.st_ino != appending.st_ino || reading.st_size != appending.st_size ||
+        reading.st_size >= MostNamesFileBytes) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray bytes(qsizetype(reading.st_size), Qt::Uninitialized);
+    if (readInPieces(file.fd(), bytes) != bytes.size()) {
         return std::nullopt;
     }
-    const TextEncoding encoding = fileTextEncoding(bytes);
+    const TextEncoding encoding = judgeEncoding(bytes);
     return FileEnd{encoding, needsLineEnd(bytes, encoding)};
 }
 

@@ -3,6 +3,8 @@
 
 #include "names/names_file/names_file.h"
 
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace names {
@@ -33,6 +35,20 @@ inline bool isUnchanged(const struct stat &info, const NamesFileState &state)
            nanoseconds(info.st_mtim) == state.modifiedNs &&
            nanoseconds(info.st_ctim) == state.changedNs;
 }
+
+// The list keeps 32-bit offsets into a file's bytes: a file of this size or
+// more is not read.
+inline constexpr qint64 MostNamesFileBytes = std::numeric_limits<quint32>::max();
+
+// Reads an open file from its start into the bytes, as many as they have room
+// for, in pieces at once: the copy from the system's cache is most of a large
+// file's read, and it is done by as many threads as are worth it. Returns how
+// many bytes were read from the start before the end of the file or a fault.
+qsizetype readInPieces(int fd, QByteArray &bytes);
+
+// The encoding of the whole file by the rule of fileTextEncoding(), judged in
+// pieces at once.
+TextEncoding judgeEncoding(QByteArrayView bytes);
 
 } // namespace names
 

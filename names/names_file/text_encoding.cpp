@@ -149,6 +149,25 @@ bool needsLineEnd(QByteArrayView bytes, TextEncoding encoding)
     return !bytes.endsWith('\r') && !bytes.endsWith('\n');
 }
 
+std::shared_ptr<const values::ByteCharacters> windows1256Characters()
+{
+    static const std::shared_ptr<const values::ByteCharacters> characters =
+        []() -> std::shared_ptr<const values::ByteCharacters> {
+        if (!QStringDecoder(windows1256).isValid()) {
+            return nullptr;
+        }
+        auto table = std::make_shared<values::ByteCharacters>();
+        for (int b = 0; b < 256; ++b) {
+            // Each byte on its own: the code page has no state between them.
+            const char byte = char(b);
+            const QString c = QStringDecoder(windows1256).decode(QByteArrayView(&byte, 1));
+            (*table)[std::size_t(b)] = c.size() == 1 ? c.front().unicode() : u'\uFFFD';
+        }
+        return table;
+    }();
+    return characters;
+}
+
 QStringDecoder pieceDecoder(TextEncoding encoding, bool atFileStart)
 {
     // The default decoders drop a byte order mark at the start.

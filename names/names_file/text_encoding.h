@@ -1,12 +1,15 @@
 #ifndef NAMES_NAMES_FILE_TEXT_ENCODING_H
 #define NAMES_NAMES_FILE_TEXT_ENCODING_H
 
+#include "values/packed_texts.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace names {
@@ -73,6 +76,11 @@ bool needsLineEnd(QByteArrayView bytes, TextEncoding encoding);
 // byte order mark dropped; further in it is a character of the text. A UTF-8
 // character cut short at the end of the piece reads as U+FFFD.
 QStringDecoder pieceDecoder(TextEncoding encoding, bool atFileStart);
+
+// The characters of the 256 bytes in Windows-1256, from the converter itself,
+// built once: a name is decoded through it without a call to the converter.
+// Nothing when the system has no converter for the code page.
+std::shared_ptr<const values::ByteCharacters> windows1256Characters();
 
 // Nothing when the encoding cannot hold every character of the text. UTF-16
 // is written without a byte order mark: the file's own is at its start.

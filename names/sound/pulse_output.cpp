@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <dlfcn.h>
+
 namespace names {
 
 namespace {
@@ -35,50 +37,102 @@ pa_sample_format_t sampleFormat(const WaveSound &sound)
     }
 }
 
+// The sound server's library, loaded the first time a sound plays, on the
+// sound thread: the program's start does not wait for it. Without it no
+// server takes the sound, as when the server is not there.
+struct PulseLibrary
+{
+    decltype(&pa_simple_new) simpleNew = nullptr;
+    decltype(&pa_simple_free) simpleFree = nullptr;
+    decltype(&pa_simple_write) simpleWrite = nullptr;
+    decltype(&pa_simple_drain) simpleDrain = nullptr;
+    decltype(&pa_simple_flush) simpleFlush = nullptr;
+    decltype(&pa_sample_spec_valid) sampleSpecValid = nullptr;
+    decltype(&pa_usec_to_bytes) usecToBytes = nullptr;
+    decltype(&pa_frame_size) frameSize = nullptr;
+
+    bool isLoaded() const
+    {
+        return simpleNew && simpleFree && simpleWrite && simpleDrain && simpleFlush &&
+               sampleSpecValid && usecToBytes && frameSize;
+    }
+};
+
+template <typename Function> void resolve(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+const PulseLibrary &pulse()
+{
+    static const PulseLibrary library = [] {
+        PulseLibrary loaded;
+        // Kept loaded for the rest of the run.
+        void *const handle = ::dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            return loaded;
+        }
+        resolve(handle, "pa_simple_new", loaded.simpleNew);
+        resolve(handle, "pa_simple_free", loaded.simpleFree);
+        resolve(handle, "pa_simple_write", loaded.simpleWrite);
+        resolve(handle, "pa_simple_drain", loaded.simpleDrain);
+        resolve(handle, "pa_simple_flush", loaded.simpleFlush);
+        resolve(handle, "pa_sample_spec_valid", loaded.sampleSpecValid);
+        resolve(handle, "pa_usec_to_bytes", loaded.usecToBytes);
+        resolve(handle, "pa_frame_size", loaded.frameSize);
+        return loaded;
+    }();
+    return library;
+}
+
 struct FreeStream
 {
-    void operator()(pa_simple *stream) const { pa_simple_free(stream); }
+    void operator()(pa_simple *stream) const { pulse().simpleFree(stream); }
 };
 
 } // namespace
 
 bool playThroughServer(const WaveSound &sound, const std::function<bool()> &keepPlaying)
 {
+    const PulseLibrary &pa = pulse();
+    if (!pa.isLoaded()) {
+        return false;
+    }
     pa_sample_spec shape{};
     shape.format = sampleFormat(sound);
     shape.rate = quint32(sound.rate);
     shape.channels = quint8(std::clamp(sound.channels, 1, int(PA_CHANNELS_MAX)));
-    if (!pa_sample_spec_valid(&shape)) {
+    if (!pa.sampleSpecValid(&shape)) {
         return false;
     }
     pa_buffer_attr buffer{};
     buffer.maxlength = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(AheadUs, &shape));
+    buffer.tlength = quint32(pa.usecToBytes(AheadUs, &shape));
     buffer.prebuf = quint32(-1);
     buffer.minreq = quint32(-1);
     buffer.fragsize = quint32(-1);
     const QByteArray program = QCoreApplication::applicationName().toUtf8();
     int error = 0;
     const std::unique_ptr<pa_simple, FreeStream> stream(
-        pa_simple_new(nullptr, program.isEmpty() ? "names" : program.constData(),
-                      PA_STREAM_PLAYBACK, nullptr, "choose.wav", &shape, nullptr, &buffer, &error));
+        pa.simpleNew(nullptr, program.isEmpty() ? "names" : program.constData(), PA_STREAM_PLAYBACK,
+                     nullptr, "choose.wav", &shape, nullptr, &buffer, &error));
     if (!stream) {
         return false;
     }
-    const size_t frame = pa_frame_size(&shape);
-    const size_t piece = std::max(frame, pa_usec_to_bytes(PieceUs, &shape) / frame * frame);
+    const size_t frame = pa.frameSize(&shape);
+    const size_t piece = std::max(frame, pa.usecToBytes(PieceUs, &shape) / frame * frame);
     const auto *samples = reinterpret_cast<const char *>(sound.samples.constData());
     const size_t size = size_t(sound.samples.size()) / frame * frame;
     for (size_t at = 0; at < size; at += piece) {
         if (!keepPlaying()) {
-            pa_simple_flush(stream.get(), &error);
+            pa.simpleFlush(stream.get(), &error);
             return true;
         }
-        if (pa_simple_write(stream.get(), samples + at, std::min(piece, size - at), &error) < 0) {
+        if (pa.simpleWrite(stream.get(), samples + at, std::min(piece, size - at), &error) < 0) {
             return false;
         }
     }
-    pa_simple_drain(stream.get(), &error);
+    pa.simpleDrain(stream.get(), &error);
     return true;
 }
 

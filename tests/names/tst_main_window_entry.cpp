@@ -80,6 +80,7 @@ private slots:
     void aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold_data();
     void aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold();
     void theEditorButtonOpensTheNamesFileAndReloadsNothing();
+    void namesTypedAfterAnOutsideChangeLandInTheirOrderWithoutHoldingTheWindow();
 };
 
 void TestMainWindowEntry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton()
@@ -282,8 +283,9 @@ void TestMainWindowEntry::aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTo
     openEntryAndType(form, name);
     pressEnter(form.entryBox.lineEdit());
 
-    QCOMPARE(w.messages.prompts, QStringList{message});
+    // In the list at once; the message once the append has ended.
     QCOMPARE(form.namesList.item(form.namesList.count() - 1), name);
+    QTRY_COMPARE(w.messages.prompts, QStringList{message});
     QCOMPARE(form.entryBox.text(), QString());
     if (setUp == "read-only" || setUp == "windows-1256") {
         QCOMPARE(w.fileBytes(), before);
@@ -308,4 +310,35 @@ void TestMainWindowEntry::theEditorButtonOpensTheNamesFileAndReloadsNothing()
 }
 
 DRAW_SOUND_TEST_MAIN(TestMainWindowEntry)
+void TestMainWindowEntry::namesTypedAfterAnOutsideChangeLandInTheirOrderWithoutHoldingTheWindow()
+{
+    MainWindowFixture w(windows1256Lines(TwentyNames));
+    names::MainWindow &form = w.form();
+    // An editor adds a name behind the program's back: the next append must
+    // read the whole file again to know how it ends now.
+    const QByteArray outside = windows1256Lines({u"من المحرر"_qs});
+    {
+        QFile file(w.namesFile());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(outside.chopped(2)); // its last line left unended
+    }
+    openEntryAndType(form, u"عمر"_qs);
+    pressEnter(form.entryBox.lineEdit());
+    // The window goes on at once: the name is in the list and the box is
+    // free for the next, which waits its turn behind the first.
+    QCOMPARE(form.namesList.item(form.namesList.count() - 1), u"عمر"_qs);
+    QCOMPARE(form.entryBox.text(), QString());
+    typeText(form.entryBox.lineEdit(), u"ليلى"_qs);
+    pressEnter(form.entryBox.lineEdit());
+
+    // The end waits for both: nothing typed is lost when the program ends.
+    form.finishAppends();
+    QCOMPARE(w.fileBytes(),
+             windows1256Lines(TwentyNames) + outside + windows1256Lines({u"عمر"_qs, u"ليلى"_qs}));
+    const QStringList added{u"من المحرر"_qs, u"عمر"_qs, u"ليلى"_qs};
+    QCOMPARE(names::loadNames(w.namesFile()), TwentyNames + added);
+    QTest::qWait(0);
+    QVERIFY(w.messages.prompts.isEmpty());
+}
+
 #include "tst_main_window_entry.moc"

@@ -53,6 +53,7 @@ private slots:
     void aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn_data();
     void aFileThatCannotBeReadIsToldOnceAndTheDrawGoesOn();
     void aMissingFileIsNoFault();
+    void aFileTooLargeToHoldIsToldAtStart();
     void aVeryLongNameIsKeptWholeButShownCut();
 };
 
@@ -128,6 +129,17 @@ void TestMainWindowNamesFile::aMissingFileIsNoFault()
     QTest::qWait(0);
     QCoreApplication::processEvents();
     QVERIFY(w.messages.prompts.isEmpty());
+    QCOMPARE(w.form().namesList.count(), 0);
+}
+
+void TestMainWindowNamesFile::aFileTooLargeToHoldIsToldAtStart()
+{
+    // 4 GiB without a byte on the disk: the size alone decides, nothing is read.
+    MainWindowFixture w([](const QString &path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(4) << 30));
+    });
+    QTRY_COMPARE(w.messages.prompts, QStringList{CannotRead});
     QCOMPARE(w.form().namesList.count(), 0);
 }
 

@@ -2,12 +2,15 @@
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
+#include "values/shown_name.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using fixtures::readBytes;
 using fixtures::writeBytes;
@@ -59,6 +62,39 @@ QByteArray largeFile(const QByteArray &lead, const QByteArray &name)
     return file;
 }
 
+// Names of one to four bytes a character, line ends of every kind, and lines
+// that end inside a character when `cut` is set: a file of `count` lines
+// whose piece boundaries fall everywhere among them.
+QByteArray manyLines(qsizetype count, bool utf8, bool cut)
+{
+    const QList<QByteArray> words =
+        utf8 ? QList<QByteArray>{ahmadUtf8,
+                                 saraUtf8,
+                                 smileyUtf8,
+                                 "\xE2\x82\xAC",
+                                 "Omar",
+                                 saraUtf8 + "\xE2\x80\x8F",
+                                 "\xD8\x9C" + ahmadUtf8}
+             : QList<QByteArray>{ahmad1256, sara1256, "Omar", "\x9D\xFE"};
+    const QByteArray ends[] = {"\r\n", "\n", "\r", "\r\n"};
+    QByteArray file;
+    for (qsizetype i = 0; i < count; ++i) {
+        file += words.at(i % words.size()) + QByteArray::number(i % 97);
+        if (cut && i % 50 == 7) {
+            file += '\xD8'; // the first byte of a two-byte character
+        }
+        file += ends[i % 4];
+    }
+    return file;
+}
+
+// The names as the whole text decoded at once and split at its line ends hold.
+QStringList decodedWhole(const QByteArray &file)
+{
+    const names::TextEncoding encoding = names::fileTextEncoding(file);
+    return names::packEntries(names::pieceDecoder(encoding, true).decode(file)).toStringList();
+}
+
 } // namespace
 
 class TestNamesFile : public QObject
@@ -71,6 +107,8 @@ private slots:
     void startsWithoutAFile_data();
     void startsWithoutAFile();
     void readsOneVeryLongLine();
+    void readsLargeFilesAsTheWholeTextDecodedAtOnce_data();
+    void readsLargeFilesAsTheWholeTextDecodedAtOnce();
     void appends_data();
     void appends();
     void appendsAddUp();
@@ -165,6 +203,48 @@ void TestNamesFile::startsWithoutAFile()
 
     QCOMPARE(names::loadNames(path), QStringList{});
     QCOMPARE(QFileInfo::exists(path), kind != "missing");
+}
+
+void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    for (const qsizetype count : {0, 1, 1 << 16, (1 << 20) + 1}) {
+        QTest::addRow("windows-1256, %lld lines", count) << manyLines(count, false, false);
+        QTest::addRow("utf-8, %lld lines", count) << manyLines(count, true, false);
+        QTest::addRow("utf-8 with a byte order mark, %lld lines", count)
+            << bom + manyLines(count, true, false);
+    }
+    QTest::addRow("utf-8 with characters cut at line ends") << manyLines((1 << 16) + 3, true, true);
+    QTest::addRow("windows-1256 with a last line unended")
+        << manyLines(1 << 16, false, false) + "x";
+}
+
+void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
+{
+    QFETCH(QByteArray, file);
+    const QStringList whole = decodedWhole(file);
+    QByteArray utf8;
+    for (const QString &name : whole) {
+        utf8 += name.toUtf8() + '\n';
+    }
+    for (const qsizetype pieces : {0, 1, 15, 64}) {
+        const names::ParsedNames parsed = names::parseNamesFile(file, pieces);
+        QCOMPARE(parsed.encoding, names::fileTextEncoding(file));
+        QCOMPARE(parsed.entries.toStringList(), whole);
+        // The UTF-8 that the record's fingerprint is taken of.
+        QByteArray handed;
+        parsed.entries.forEachUtf8(0, parsed.entries.count(),
+                                   [&handed](QByteArrayView piece) { handed += piece; });
+        QCOMPARE(handed, utf8);
+        // The names with hidden marks are among those that may hold one.
+        const QList<qsizetype> marked = parsed.entries.mayHold(values::isHiddenMark);
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            if (values::hasHiddenMarks(whole.at(i))) {
+                QVERIFY2(std::binary_search(marked.cbegin(), marked.cend(), i),
+                         qPrintable(whole.at(i)));
+            }
+        }
+    }
 }
 
 void TestNamesFile::readsOneVeryLongLine()

@@ -282,6 +282,13 @@ void TestDrawVerify::aMalformedRowIsToldByItsLine_data()
     QByteArray badTime = row;
     badTime.replace(0, 4, "when");
     QTest::newRow("a time that is no time") << start + badTime << 2;
+    // In the very form the programs write, but no moment at all.
+    for (const char *time : {"2026-02-30T08:19:12.404+00:00", "2026-12-19T24:00:00.000+00:00",
+                             "2026-12-19T08:19:12.404+00:60"}) {
+        QByteArray noMoment = row;
+        noMoment.replace(0, goodRows()[0].time.size(), time);
+        QTest::addRow("the time %s", time) << start + noMoment << 2;
+    }
     QByteArray noK = row;
     noK.replace(("," + goodRows()[0].k + ",").toLatin1(), ",-1,");
     QTest::newRow("k below zero") << start + noK << 2;

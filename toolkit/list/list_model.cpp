@@ -30,8 +30,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
         return {};
     }
     if (role == Qt::DisplayRole) {
-        // Cut from the packed text itself: a very long name is not copied
-        // whole for each row that is painted.
+        // Only the start of a very long name is decoded for each row that is
+        // painted.
         return shownAt(index.row());
     }
     return {};
@@ -39,7 +39,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
 
 QString ListModel::shownAt(qsizetype index) const
 {
-    return values::shownText(m_items.at(index));
+    return values::shownText(m_items.head(index, values::ReadableSpan));
 }
 
 void ListModel::append(const QString &item)

@@ -22,7 +22,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     qsizetype count() const { return m_items.count(); }
-    QString at(qsizetype index) const { return m_items.at(index).toString(); }
+    QString at(qsizetype index) const { return m_items.at(index); }
     // Shared, not copied: a snapshot of the list as it stands costs nothing.
     const values::PackedTexts &items() const { return m_items; }
     // The item as a row or a label shows it (common/readable_text.h).

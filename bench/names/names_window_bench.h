@@ -1,0 +1,52 @@
+#ifndef BENCH_NAMES_NAMES_WINDOW_BENCH_H
+#define BENCH_NAMES_NAMES_WINDOW_BENCH_H
+
+#include "names/main_window.h"
+#include "names/names_file/names_load.h"
+#include "names/program_launcher.h"
+#include "names/sound/sound_engine.h"
+#include "record/draw_recorder.h"
+#include "record/draw_seed.h"
+#include "toolkit/message_box.h"
+#include "values/random_source.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <optional>
+
+class QApplication;
+
+namespace benchsupport {
+
+// The names program's main window as the program makes it, with the real
+// sound, record and seeds, over a names file of the bytes given in a folder
+// of its own that also holds the program's choose.wav; loaded and shown.
+class NamesWindowBench
+{
+public:
+    NamesWindowBench(QApplication &application, const QByteArray &namesFile,
+                     values::RandomSource &random);
+
+    bool isValid() const { return m_valid; }
+    QString namesFile() const;
+    names::MainWindow &form() { return *m_form; }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_valid = false;
+    names::DesktopLauncher m_launcher;
+    toolkit::ModalMessageBox m_messages;
+    names::SoundEngine m_sound;
+    record::SystemSeedSource m_seeds;
+    std::optional<record::DrawRecorder> m_recorder;
+    std::optional<names::NamesLoad> m_load;
+    std::optional<names::MainWindow> m_form;
+};
+
+// Runs the event loop for the time given.
+void waitMs(int ms);
+
+} // namespace benchsupport
+
+#endif

@@ -1,0 +1,50 @@
+#ifndef NAMES_NAMES_FILE_NAMES_APPENDS_H
+#define NAMES_NAMES_FILE_NAMES_APPENDS_H
+
+#include "names/names_file/names_file.h"
+#include "values/job_thread.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace names {
+
+// The typed names' appends to the names file, one after another in the order
+// typed. An append that must first read the file again (someone else changed
+// it since the program last read or wrote it) runs on a thread of its own, so
+// that the window never waits for a large file's read; any append typed
+// after it waits its turn there.
+class NamesAppends
+{
+public:
+    using Done = std::function<void(AppendResult)>;
+
+    // A result that comes from the thread reaches its `done` on the context's
+    // thread. The context outlives this (it is the window that holds it).
+    NamesAppends(QString path, QObject *context);
+    ~NamesAppends();
+    NamesAppends(const NamesAppends &) = delete;
+    NamesAppends &operator=(const NamesAppends &) = delete;
+
+    // What the start's read learnt of the file.
+    void setKnown(const NamesFileState &state);
+    // Appends at once, `done` called before this returns, when nothing of the
+    // file must be read first and no other append is under way; else later.
+    void append(const QStringList &names, Done done);
+    // Waits until every append asked for has ended.
+    void finish();
+
+private:
+    QString m_path;
+    QObject *m_context;
+    // Only ever used by the one append under way.
+    NamesFileState m_state;
+    values::JobThread m_appends{"names file append"};
+};
+
+} // namespace names
+
+#endif

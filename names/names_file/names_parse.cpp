@@ -1,0 +1,290 @@
+// The reading of a names file's bytes into its names: in pieces at once, each
+// piece judged for the encoding and its line ends found in the same pass, so
+// that nothing walks the whole file alone. The names stay in the file's bytes
+// and are decoded only when looked at.
+#include "names/names_file/names_file.h"
+#include "names/names_file/names_file_state.h"
+#include "names/names_file/text_encoding.h"
+
+#include <algorithm>
+#include <future>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace names {
+namespace {
+
+// Pieces of a file's bytes that can be read apart: all but the last end just
+// after a LF. In either encoding that byte is only ever a line end, never part
+// of a character, and no CR LF is cut.
+QList<QByteArrayView> piecesAtLineEnds(QByteArrayView bytes, qsizetype count)
+{
+    QList<QByteArrayView> pieces;
+    qsizetype start = 0;
+    for (qsizetype left = count; left > 1 && start < bytes.size(); --left) {
+        const qsizetype lf = bytes.indexOf('\n', start + (bytes.size() - start) / left);
+        if (lf < 0) {
+            break;
+        }
+        pieces.append(bytes.sliced(start, lf + 1 - start));
+        start = lf + 1;
+    }
+    if (start < bytes.size() || pieces.isEmpty()) {
+        pieces.append(bytes.sliced(start));
+    }
+    return pieces;
+}
+
+// A piece takes about a millisecond per mebibyte, far more than starting a
+// thread for it.
+qsizetype worthwhilePieces(qsizetype size)
+{
+    constexpr qsizetype pieceBytes = 1024 * 1024;
+    const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<qsizetype>(size / pieceBytes, 1, threads);
+}
+
+// Runs the job on each piece, all at once, and waits for them all.
+template <typename Job> auto eachPiece(const QList<QByteArrayView> &pieces, Job job)
+{
+    using Result = decltype(job(qsizetype(0)));
+    std::vector<std::future<Result>> others;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        others.push_back(std::async(std::launch::async, job, i));
+    }
+    std::vector<Result> results;
+    results.reserve(std::size_t(pieces.size()));
+    results.push_back(job(0));
+    for (std::future<Result> &other : others) {
+        results.push_back(other.get());
+    }
+    return results;
+}
+
+// CR LF, a lone LF and a lone CR each end a line.
+qsizetype countLineEnds(QByteArrayView piece)
+{
+    const auto *const b = reinterpret_cast<const unsigned char *>(piece.data());
+    const qsizetype size = piece.size();
+    if (size == 0) {
+        return 0;
+    }
+    // No branch per byte, so that the compiler can vectorise it.
+    qsizetype count = 0;
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        count += (b[i] == '\n') | ((b[i] == '\r') & (b[i + 1] != '\n'));
+    }
+    return count + (b[size - 1] == '\n' || b[size - 1] == '\r');
+}
+
+// Writes where each line after a line end starts, `offset` added.
+void writeLineStarts(QByteArrayView piece, quint32 offset, quint32 *out)
+{
+    const char *const b = piece.data();
+    const qsizetype size = piece.size();
+    const auto lineEndAt = [&](qsizetype i) {
+        if (b[i] == '\n' || (b[i] == '\r' && (i + 1 == size || b[i + 1] != '\n'))) {
+            *out++ = offset + quint32(i + 1);
+        }
+    };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time; only the CR and LF among them are looked at.
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        auto found = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        while (found != 0) {
+            lineEndAt(i + __builtin_ctz(found));
+            found &= found - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        lineEndAt(i);
+    }
+}
+
+struct PieceLook
+{
+    bool validUtf8 = true;
+    HighBytes high;
+    qsizetype lineEnds = 0;
+};
+
+QByteArrayView utf8Bom()
+{
+    return "\xEF\xBB\xBF";
+}
+
+struct Judged
+{
+    std::vector<PieceLook> looks;
+    PieceLook whole;
+    TextEncoding encoding = TextEncoding::Windows1256;
+};
+
+// The rule of fileTextEncoding(), from what the pieces find, all at once.
+Judged judge(QByteArrayView bytes, const QList<QByteArrayView> &pieces)
+{
+    Judged judged;
+    judged.looks = eachPiece(pieces, [&pieces](qsizetype i) {
+        const QByteArrayView piece = pieces.at(i);
+        return PieceLook{piece.isValidUtf8(), countHighBytes(piece), countLineEnds(piece)};
+    });
+    PieceLook &whole = judged.whole;
+    for (const PieceLook &look : judged.looks) {
+        whole.validUtf8 = whole.validUtf8 && look.validUtf8;
+        whole.high += look.high;
+        whole.lineEnds += look.lineEnds;
+    }
+    if (whole.validUtf8) {
+        const bool ascii = whole.high.continuing == 0 && whole.high.leading == 0;
+        judged.encoding = ascii ? TextEncoding::Windows1256 : TextEncoding::Utf8;
+    } else if (bytes.startsWith(utf8Bom()) ||
+               (mayBeDamagedUtf8(whole.high) && isDamagedUtf8(bytes))) {
+        judged.encoding = TextEncoding::Utf8;
+    }
+    return judged;
+}
+
+std::optional<TextEncoding> utf16Encoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) {
+        return TextEncoding::Utf16LE;
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        return TextEncoding::Utf16BE;
+    }
+    return std::nullopt;
+}
+
+// UTF-16 is read whole: a LF byte may be half of any of its characters.
+ParsedNames parseUtf16(QByteArrayView bytes, TextEncoding encoding)
+{
+    return {packEntries(pieceDecoder(encoding, true).decode(bytes)), encoding,
+            needsLineEnd(bytes, encoding), false};
+}
+
+} // namespace
+
+ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
+{
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
+        return parseUtf16(bytes, *utf16);
+    }
+    if (bytes.size() >= MostNamesFileBytes) {
+        ParsedNames tooLarge;
+        tooLarge.tooLarge = true;
+        return tooLarge;
+    }
+    if (pieceCount <= 0) {
+        pieceCount = worthwhilePieces(bytes.size());
+    }
+    const QList<QByteArrayView> pieces = piecesAtLineEnds(bytes, pieceCount);
+    const Judged judged = judge(bytes, pieces);
+    const TextEncoding encoding = judged.encoding;
+    const bool bom = bytes.startsWith(utf8Bom());
+    const std::vector<PieceLook> &looks = judged.looks;
+    const PieceLook &whole = judged.whole;
+
+    // Where each line starts: the first just after a byte order mark, each
+    // other after a line end, and the end of the last line.
+    values::CodedLines lines;
+    const qsizetype begin = encoding == TextEncoding::Utf8 && bom ? utf8Bom().size() : 0;
+    const bool lastUnended =
+        whole.lineEnds == 0 ? begin < bytes.size() : !bytes.endsWith('\n') && !bytes.endsWith('\r');
+    lines.startCount = 1 + whole.lineEnds + (lastUnended ? 1 : 0);
+    lines.starts.reset(new quint32[std::size_t(lines.startCount)]);
+    quint32 *const starts = lines.starts.get();
+    starts[0] = quint32(begin);
+    std::vector<qsizetype> firstOut(looks.size());
+    for (std::size_t i = 1; i < looks.size(); ++i) {
+        firstOut[i] = firstOut[i - 1] + looks[i - 1].lineEnds;
+    }
+    eachPiece(pieces, [&](qsizetype i) {
+        const quint32 offset = quint32(pieces.at(i).data() - bytes.constData());
+        writeLineStarts(pieces.at(i), offset, starts + 1 + firstOut[std::size_t(i)]);
+        return 0;
+    });
+    if (lastUnended) {
+        starts[lines.startCount - 1] = quint32(bytes.size());
+    }
+    lines.table = encoding == TextEncoding::Windows1256 ? windows1256Characters() : nullptr;
+    lines.validUtf8 = whole.validUtf8;
+    const bool lineEndFirst = needsLineEnd(bytes, encoding);
+    lines.bytes = std::move(bytes);
+    return {values::PackedTexts(std::move(lines)), encoding, lineEndFirst, false};
+}
+
+qsizetype readInPieces(int fd, QByteArray &bytes)
+{
+    constexpr qsizetype pieceBytes = 8 * 1024 * 1024;
+    const qsizetype size = bytes.size();
+    // Large pages: a fresh buffer's pages are each a fault the first time
+    // they are written.
+    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(bytes.data()) + page - 1) & ~(page - 1);
+    const quintptr last = (quintptr(bytes.data()) + quintptr(size)) & ~(page - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    }
+    const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype count = std::clamp<qsizetype>(size / pieceBytes, 1, threads);
+    const qsizetype each = (size + count - 1) / std::max<qsizetype>(count, 1);
+    const auto readPiece = [fd, &bytes, size, each](qsizetype piece) {
+        qsizetype at = piece * each;
+        const qsizetype end = std::min(size, at + each);
+        while (at < end) {
+            const ssize_t n = ::pread(fd, bytes.data() + at, std::size_t(end - at), at);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            at += n;
+        }
+        return at;
+    };
+    std::vector<std::future<qsizetype>> others;
+    for (qsizetype piece = 1; piece < count; ++piece) {
+        others.push_back(std::async(std::launch::async, readPiece, piece));
+    }
+    QList<qsizetype> reached{readPiece(0)};
+    for (std::future<qsizetype> &other : others) {
+        reached.append(other.get());
+    }
+    // Only what lies unbroken from the start counts.
+    for (qsizetype piece = 0; piece < reached.size(); ++piece) {
+        if (reached.at(piece) < std::min(size, (piece + 1) * each)) {
+            return reached.at(piece);
+        }
+    }
+    return size;
+}
+
+TextEncoding judgeEncoding(QByteArrayView bytes)
+{
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
+        return *utf16;
+    }
+    return judge(bytes, piecesAtLineEnds(bytes, worthwhilePieces(bytes.size()))).encoding;
+}
+
+ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)
+{
+    return parseNamesFile(bytes.toByteArray(), pieceCount);
+}
+
+} // namespace names
