@@ -19,8 +19,8 @@ struct Span
 Span textOf(const CodedLines &lines, qsizetype index)
 {
     const char *const bytes = lines.bytes.constData();
-    const qsizetype start = lines.starts[index];
-    qsizetype end = lines.starts[index + 1];
+    const qsizetype start = lines.starts[std::size_t(index)];
+    qsizetype end = lines.starts[std::size_t(index + 1)];
     if (end > start && bytes[end - 1] == '\n') {
         --end;
         if (end > start && bytes[end - 1] == '\r') {
