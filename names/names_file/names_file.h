@@ -55,14 +55,13 @@ struct ParsedNames
     values::PackedTexts entries;
     TextEncoding encoding = TextEncoding::Windows1256;
     bool needsLineEnd = false;
-    // More bytes than the list can hold (4 GiB): no entries.
-    bool tooLarge = false;
 };
 
 // The entries that the bytes of a names file hold: a pure function, so that it
 // can be fed any bytes at all. A large file is read in pieces at once, split at
 // line ends; pieceCount 0 takes as many as are worth it. The entries keep the
-// bytes themselves.
+// bytes themselves. Bytes of MostNamesFileBytes or more hold no entries (the
+// load does not read such a file at all).
 ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount = 0);
 ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount = 0);
 values::PackedTexts parsePackedNames(QByteArrayView bytes, qsizetype pieceCount = 0);

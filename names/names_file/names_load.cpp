@@ -6,7 +6,7 @@
 namespace names {
 
 NamesLoad::NamesLoad(const QString &path)
-    : m_path(path), m_entries(std::async(std::launch::async, [path] {
+    : m_entries(std::async(std::launch::async, [path] {
           LoadedNames loaded;
           // A read that fails (no memory for the list, say) leaves the list
           // empty, and the window tells the operator the file could not be read.

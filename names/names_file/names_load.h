@@ -19,12 +19,10 @@ public:
     NamesLoad(const NamesLoad &) = delete;
     NamesLoad &operator=(const NamesLoad &) = delete;
 
-    const QString &path() const { return m_path; }
     // Waits for the read and hands it over; once only.
     LoadedNames take();
 
 private:
-    QString m_path;
     std::future<LoadedNames> m_entries;
 };
 

@@ -173,7 +173,7 @@ std::optional<TextEncoding> utf16Encoding(QByteArrayView bytes)
 ParsedNames parseUtf16(QByteArrayView bytes, TextEncoding encoding)
 {
     return {packEntries(pieceDecoder(encoding, true).decode(bytes)), encoding,
-            needsLineEnd(bytes, encoding), false};
+            needsLineEnd(bytes, encoding)};
 }
 
 } // namespace
@@ -184,9 +184,7 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
         return parseUtf16(bytes, *utf16);
     }
     if (bytes.size() >= MostNamesFileBytes) {
-        ParsedNames tooLarge;
-        tooLarge.tooLarge = true;
-        return tooLarge;
+        return {};
     }
     if (pieceCount <= 0) {
         pieceCount = worthwhilePieces(bytes.size());
@@ -224,7 +222,7 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     lines.validUtf8 = whole.validUtf8;
     const bool lineEndFirst = needsLineEnd(bytes, encoding);
     lines.bytes = std::move(bytes);
-    return {values::PackedTexts(std::move(lines)), encoding, lineEndFirst, false};
+    return {values::PackedTexts(std::move(lines)), encoding, lineEndFirst};
 }
 
 qsizetype readInPieces(int fd, QByteArray &bytes)

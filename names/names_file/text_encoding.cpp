@@ -98,6 +98,11 @@ bool isDamagedUtf8(QByteArrayView bytes)
     return 9 * damaged <= whole;
 }
 
+namespace {
+
+// The encoding when the bytes show it plainly: a byte order mark, or valid
+// UTF-8 (or plain ASCII). Nothing when they are not valid UTF-8: then they are
+// Windows-1256 unless isDamagedUtf8() holds.
 std::optional<TextEncoding> plainEncoding(QByteArrayView bytes)
 {
     if (startsWith(bytes, utf16LEBom)) {
@@ -114,6 +119,8 @@ std::optional<TextEncoding> plainEncoding(QByteArrayView bytes)
     }
     return std::nullopt;
 }
+
+} // namespace
 
 TextEncoding fileTextEncoding(QByteArrayView bytes)
 {

@@ -37,11 +37,6 @@ enum class TextEncoding {
 //   UTF-8 characters, so it is never taken for UTF-8.
 TextEncoding fileTextEncoding(QByteArrayView bytes);
 
-// The encoding when the bytes show it plainly: a byte order mark, or valid
-// UTF-8 (or plain ASCII). Nothing when they are not valid UTF-8: then they are
-// Windows-1256 unless isDamagedUtf8() holds.
-std::optional<TextEncoding> plainEncoding(QByteArrayView bytes);
-
 // Bytes 0x80-0xBF can only continue a UTF-8 character, bytes 0xC0-0xFF only
 // lead one (or be damaged).
 struct HighBytes
