@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStyleFactory>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <latch>
 #include <memory>
+#include <thread>
 
 namespace app {
 namespace {
@@ -37,6 +39,16 @@ void keepPictureWorkers()
     }
 }
 
+// The toolkit joins the session's message bus, for screen readers, while the
+// first window is made, and the window waits for it; where the session names
+// no bus, the bus library first tries to start one, which takes milliseconds.
+// Begun at once on a thread of its own, the join runs beside the window's
+// making, and the toolkit finds it done or under way.
+void joinSessionBusAside()
+{
+    std::thread([] { QDBusConnection::sessionBus(); }).detach();
+}
+
 } // namespace
 
 void setUpApplication(QApplication &app, const QString &name)
@@ -45,6 +57,7 @@ void setUpApplication(QApplication &app, const QString &name)
     // every window's caption, and the captions must read exactly as given.
     // The default title of a message box falls back to this name.
     QApplication::setApplicationName(name);
+    joinSessionBusAside();
     // Message boxes and anything the toolkit lays out itself read right to left.
     QApplication::setLayoutDirection(Qt::RightToLeft);
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
