@@ -102,8 +102,15 @@ bool RowsView::event(QEvent *event)
 
 void RowsView::changeEvent(QEvent *event)
 {
+    // Before the first show the font is measured then: the window's own font
+    // reaches the list first, and loading it for the list alone cost as much
+    // as a tenth of the start.
     if (event->type() == QEvent::FontChange) {
-        fitRowsToFont();
+        if (testAttribute(Qt::WA_WState_Polished)) {
+            fitRowsToFont();
+        } else {
+            m_rowHeight = 0;
+        }
     }
     QAbstractScrollArea::changeEvent(event);
 }
