@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include "toolkit/message_box.h"
+#include "values/sha256.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
@@ -10,6 +13,8 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -49,6 +54,34 @@ void joinSessionBusAside()
     std::thread([] { QDBusConnection::sessionBus(); }).detach();
 }
 
+// The system's crypto library is loaded with the first hash; loaded here, a
+// second after the start and off the window's thread, the first draw does not
+// wait for it, and an installation without it is told before the first draw
+// rather than found out at it. (Every draw is recorded with hashes of its
+// seed and its list.)
+void loadHashingAside(const QString &program)
+{
+    std::thread([program] {
+        try {
+            values::Sha256::of({});
+        } catch (const std::exception &failure) {
+            const QString why = QString::fromLocal8Bit(failure.what());
+            QMetaObject::invokeMethod(
+                qApp,
+                [program, why] {
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(why));
+                    std::fflush(stderr);
+                    toolkit::ModalMessageBox().showMessage(
+                        QApplication::activeWindow(),
+                        QStringLiteral("مكتبة التشفير (libcrypto) غير موجودة على هذا الجهاز، فلا "
+                                       "يمكن إجراء السحب ولا تسجيله. ثبّتها (Debian: libssl3) "
+                                       "ثم أعد تشغيل البرنامج."));
+                },
+                Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
 } // namespace
 
 void setUpApplication(QApplication &app, const QString &name)
@@ -70,7 +103,10 @@ void setUpApplication(QApplication &app, const QString &name)
         QApplication::installTranslator(translator);
     }
     // Once the first window is up: the start itself waits for none of them.
-    QTimer::singleShot(PictureWorkersDelayMs, &app, keepPictureWorkers);
+    QTimer::singleShot(PictureWorkersDelayMs, &app, [name] {
+        keepPictureWorkers();
+        loadHashingAside(name);
+    });
 }
 
 QString programFolder()
