@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "toolkit/message_box.h"
+#include "toolkit/program_end.h"
 #include "values/sha256.h"
 
 #include <QApplication>
@@ -56,9 +57,9 @@ void joinSessionBusAside()
 
 // The system's crypto library is loaded with the first hash; loaded here, a
 // second after the start and off the window's thread, the first draw does not
-// wait for it, and an installation without it is told before the first draw
-// rather than found out at it. (Every draw is recorded with hashes of its
-// seed and its list.)
+// wait for it. Every draw is recorded with hashes of its seed and its list, so
+// that without the library no draw can be made: the program says so and ends,
+// as it does without a font for the Arabic letters, before anyone draws.
 void loadHashingAside(const QString &program)
 {
     std::thread([program] {
@@ -76,6 +77,7 @@ void loadHashingAside(const QString &program)
                         QStringLiteral("مكتبة التشفير (libcrypto) غير موجودة على هذا الجهاز، فلا "
                                        "يمكن إجراء السحب ولا تسجيله. ثبّتها (Debian: libssl3) "
                                        "ثم أعد تشغيل البرنامج."));
+                    toolkit::endProgram(1);
                 },
                 Qt::QueuedConnection);
         }

@@ -148,8 +148,8 @@ class TestEndToEndHall : public QObject
 private slots:
     void withoutAnArabicFontTheProgramSaysSoAndEnds_data();
     void withoutAnArabicFontTheProgramSaysSoAndEnds();
-    void withoutTheCryptoLibraryTheOperatorIsToldBeforeADraw_data();
-    void withoutTheCryptoLibraryTheOperatorIsToldBeforeADraw();
+    void withoutTheCryptoLibraryTheProgramSaysSoAndEnds_data();
+    void withoutTheCryptoLibraryTheProgramSaysSoAndEnds();
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data();
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn();
     void aLongWinnerIsReadOnLinesOfLargeType_data();
@@ -195,12 +195,12 @@ void TestEndToEndHall::withoutAnArabicFontTheProgramSaysSoAndEnds()
              qPrintable(said));
 }
 
-void TestEndToEndHall::withoutTheCryptoLibraryTheOperatorIsToldBeforeADraw_data()
+void TestEndToEndHall::withoutTheCryptoLibraryTheProgramSaysSoAndEnds_data()
 {
     withoutAnArabicFontTheProgramSaysSoAndEnds_data();
 }
 
-void TestEndToEndHall::withoutTheCryptoLibraryTheOperatorIsToldBeforeADraw()
+void TestEndToEndHall::withoutTheCryptoLibraryTheProgramSaysSoAndEnds()
 {
     QFETCH(QString, program);
     // Where the program looks first for the crypto library, another library
@@ -225,7 +225,7 @@ void TestEndToEndHall::withoutTheCryptoLibraryTheOperatorIsToldBeforeADraw()
 
     QVERIFY(run.start(run.filePath(program)));
     QVERIFY2(!run.waitForWindow(30000).id.isEmpty(), "the program showed no window");
-    // Told a second after the start, over the window that stays up.
+    // Told a second after the start, over the window.
     QString said;
     QTRY_VERIFY2_WITH_TIMEOUT(
         (said += QString::fromUtf8(run.process().readAll())).contains(QStringLiteral("SHA-256")),
@@ -233,9 +233,10 @@ void TestEndToEndHall::withoutTheCryptoLibraryTheOperatorIsToldBeforeADraw()
     QVERIFY(said.contains(program + QStringLiteral(": ")));
     QTRY_COMPARE_WITH_TIMEOUT(windowsOf(run.pid()).size(), 2, 10000);
     saveScreenshot(grabScreen(), QStringLiteral("hall_no_crypto_library_") + program);
-    QCOMPARE(run.process().state(), QProcess::Running);
-    run.process().kill();
-    run.waitForExit(10000);
+    // Once read, the program ends, as it does without a font.
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(run.waitForExit(10000));
+    QCOMPARE(run.process().exitCode(), 1);
 }
 
 void TestEndToEndHall::aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data()
