@@ -244,6 +244,10 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
         firstOut[i] = firstOut[i - 1] + looks[i - 1].lineEnds;
     }
     eachPiece(pieces, [&](qsizetype i) {
+        // A piece inside a long line has none to write.
+        if (looks[std::size_t(i)].lineEnds == 0) {
+            return 0;
+        }
         const quint32 offset = quint32(pieces.at(i).data() - bytes.constData());
         writeLineStarts(pieces.at(i), offset, starts + 1 + firstOut[std::size_t(i)]);
         return 0;
