@@ -102,9 +102,8 @@ bool RowsView::event(QEvent *event)
 
 void RowsView::changeEvent(QEvent *event)
 {
-    // Before the first show the font is measured then: the window's own font
-    // reaches the list first, and loading it for the list alone cost as much
-    // as a tenth of the start.
+    // A font set before the first show is measured then: a window's own font
+    // may reach the list before the list's, and a font is costly to load.
     if (event->type() == QEvent::FontChange) {
         if (testAttribute(Qt::WA_WState_Polished)) {
             fitRowsToFont();
