@@ -1,6 +1,11 @@
 #include "app/application.h"
 
+#include "toolkit/message_box.h"
+#include "toolkit/program_end.h"
+#include "values/sha256.h"
+
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStyleFactory>
@@ -9,8 +14,11 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <latch>
 #include <memory>
+#include <thread>
 
 namespace app {
 namespace {
@@ -37,6 +45,45 @@ void keepPictureWorkers()
     }
 }
 
+// The toolkit joins the session's message bus, for screen readers, while the
+// first window is made, and the window waits for it; where the session names
+// no bus, the bus library first tries to start one, which takes milliseconds.
+// Begun at once on a thread of its own, the join runs beside the window's
+// making, and the toolkit finds it done or under way.
+void joinSessionBusAside()
+{
+    std::thread([] { QDBusConnection::sessionBus(); }).detach();
+}
+
+// The system's crypto library is loaded with the first hash; loaded here, a
+// second after the start and off the window's thread, the first draw does not
+// wait for it. Every draw is recorded with hashes of its seed and its list, so
+// that without the library no draw can be made: the program says so and ends,
+// as it does without a font for the Arabic letters, before anyone draws.
+void loadHashingAside(const QString &program)
+{
+    std::thread([program] {
+        try {
+            values::Sha256::of({});
+        } catch (const std::exception &failure) {
+            const QString why = QString::fromLocal8Bit(failure.what());
+            QMetaObject::invokeMethod(
+                qApp,
+                [program, why] {
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(why));
+                    std::fflush(stderr);
+                    toolkit::ModalMessageBox().showMessage(
+                        QApplication::activeWindow(),
+                        QStringLiteral("مكتبة التشفير (libcrypto) غير موجودة على هذا الجهاز، فلا "
+                                       "يمكن إجراء السحب ولا تسجيله. ثبّتها (Debian: libssl3) "
+                                       "ثم أعد تشغيل البرنامج."));
+                    toolkit::endProgram(1);
+                },
+                Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
 } // namespace
 
 void setUpApplication(QApplication &app, const QString &name)
@@ -45,6 +92,7 @@ void setUpApplication(QApplication &app, const QString &name)
     // every window's caption, and the captions must read exactly as given.
     // The default title of a message box falls back to this name.
     QApplication::setApplicationName(name);
+    joinSessionBusAside();
     // Message boxes and anything the toolkit lays out itself read right to left.
     QApplication::setLayoutDirection(Qt::RightToLeft);
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
@@ -57,7 +105,10 @@ void setUpApplication(QApplication &app, const QString &name)
         QApplication::installTranslator(translator);
     }
     // Once the first window is up: the start itself waits for none of them.
-    QTimer::singleShot(PictureWorkersDelayMs, &app, keepPictureWorkers);
+    QTimer::singleShot(PictureWorkersDelayMs, &app, [name] {
+        keepPictureWorkers();
+        loadHashingAside(name);
+    });
 }
 
 QString programFolder()

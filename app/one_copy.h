@@ -1,7 +1,8 @@
 #ifndef APP_ONE_COPY_H
 #define APP_ONE_COPY_H
 
-#include <QLocalServer>
+#include "platform/local_door.h"
+
 #include <QString>
 
 namespace app {
@@ -9,8 +10,8 @@ namespace app {
 // One copy of a program per program folder: two copies on one folder would
 // draw from lists that no longer agree, and their names.txt and draws.csv
 // would tell different stories. The first copy listens on a local socket
-// named after the program and its folder; a later one finds it there, asks it
-// to bring its windows to the front, and is told to end.
+// named after the program and its folder; a later one knocks there, which
+// brings the first one's windows to the front, and is told to end.
 class OneCopy
 {
 public:
@@ -22,7 +23,7 @@ public:
     bool anotherRuns() const { return m_anotherRuns; }
 
 private:
-    QLocalServer m_server;
+    platform::LocalDoor m_door;
     bool m_anotherRuns = false;
 };
 

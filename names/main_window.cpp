@@ -60,6 +60,10 @@ const QString NoEditor =
 // A long winner takes up to this many lines, with this much room, in twips,
 // above and below them.
 constexpr int WinnerLines = 3;
+// The search for names that pass for others waits this long after the
+// window's load: a long list's search, beside the window's first frames,
+// slowed them.
+constexpr int LookAlikeSearchDelayMs = 200;
 constexpr float LinePad = 60;
 
 constexpr float InnerWidth = 11265;
@@ -129,10 +133,11 @@ constexpr double WitnessPoints = 20;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
-    : m_folder(services.folder), m_namesLoad(services.namesLoad),
-      m_appends(namesFilePath(services.folder), this), m_random(services.random),
-      m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
-      m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
+    : Form(nullptr, toolkit::makeFont("MS Sans Serif", 8.25, true)), m_folder(services.folder),
+      m_namesLoad(services.namesLoad), m_appends(namesFilePath(services.folder), this),
+      m_random(services.random), m_launcher(services.launcher), m_messages(services.messages),
+      m_sound(services.sound), m_seeds(services.seeds), m_recorder(services.recorder),
+      m_witnessed(services.witnessed),
       m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
 {
     defineWindow();
@@ -173,7 +178,7 @@ void MainWindow::defineWindow()
     setStartPosition(toolkit::StartPosition::SystemDefault);
     setInnerSize(InnerWidth, InnerHeight);
     setBackColour(DarkBlue);
-    QWidget::setFont(toolkit::makeFont("MS Sans Serif", 8.25, true));
+    // The window's font, MS Sans Serif 8.25 bold, was given to it when it was made.
     setRightToLeft(true);
 }
 
@@ -298,10 +303,16 @@ void MainWindow::formLoad()
         tellOnceUp(CannotRead);
         return;
     }
-    // Names that pass for others are looked for while the window is up, so
+    // Names that pass for others are looked for once the window is up, so
     // that a long list does not hold up the start; the window waits for the
     // search before it goes.
-    m_lookAlikeSearch = std::async(std::launch::async, [this, names = loaded.entries] {
+    QTimer::singleShot(LookAlikeSearchDelayMs, this,
+                       [this, names = loaded.entries] { beginLookAlikeSearch(names); });
+}
+
+void MainWindow::beginLookAlikeSearch(const values::PackedTexts &names)
+{
+    m_lookAlikeSearch = std::async(std::launch::async, [this, names] {
         values::runReportingFailure("look-alike names", [&] {
             const QList<std::pair<QString, QString>> found = findLookAlikes(names);
             if (found.isEmpty()) {

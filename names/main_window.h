@@ -113,6 +113,7 @@ private:
     void recordShownDraw();
     void showWinner(const QString &winner);
     void tellOnceUp(const QString &message);
+    void beginLookAlikeSearch(const values::PackedTexts &names);
     void describeForScreenReaders();
     void witnessedListChanged();
     void showWitnessLine();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringBuilder>
 
 #include <cerrno>
 #include <cstdio>
@@ -152,8 +153,7 @@ private:
     // breaks one or the other.
     void checkPlace(const RecordLine &line, quint64 stated)
     {
-        const bool chained =
-            line.fields.at(PreviousField) == QString::fromLatin1(m_previousSha256.toHex());
+        const bool chained = isHexOf(line.fields.at(PreviousField), m_previousSha256);
         const quint64 expected = m_previousDraw + 1;
         if (chained && stated == expected) {
             return;
@@ -346,8 +346,12 @@ private:
     void say(qsizetype line, const QString &verdictArabic, const QString &verdictEnglish,
              const QString &arabic, const QString &english)
     {
-        m_tell(QStringLiteral("السطر %1: %2: %3").arg(line).arg(verdictArabic, arabic));
-        m_tell(QStringLiteral("line %1: %2: %3").arg(line).arg(verdictEnglish, english));
+        // Put together in one go: a long record has two of these for every row.
+        const QString number = QString::number(line);
+        m_tell(QStringLiteral("السطر ") % number % QStringLiteral(": ") % verdictArabic %
+               QStringLiteral(": ") % arabic);
+        m_tell(QStringLiteral("line ") % number % QStringLiteral(": ") % verdictEnglish %
+               QStringLiteral(": ") % english);
     }
 
     QString m_program;

@@ -6,6 +6,7 @@
 #include "values/values.h"
 
 #include <QDateTime>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,22 @@ bool isValidTime(const QString &time)
 }
 
 } // namespace
+
+bool isHexOf(QStringView text, QByteArrayView bytes)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    if (text.size() != 2 * bytes.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (text[2 * i] != QLatin1Char(Digits[b >> 4]) ||
+            text[2 * i + 1] != QLatin1Char(Digits[b & 0xF])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 RowChecker::RowChecker(QString program, const values::PackedTexts *names)
     : m_program(std::move(program)), m_names(names)
@@ -215,12 +232,13 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
                 .arg(drawn));
     }
     RowCheck result;
-    const QString drawnArabic = QStringLiteral("الترتيب %1 من %2").arg(*position).arg(*entries);
-    const QString drawnEnglish = QStringLiteral("position %1 of %2").arg(*position).arg(*entries);
+    // Put together in one go: a long record has a line of these for every row.
+    const QString positionText = QString::number(*position);
+    const QString entriesText = QString::number(*entries);
     if (!m_names) {
         result.list = ListState::NoNamesFile;
     } else if (quint64(m_names->count()) < *entries ||
-               fingerprint(qsizetype(*entries)) != row.listSha256) {
+               !isHexOf(row.listSha256, fingerprint(qsizetype(*entries)))) {
         result.list = ListState::Changed;
     } else if (!recordsResult(m_names->utf8At(qsizetype(*position - 1)), row, line)) {
         return wrong(
@@ -236,9 +254,10 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     const bool cut = line.isCut(ResultField) || row.result.size() > ShownLength;
     QString name =
         values::shownName(cut ? row.result.left(ShownLength) + QStringLiteral("…") : row.result);
-    result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (%1: %2)").arg(drawnArabic, name);
-    result.english =
-        QStringLiteral("the result follows from the seed (%1: %2)").arg(drawnEnglish, name);
+    result.arabic = QStringLiteral("النتيجة تنتج عن البذرة (الترتيب ") % positionText %
+                    QStringLiteral(" من ") % entriesText % QStringLiteral(": ") % name % u')';
+    result.english = QStringLiteral("the result follows from the seed (position ") % positionText %
+                     QStringLiteral(" of ") % entriesText % QStringLiteral(": ") % name % u')';
     switch (result.list) {
     case ListState::Unchanged:
         result.arabic += QStringLiteral("؛ والقائمة كما كانت");
@@ -289,7 +308,7 @@ RowCheck RowChecker::checkNumber(const DrawRow &row, quint64 k)
         QStringLiteral("the result follows from the seed (1 to %1: %2)").arg(row.maximum, drawn)};
 }
 
-QString RowChecker::fingerprint(qsizetype count)
+QByteArray RowChecker::fingerprint(qsizetype count)
 {
     auto found = m_fingerprints.constFind(count);
     if (found != m_fingerprints.constEnd()) {
@@ -305,7 +324,7 @@ QString RowChecker::fingerprint(qsizetype count)
     const qsizetype upTo = std::min(count, m_names->count());
     m_names->forEachUtf8(m_hashed, upTo, [this](QByteArrayView bytes) { m_running->add(bytes); });
     m_hashed = std::max(m_hashed, upTo);
-    return *m_fingerprints.insert(count, QString::fromLatin1(m_running->result().toHex()));
+    return *m_fingerprints.insert(count, m_running->result());
 }
 
 } // namespace record

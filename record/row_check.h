@@ -24,6 +24,10 @@ struct RowCheck
     QString english;
 };
 
+// Whether the text is the lowercase hex of the bytes, as the record writes a
+// hash; nothing is made to compare them.
+bool isHexOf(QStringView text, QByteArrayView bytes);
+
 // Checks that a row's result follows from its seed, and for a names row that
 // its list and name are those of today's names file.
 class RowChecker
@@ -38,11 +42,11 @@ private:
     RowCheck checkNames(const DrawRow &row, const RecordLine &line, quint64 k);
     RowCheck checkNumber(const DrawRow &row, quint64 k);
     std::optional<RowCheck> checkWitnessed(const DrawRow &row, const QByteArray &seed);
-    QString fingerprint(qsizetype count);
+    QByteArray fingerprint(qsizetype count);
 
     QString m_program;
     const values::PackedTexts *m_names;
-    QHash<qsizetype, QString> m_fingerprints;
+    QHash<qsizetype, QByteArray> m_fingerprints;
     std::optional<values::Sha256> m_running;
     qsizetype m_hashed = 0;
 };

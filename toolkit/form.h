@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 class ScreenCover;
@@ -29,7 +30,10 @@ class Form : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form(QWidget *parent = nullptr);
+    // A window with a font of its own gets it before its controls are made:
+    // a control made under the toolkit's default font loads that font too,
+    // which the window never shows (a font costs milliseconds to load).
+    explicit Form(QWidget *parent = nullptr, const std::optional<QFont> &font = std::nullopt);
     ~Form() override;
     Q_DISABLE_COPY_MOVE(Form)
 

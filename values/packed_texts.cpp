@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -311,47 +312,72 @@ namespace {
 
 // Which bytes, or which first two bytes of a UTF-8 character, can begin a
 // wanted character: a text whose bytes hold none of them holds none.
-struct ByteLook
+class ByteLook
 {
-    std::vector<bool> bytes = std::vector<bool>(256);
-    std::vector<bool> pairs = std::vector<bool>(65536);
-
+public:
     ByteLook(const CodedLines &lines, const std::function<bool(QChar)> &wanted)
     {
         if (lines.table) {
-            for (int b = 0; b < 256; ++b) {
-                bytes[std::size_t(b)] = wanted(QChar((*lines.table)[std::size_t(b)]));
+            for (std::size_t b = 0; b < 256; ++b) {
+                if (wanted(QChar((*lines.table)[b]))) {
+                    m_bytes[b] = Alone;
+                }
             }
             return;
         }
         for (char32_t c = 0; c < 0x10000; ++c) {
-            if (!wanted(QChar(char16_t(c)))) {
+            // A lone surrogate has no UTF-8 of its own.
+            if ((c >= 0xD800 && c <= 0xDFFF) || !wanted(QChar(char16_t(c)))) {
                 continue;
             }
-            const QByteArray utf8 = QString(QChar(char16_t(c))).toUtf8();
-            if (utf8.size() == 1) {
-                bytes[static_cast<unsigned char>(utf8[0])] = true;
-            } else {
-                pairs[std::size_t(static_cast<unsigned char>(utf8[0])) << 8 |
-                      static_cast<unsigned char>(utf8[1])] = true;
+            if (c < 0x80) {
+                m_bytes[c] = Alone;
+                continue;
             }
+            // The first two bytes of its UTF-8.
+            const auto first =
+                static_cast<unsigned char>(c < 0x800 ? 0xC0 | c >> 6 : 0xE0 | c >> 12);
+            const auto second =
+                static_cast<unsigned char>(0x80 | ((c < 0x800 ? c : c >> 6) & 0x3F));
+            if (m_bytes[first] != Alone) {
+                m_bytes[first] = First;
+            }
+            m_pairs[std::size_t(first) << 8 | second] = true;
         }
         // A byte that is not UTF-8 reads as U+FFFD.
         if (wanted(QChar::ReplacementCharacter)) {
-            std::fill(bytes.begin() + 0x80, bytes.end(), true);
+            std::fill(m_bytes.begin() + 0x80, m_bytes.end(), Alone);
         }
     }
 
-    bool mayHold(QByteArrayView text) const
+    // The lines whose bytes may hold a wanted character, in order: one pass
+    // over the whole file, each line found from where the first such bytes
+    // lie in it. Line ends hold none.
+    void find(const CodedLines &lines, qsizetype first, QList<qsizetype> &found) const
     {
-        const auto *const b = reinterpret_cast<const unsigned char *>(text.data());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (bytes[b[i]] || (i + 1 < text.size() && pairs[std::size_t(b[i]) << 8 | b[i + 1]])) {
-                return true;
+        const auto *const b = reinterpret_cast<const unsigned char *>(lines.bytes.constData());
+        const quint32 *const starts = lines.starts.get();
+        const qsizetype end = lines.startCount > 0 ? starts[lines.startCount - 1] : 0;
+        qsizetype at = lines.startCount > 0 ? starts[0] : 0;
+        while (at < end) {
+            const unsigned char look = m_bytes[b[at]];
+            if (look == Nothing ||
+                (look == First &&
+                 (at + 1 >= end || !m_pairs[std::size_t(b[at]) << 8 | b[at + 1]]))) {
+                ++at;
+                continue;
             }
+            const qsizetype line =
+                std::upper_bound(starts, starts + lines.startCount - 1, quint32(at)) - starts - 1;
+            found.append(first + line);
+            at = starts[line + 1];
         }
-        return false;
     }
+
+private:
+    enum : unsigned char { Nothing, Alone, First };
+    std::array<unsigned char, 256> m_bytes{};
+    std::vector<bool> m_pairs = std::vector<bool>(65536);
 };
 
 } // namespace
@@ -371,15 +397,7 @@ QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) 
             }
             continue;
         }
-        const CodedLines &lines = *block.lines;
-        const ByteLook look(lines, wanted);
-        for (qsizetype i = 0; i < block.count(); ++i) {
-            const Span text = textOf(lines, i);
-            if (look.mayHold(
-                    QByteArrayView(lines.bytes.constData() + text.start, text.end - text.start))) {
-                found.append(block.first + i);
-            }
-        }
+        ByteLook(*block.lines, wanted).find(*block.lines, block.first, found);
     }
     return found;
 }

@@ -32,6 +32,8 @@ public:
     static QByteArray of(QByteArrayView bytes);
 
 private:
+    static QByteArray finish(evp_md_ctx_st *context);
+
     struct Free
     {
         void operator()(evp_md_ctx_st *context) const;

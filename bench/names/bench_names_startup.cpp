@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int runs = 11;
+constexpr int runs = 21;
 constexpr int Many = 1'000'000;
 constexpr int Most = 10'000'000;
 

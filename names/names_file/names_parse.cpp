@@ -22,20 +22,53 @@
 namespace names {
 namespace {
 
-// Pieces of a file's bytes that can be read apart: all but the last end just
-// after a LF. In either encoding that byte is only ever a line end, never part
-// of a character, and no CR LF is cut.
-QList<QByteArrayView> piecesAtLineEnds(QByteArrayView bytes, qsizetype count)
+// How far past a piece's share its end looks for a LF before it ends at a
+// character instead: a file of one very long line is still read in pieces.
+constexpr qsizetype LineEndReach = 64 * 1024;
+
+// Whether a piece may end just before this byte: no UTF-8 character is cut
+// (the byte does not continue one) and no CR LF (it is no LF). Windows-1256
+// has only one-byte characters.
+bool beginsAPiece(char byte)
+{
+    const auto b = static_cast<unsigned char>(byte);
+    return (b & 0xC0) != 0x80 && b != '\n';
+}
+
+// Where the piece that reaches `from` ends: just after the first LF within
+// reach, else before the first byte there that may begin one; -1 when none
+// comes before the end.
+qsizetype pieceEnd(QByteArrayView bytes, qsizetype from)
+{
+    const qsizetype reach = std::min(bytes.size(), from + LineEndReach);
+    const qsizetype lf = bytes.first(reach).indexOf('\n', from);
+    if (lf >= 0) {
+        return lf + 1;
+    }
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        if (beginsAPiece(bytes[i])) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Pieces of a file's bytes that can be judged and searched apart: each one
+// ends just after a LF where one comes soon after its share of the bytes, else
+// before a byte that begins a character. So the file is valid UTF-8 only if
+// every piece is, and each piece counts its own line ends.
+QList<QByteArrayView> piecesApart(QByteArrayView bytes, qsizetype count)
 {
     QList<QByteArrayView> pieces;
     qsizetype start = 0;
     for (qsizetype left = count; left > 1 && start < bytes.size(); --left) {
-        const qsizetype lf = bytes.indexOf('\n', start + (bytes.size() - start) / left);
-        if (lf < 0) {
+        const qsizetype end =
+            pieceEnd(bytes, start + std::max<qsizetype>(1, (bytes.size() - start) / left));
+        if (end < 0 || end >= bytes.size()) {
             break;
         }
-        pieces.append(bytes.sliced(start, lf + 1 - start));
-        start = lf + 1;
+        pieces.append(bytes.sliced(start, end - start));
+        start = end;
     }
     if (start < bytes.size() || pieces.isEmpty()) {
         pieces.append(bytes.sliced(start));
@@ -189,7 +222,7 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     if (pieceCount <= 0) {
         pieceCount = worthwhilePieces(bytes.size());
     }
-    const QList<QByteArrayView> pieces = piecesAtLineEnds(bytes, pieceCount);
+    const QList<QByteArrayView> pieces = piecesApart(bytes, pieceCount);
     const Judged judged = judge(bytes, pieces);
     const TextEncoding encoding = judged.encoding;
     const bool bom = bytes.startsWith(utf8Bom());
@@ -211,6 +244,10 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
         firstOut[i] = firstOut[i - 1] + looks[i - 1].lineEnds;
     }
     eachPiece(pieces, [&](qsizetype i) {
+        // A piece inside a long line has none to write.
+        if (looks[std::size_t(i)].lineEnds == 0) {
+            return 0;
+        }
         const quint32 offset = quint32(pieces.at(i).data() - bytes.constData());
         writeLineStarts(pieces.at(i), offset, starts + 1 + firstOut[std::size_t(i)]);
         return 0;
@@ -277,7 +314,7 @@ TextEncoding judgeEncoding(QByteArrayView bytes)
     if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
         return *utf16;
     }
-    return judge(bytes, piecesAtLineEnds(bytes, worthwhilePieces(bytes.size()))).encoding;
+    return judge(bytes, piecesApart(bytes, worthwhilePieces(bytes.size()))).encoding;
 }
 
 ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)

@@ -1,5 +1,7 @@
 #include "names/sound/pulse_output.h"
 
+#include "values/loaded_library.h"
+
 #include <QCoreApplication>
 
 #include <pulse/error.h>
@@ -7,8 +9,6 @@
 
 #include <algorithm>
 #include <memory>
-
-#include <dlfcn.h>
 
 namespace names {
 
@@ -58,28 +58,19 @@ struct PulseLibrary
     }
 };
 
-template <typename Function> void resolve(void *library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-}
-
 const PulseLibrary &pulse()
 {
     static const PulseLibrary library = [] {
         PulseLibrary loaded;
-        // Kept loaded for the rest of the run.
-        void *const handle = ::dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            return loaded;
-        }
-        resolve(handle, "pa_simple_new", loaded.simpleNew);
-        resolve(handle, "pa_simple_free", loaded.simpleFree);
-        resolve(handle, "pa_simple_write", loaded.simpleWrite);
-        resolve(handle, "pa_simple_drain", loaded.simpleDrain);
-        resolve(handle, "pa_simple_flush", loaded.simpleFlush);
-        resolve(handle, "pa_sample_spec_valid", loaded.sampleSpecValid);
-        resolve(handle, "pa_usec_to_bytes", loaded.usecToBytes);
-        resolve(handle, "pa_frame_size", loaded.frameSize);
+        const values::LoadedLibrary handle("libpulse-simple.so.0");
+        handle.resolve("pa_simple_new", loaded.simpleNew);
+        handle.resolve("pa_simple_free", loaded.simpleFree);
+        handle.resolve("pa_simple_write", loaded.simpleWrite);
+        handle.resolve("pa_simple_drain", loaded.simpleDrain);
+        handle.resolve("pa_simple_flush", loaded.simpleFlush);
+        handle.resolve("pa_sample_spec_valid", loaded.sampleSpecValid);
+        handle.resolve("pa_usec_to_bytes", loaded.usecToBytes);
+        handle.resolve("pa_frame_size", loaded.frameSize);
         return loaded;
     }();
     return library;

@@ -1,5 +1,6 @@
 // The programs under what a hall's machine may hold: a desktop without a
-// font that has the Arabic letters, a second copy started in one folder.
+// font that has the Arabic letters, nor the crypto library, a second copy
+// started in one folder.
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
 #include "tests/end_to_end/shown_results.h"
@@ -147,6 +148,8 @@ class TestEndToEndHall : public QObject
 private slots:
     void withoutAnArabicFontTheProgramSaysSoAndEnds_data();
     void withoutAnArabicFontTheProgramSaysSoAndEnds();
+    void withoutTheCryptoLibraryTheProgramSaysSoAndEnds_data();
+    void withoutTheCryptoLibraryTheProgramSaysSoAndEnds();
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data();
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn();
     void aLongWinnerIsReadOnLinesOfLargeType_data();
@@ -190,6 +193,50 @@ void TestEndToEndHall::withoutAnArabicFontTheProgramSaysSoAndEnds()
     QVERIFY2(said.contains(program + QStringLiteral(": ")) &&
                  said.contains(QStringLiteral("No font with Arabic letters")),
              qPrintable(said));
+}
+
+void TestEndToEndHall::withoutTheCryptoLibraryTheProgramSaysSoAndEnds_data()
+{
+    withoutAnArabicFontTheProgramSaysSoAndEnds_data();
+}
+
+void TestEndToEndHall::withoutTheCryptoLibraryTheProgramSaysSoAndEnds()
+{
+    QFETCH(QString, program);
+    // Where the program looks first for the crypto library, another library
+    // under its name (one this process has loaded: the compression library).
+    QString other;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.contains("/libz.so")) {
+            other = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+            break;
+        }
+    }
+    QVERIFY2(!other.isEmpty(), "the compression library is not loaded");
+    ProgramRun run(program);
+    const QString fake = run.filePath(QStringLiteral("fake-libraries"));
+    QVERIFY(QDir().mkpath(fake));
+    QVERIFY(QFile::link(other, fake + QStringLiteral("/libcrypto.so.3")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), fake);
+    run.process().setProcessEnvironment(environment);
+
+    QVERIFY(run.start(run.filePath(program)));
+    QVERIFY2(!run.waitForWindow(30000).id.isEmpty(), "the program showed no window");
+    // Told a second after the start, over the window.
+    QString said;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (said += QString::fromUtf8(run.process().readAll())).contains(QStringLiteral("SHA-256")),
+        qPrintable(said), 15000);
+    QVERIFY(said.contains(program + QStringLiteral(": ")));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsOf(run.pid()).size(), 2, 10000);
+    saveScreenshot(grabScreen(), QStringLiteral("hall_no_crypto_library_") + program);
+    // Once read, the program ends, as it does without a font.
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(run.waitForExit(10000));
+    QCOMPARE(run.process().exitCode(), 1);
 }
 
 void TestEndToEndHall::aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data()

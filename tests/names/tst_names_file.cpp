@@ -88,6 +88,25 @@ QByteArray manyLines(qsizetype count, bool utf8, bool cut)
     return file;
 }
 
+// Lines far longer than the reach within which a piece's end looks for a
+// line end, so that pieces end inside them: before a character, never inside
+// one or between a CR and its LF.
+QByteArray longLines(bool utf8)
+{
+    const QList<QByteArray> characters =
+        utf8 ? QList<QByteArray>{ahmadUtf8, smileyUtf8, "\xE2\x80\x8F", "a"}
+             : QList<QByteArray>{ahmad1256, "\x9D\xFE", "\x81\xAA", "a"};
+    const QByteArray ends[] = {"\r\n", "\r", "\n"};
+    QByteArray file;
+    for (int line = 0; line < 9; ++line) {
+        for (int i = 0; i < 40'000 + line * 3'001; ++i) {
+            file += characters.at((i + line) % characters.size());
+        }
+        file += ends[line % 3];
+    }
+    return file;
+}
+
 // The names as the whole text decoded at once and split at its line ends hold.
 QStringList decodedWhole(const QByteArray &file)
 {
@@ -217,6 +236,10 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce_data()
     QTest::addRow("utf-8 with characters cut at line ends") << manyLines((1 << 16) + 3, true, true);
     QTest::addRow("windows-1256 with a last line unended")
         << manyLines(1 << 16, false, false) + "x";
+    QTest::addRow("utf-8 lines longer than a piece") << longLines(true);
+    QTest::addRow("windows-1256 lines longer than a piece") << longLines(false);
+    QTest::addRow("one line of bytes that could each continue a character")
+        << QByteArray(3 << 20, '\x81') + "\r\n";
 }
 
 void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()

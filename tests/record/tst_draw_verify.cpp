@@ -4,6 +4,7 @@
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "tests/support/chained_record.h"
+#include "values/shown_name.h"
 #include "values/values.h"
 
 #include <QCryptographicHash>
@@ -164,6 +165,17 @@ void TestDrawVerify::aGoodRecordHolds()
     QVERIFY(report.lines[0].startsWith(QStringLiteral("السطر ")));
     QVERIFY(report.lines[1].startsWith(QStringLiteral("line ")));
     QVERIFY(report.lines[1].contains(QStringLiteral(": holds: the result follows from the seed")));
+    if (program == QLatin1String("names")) {
+        // A names row's verdict, word for word in both languages.
+        const QString name = values::shownName(Names.at(1));
+        QCOMPARE(report.lines[0],
+                 QStringLiteral("السطر 2: صحيح: النتيجة تنتج عن البذرة (الترتيب 2 من 5: ") + name +
+                     QStringLiteral(")؛ والقائمة كما كانت"));
+        QCOMPARE(
+            report.lines[1],
+            QStringLiteral("line 2: holds: the result follows from the seed (position 2 of 5: ") +
+                name + QStringLiteral("); the list is unchanged"));
+    }
 }
 
 void TestDrawVerify::aTamperedRowDoesNotHold_data()

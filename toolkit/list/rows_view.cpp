@@ -102,8 +102,14 @@ bool RowsView::event(QEvent *event)
 
 void RowsView::changeEvent(QEvent *event)
 {
+    // A font set before the first show is measured then: a window's own font
+    // may reach the list before the list's, and a font is costly to load.
     if (event->type() == QEvent::FontChange) {
-        fitRowsToFont();
+        if (testAttribute(Qt::WA_WState_Polished)) {
+            fitRowsToFont();
+        } else {
+            m_rowHeight = 0;
+        }
     }
     QAbstractScrollArea::changeEvent(event);
 }

@@ -1,0 +1,47 @@
+#ifndef PLATFORM_LOCAL_DOOR_H
+#define PLATFORM_LOCAL_DOOR_H
+
+#include <QSocketNotifier>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A local socket on this machine that one program listens on and another
+// knocks on, made with the system's own calls: the toolkit's network
+// library, loaded for this alone, cost more at every start than everything
+// here does.
+namespace platform {
+
+// Knocks on the door at path: true when a program listens there (it has
+// been sent one line and the knock is over), false when nobody does. Waits
+// at most waitMs for a listener whose queue is full.
+bool knockOn(const QString &path, int waitMs);
+
+// Listens at path for knocks. A socket file left there by a program that did
+// not end cleanly is taken over; only the same user may knock.
+class LocalDoor
+{
+public:
+    LocalDoor() = default;
+    ~LocalDoor();
+    LocalDoor(const LocalDoor &) = delete;
+    LocalDoor &operator=(const LocalDoor &) = delete;
+
+    // Calls knocked, on the thread that listens, once for every knock. False,
+    // with errorString() told, when the door cannot be made.
+    bool listen(const QString &path, std::function<void()> knocked);
+    QString errorString() const { return m_error; }
+
+private:
+    void answer();
+
+    int m_socket = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::function<void()> m_knocked;
+    QString m_error;
+};
+
+} // namespace platform
+
+#endif
