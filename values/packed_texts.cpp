@@ -221,17 +221,16 @@ QString PackedTexts::head(qsizetype index, qsizetype length) const
     const Block &block = blockOf(index);
     const qsizetype i = index - block.first;
     if (!block.lines) {
-        const qsizetype start = i == 0 ? 0 : block.ends.at(i - 1);
-        qsizetype size = block.ends.at(i) - start;
+        QStringView text = block.textAt(i);
         if (length >= 0) {
-            size = std::min(size, length);
+            text = text.first(std::min(text.size(), length));
         }
-        if (start == 0 && size == block.text.size()) {
+        if (text.size() == block.text.size()) {
             // The whole buffer is the text: shared, not copied, which matters
             // for one line of many megabytes.
             return block.text;
         }
-        return block.text.sliced(start, size);
+        return text.toString();
     }
     const CodedLines &lines = *block.lines;
     const Span text = textOf(lines, i);
@@ -301,8 +300,7 @@ void PackedTexts::forEachUtf8(qsizetype first, qsizetype last,
             continue;
         }
         for (qsizetype i = from; i < to; ++i) {
-            const qsizetype start = i == 0 ? 0 : block.ends.at(i - 1);
-            out.add(QStringView(block.text).sliced(start, block.ends.at(i) - start).toUtf8());
+            out.add(block.textAt(i).toUtf8());
             out.add("\n");
         }
     }
@@ -388,9 +386,7 @@ QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) 
     for (const Block &block : m_blocks) {
         if (!block.lines) {
             for (qsizetype i = 0; i < block.ends.size(); ++i) {
-                const qsizetype start = i == 0 ? 0 : block.ends.at(i - 1);
-                const QStringView text =
-                    QStringView(block.text).sliced(start, block.ends.at(i) - start);
+                const QStringView text = block.textAt(i);
                 if (std::any_of(text.begin(), text.end(), wanted)) {
                     found.append(block.first + i);
                 }

@@ -85,6 +85,12 @@ private:
         std::shared_ptr<const CodedLines> lines;
 
         qsizetype count() const { return lines ? lines->startCount - 1 : ends.size(); }
+        // The i-th of its texts, when it has no lines.
+        QStringView textAt(qsizetype i) const
+        {
+            const qsizetype start = i == 0 ? 0 : ends.at(i - 1);
+            return QStringView(text).sliced(start, ends.at(i) - start);
+        }
     };
 
     const Block &blockOf(qsizetype index) const;

@@ -85,16 +85,17 @@ qsizetype worthwhilePieces(qsizetype size)
     return std::clamp<qsizetype>(size / pieceBytes, 1, threads);
 }
 
-// Runs the job on each piece, all at once, and waits for them all.
-template <typename Job> auto eachPiece(const QList<QByteArrayView> &pieces, Job job)
+// Runs the job for each of `count` pieces, all at once (the first on this
+// thread), and waits for them all.
+template <typename Job> auto eachPiece(qsizetype count, Job job)
 {
     using Result = decltype(job(qsizetype(0)));
     std::vector<std::future<Result>> others;
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
+    for (qsizetype i = 1; i < count; ++i) {
         others.push_back(std::async(std::launch::async, job, i));
     }
     std::vector<Result> results;
-    results.reserve(std::size_t(pieces.size()));
+    results.reserve(std::size_t(std::max<qsizetype>(count, 1)));
     results.push_back(job(0));
     for (std::future<Result> &other : others) {
         results.push_back(other.get());
@@ -171,7 +172,7 @@ struct Judged
 Judged judge(QByteArrayView bytes, const QList<QByteArrayView> &pieces)
 {
     Judged judged;
-    judged.looks = eachPiece(pieces, [&pieces](qsizetype i) {
+    judged.looks = eachPiece(pieces.size(), [&pieces](qsizetype i) {
         const QByteArrayView piece = pieces.at(i);
         return PieceLook{piece.isValidUtf8(), countHighBytes(piece), countLineEnds(piece)};
     });
@@ -243,7 +244,7 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     for (std::size_t i = 1; i < looks.size(); ++i) {
         firstOut[i] = firstOut[i - 1] + looks[i - 1].lineEnds;
     }
-    eachPiece(pieces, [&](qsizetype i) {
+    eachPiece(pieces.size(), [&](qsizetype i) {
         // A piece inside a long line has none to write.
         if (looks[std::size_t(i)].lineEnds == 0) {
             return 0;
@@ -292,18 +293,11 @@ qsizetype readInPieces(int fd, QByteArray &bytes)
         }
         return at;
     };
-    std::vector<std::future<qsizetype>> others;
-    for (qsizetype piece = 1; piece < count; ++piece) {
-        others.push_back(std::async(std::launch::async, readPiece, piece));
-    }
-    QList<qsizetype> reached{readPiece(0)};
-    for (std::future<qsizetype> &other : others) {
-        reached.append(other.get());
-    }
+    const std::vector<qsizetype> reached = eachPiece(count, readPiece);
     // Only what lies unbroken from the start counts.
-    for (qsizetype piece = 0; piece < reached.size(); ++piece) {
-        if (reached.at(piece) < std::min(size, (piece + 1) * each)) {
-            return reached.at(piece);
+    for (qsizetype piece = 0; piece < count; ++piece) {
+        if (reached[std::size_t(piece)] < std::min(size, (piece + 1) * each)) {
+            return reached[std::size_t(piece)];
         }
     }
     return size;
