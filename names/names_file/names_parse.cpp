@@ -6,9 +6,15 @@
 #include "names/names_file/names_file_state.h"
 #include "names/names_file/text_encoding.h"
 
+#include <QRunnable>
+#include <QThreadPool>
+
 #include <algorithm>
-#include <future>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -86,19 +92,61 @@ qsizetype worthwhilePieces(qsizetype size)
 }
 
 // Runs the job for each of `count` pieces, all at once (the first on this
-// thread), and waits for them all.
+// thread), and waits for them all. The others run on the toolkit's shared pool
+// of threads, which keeps its threads from one pass over the pieces to the next
+// (a thread takes longer to start than many pieces take to judge, and a large
+// file makes three passes); a piece the pool has not begun by the time this
+// thread is free, this thread runs itself, so that a pool busy elsewhere only
+// makes the passes slower.
 template <typename Job> auto eachPiece(qsizetype count, Job job)
 {
     using Result = decltype(job(qsizetype(0)));
-    std::vector<std::future<Result>> others;
+    std::vector<Result> results(std::size_t(std::max<qsizetype>(count, 0)));
+    std::vector<std::exception_ptr> failures(results.size());
+    std::mutex mutex;
+    std::condition_variable allDone;
+    // The pieces not yet done but this thread's own.
+    std::size_t left = count > 1 ? std::size_t(count - 1) : 0;
+    const auto run = [&](qsizetype i) {
+        try {
+            results[std::size_t(i)] = job(i);
+        } catch (...) {
+            failures[std::size_t(i)] = std::current_exception();
+        }
+    };
+    // All made before any starts, so that a failure to make one leaves
+    // none to wait for.
+    std::vector<std::unique_ptr<QRunnable>> others;
     for (qsizetype i = 1; i < count; ++i) {
-        others.push_back(std::async(std::launch::async, job, i));
+        others.emplace_back(QRunnable::create([&, i] {
+            run(i);
+            // Told under the lock: the waiter cannot go before this is done.
+            const std::lock_guard lock(mutex);
+            --left;
+            allDone.notify_one();
+        }));
+        others.back()->setAutoDelete(false);
     }
-    std::vector<Result> results;
-    results.reserve(std::size_t(std::max<qsizetype>(count, 1)));
-    results.push_back(job(0));
-    for (std::future<Result> &other : others) {
-        results.push_back(other.get());
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    for (const std::unique_ptr<QRunnable> &other : others) {
+        pool->start(other.get());
+    }
+    if (count > 0) {
+        run(0);
+    }
+    for (const std::unique_ptr<QRunnable> &other : others) {
+        if (pool->tryTake(other.get())) {
+            other->run();
+        }
+    }
+    {
+        std::unique_lock lock(mutex);
+        allDone.wait(lock, [&left] { return left == 0; });
+    }
+    for (const std::exception_ptr &failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
     return results;
 }
@@ -244,11 +292,15 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     for (std::size_t i = 1; i < looks.size(); ++i) {
         firstOut[i] = firstOut[i - 1] + looks[i - 1].lineEnds;
     }
-    eachPiece(pieces.size(), [&](qsizetype i) {
-        // A piece inside a long line has none to write.
-        if (looks[std::size_t(i)].lineEnds == 0) {
-            return 0;
+    // A piece inside a long line has none to write.
+    std::vector<qsizetype> withLineEnds;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        if (looks[i].lineEnds > 0) {
+            withLineEnds.push_back(qsizetype(i));
         }
+    }
+    eachPiece(qsizetype(withLineEnds.size()), [&](qsizetype k) {
+        const qsizetype i = withLineEnds[std::size_t(k)];
         const quint32 offset = quint32(pieces.at(i).data() - bytes.constData());
         writeLineStarts(pieces.at(i), offset, starts + 1 + firstOut[std::size_t(i)]);
         return 0;

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -126,6 +129,7 @@ private slots:
     void startsWithoutAFile_data();
     void startsWithoutAFile();
     void readsOneVeryLongLine();
+    void readsInPiecesWhileThePoolIsBusy();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce_data();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce();
     void appends_data();
@@ -282,6 +286,36 @@ void TestNamesFile::readsOneVeryLongLine()
     QCOMPARE(entries.first().size(), size);
     QCOMPARE(entries.first().front(), u'ا');
     QCOMPARE(entries.first().back(), u'ا');
+}
+
+// The pieces of a file are read and judged on the toolkit's shared pool of
+// threads; with every one of its threads busy elsewhere (pictures being
+// scaled, say), the file is still read, whole, on the reading thread.
+void TestNamesFile::readsInPiecesWhileThePoolIsBusy()
+{
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    QSemaphore busy;
+    QSemaphore free;
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&] {
+            busy.release();
+            free.acquire();
+        });
+    }
+    busy.acquire(threads);
+    const auto letGo = qScopeGuard([&] {
+        free.release(threads);
+        pool->waitForDone();
+    });
+
+    const QByteArray file = manyLines(1 << 16, true, false);
+    QCOMPARE(names::parseNamesFile(file, 15).entries.toStringList(), decodedWhole(file));
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    const QByteArray large = QByteArray(20 << 20, '\xC7') + "\r\n" + file;
+    writeBytes(path, large);
+    QCOMPARE(names::loadNames(path), decodedWhole(large));
 }
 
 void TestNamesFile::appends_data()
