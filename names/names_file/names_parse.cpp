@@ -10,8 +10,10 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -91,6 +93,32 @@ qsizetype worthwhilePieces(qsizetype size)
     return std::clamp<qsizetype>(size / pieceBytes, 1, threads);
 }
 
+// One piece's job, run by the pool or taken back by the thread that made it.
+class PieceJob final : public QRunnable
+{
+public:
+    explicit PieceJob(std::function<void()> work) : m_work(std::move(work))
+    {
+        setAutoDelete(false);
+    }
+
+    // The pool hands its jobs over under a lock of its own that the race
+    // checker does not see (the toolkit is not built for it): each job made
+    // is counted here, and each begins by reading the count, so that the
+    // hand-over from the thread that made it is plain to the checker too.
+    static void handOver() { s_handOvers.fetch_add(1, std::memory_order_acq_rel); }
+
+    void run() override
+    {
+        s_handOvers.load(std::memory_order_acquire);
+        m_work();
+    }
+
+private:
+    static inline std::atomic<unsigned> s_handOvers = 0;
+    std::function<void()> m_work;
+};
+
 // Runs the job for each of `count` pieces, all at once (the first on this
 // thread), and waits for them all. The others run on the toolkit's shared pool
 // of threads, which keeps its threads from one pass over the pieces to the next
@@ -116,25 +144,25 @@ template <typename Job> auto eachPiece(qsizetype count, Job job)
     };
     // All made before any starts, so that a failure to make one leaves
     // none to wait for.
-    std::vector<std::unique_ptr<QRunnable>> others;
+    std::vector<std::unique_ptr<PieceJob>> others;
     for (qsizetype i = 1; i < count; ++i) {
-        others.emplace_back(QRunnable::create([&, i] {
+        others.push_back(std::make_unique<PieceJob>([&, i] {
             run(i);
             // Told under the lock: the waiter cannot go before this is done.
             const std::lock_guard lock(mutex);
             --left;
             allDone.notify_one();
         }));
-        others.back()->setAutoDelete(false);
     }
+    PieceJob::handOver();
     QThreadPool *const pool = QThreadPool::globalInstance();
-    for (const std::unique_ptr<QRunnable> &other : others) {
+    for (const std::unique_ptr<PieceJob> &other : others) {
         pool->start(other.get());
     }
     if (count > 0) {
         run(0);
     }
-    for (const std::unique_ptr<QRunnable> &other : others) {
+    for (const std::unique_ptr<PieceJob> &other : others) {
         if (pool->tryTake(other.get())) {
             other->run();
         }
