@@ -27,12 +27,10 @@ constexpr int PictureWorkersDelayMs = 1000;
 constexpr int PictureWorkers = 4;
 
 // The toolkit converts and scales pictures the size of the screen on a pool of
-// threads that it grows as they come and lets go of when idle (the names
-// file's pieces are read on it too, before the first window is up). A few are
+// threads that it grows as they come and lets go of when idle. A few are
 // started at once and kept, and no more made, so that the program's threads
-// stay the same over an evening of draws (those beyond them go once idle for
-// the pool's expiry time); a picture of the screen takes a few milliseconds
-// on them.
+// stay the same over an evening of draws; a picture of the screen takes a few
+// milliseconds on them.
 void keepPictureWorkers()
 {
     QThreadPool *const pool = QThreadPool::globalInstance();

@@ -119,13 +119,22 @@ private:
     std::function<void()> m_work;
 };
 
+// The pieces' own pool of threads, which keeps its threads from one pass
+// over the pieces to the next: a thread takes longer to start than many
+// pieces take to judge, and a large file makes three passes. Not the
+// toolkit's shared pool: the window paints large areas on that one, and
+// would wait behind a large file's pieces.
+QThreadPool &piecePool()
+{
+    // Never destroyed: the process ends without waiting for idle threads.
+    static QThreadPool *const pool = new QThreadPool;
+    return *pool;
+}
+
 // Runs the job for each of `count` pieces, all at once (the first on this
-// thread), and waits for them all. The others run on the toolkit's shared pool
-// of threads, which keeps its threads from one pass over the pieces to the next
-// (a thread takes longer to start than many pieces take to judge, and a large
-// file makes three passes); a piece the pool has not begun by the time this
-// thread is free, this thread runs itself, so that a pool busy elsewhere only
-// makes the passes slower.
+// thread), and waits for them all. The others run on the pieces' pool; a
+// piece the pool has not begun by the time this thread is free (another file
+// being read at the same time), this thread runs itself.
 template <typename Job> auto eachPiece(qsizetype count, Job job)
 {
     using Result = decltype(job(qsizetype(0)));
@@ -155,7 +164,7 @@ template <typename Job> auto eachPiece(qsizetype count, Job job)
         }));
     }
     PieceJob::handOver();
-    QThreadPool *const pool = QThreadPool::globalInstance();
+    QThreadPool *const pool = &piecePool();
     for (const std::unique_ptr<PieceJob> &other : others) {
         pool->start(other.get());
     }

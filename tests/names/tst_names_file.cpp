@@ -14,6 +14,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 using fixtures::readBytes;
 using fixtures::writeBytes;
@@ -129,7 +131,7 @@ private slots:
     void startsWithoutAFile_data();
     void startsWithoutAFile();
     void readsOneVeryLongLine();
-    void readsInPiecesWhileThePoolIsBusy();
+    void readsFilesAtTheSameTime();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce_data();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce();
     void appends_data();
@@ -288,34 +290,25 @@ void TestNamesFile::readsOneVeryLongLine()
     QCOMPARE(entries.first().back(), u'ا');
 }
 
-// The pieces of a file are read and judged on the toolkit's shared pool of
-// threads; with every one of its threads busy elsewhere (pictures being
-// scaled, say), the file is still read, whole, on the reading thread.
-void TestNamesFile::readsInPiecesWhileThePoolIsBusy()
+// The pieces of every file read are judged on one pool of threads: files
+// read at the same time (a typed name's read of a changed file beside another
+// one, say) each get their own names, whole.
+void TestNamesFile::readsFilesAtTheSameTime()
 {
-    QThreadPool *const pool = QThreadPool::globalInstance();
-    QSemaphore busy;
-    QSemaphore free;
-    const int threads = pool->maxThreadCount();
-    for (int i = 0; i < threads; ++i) {
-        pool->start([&] {
-            busy.release();
-            free.acquire();
-        });
+    const QList<QByteArray> files = {manyLines(1 << 16, true, false),
+                                     manyLines(1 << 16, false, false), longLines(true),
+                                     bom + manyLines((1 << 16) + 3, true, true)};
+    std::vector<std::future<QStringList>> reads;
+    for (int round = 0; round < 3; ++round) {
+        for (const QByteArray &file : files) {
+            reads.push_back(std::async(std::launch::async, [&file] {
+                return names::parseNamesFile(file, 15).entries.toStringList();
+            }));
+        }
     }
-    busy.acquire(threads);
-    const auto letGo = qScopeGuard([&] {
-        free.release(threads);
-        pool->waitForDone();
-    });
-
-    const QByteArray file = manyLines(1 << 16, true, false);
-    QCOMPARE(names::parseNamesFile(file, 15).entries.toStringList(), decodedWhole(file));
-    QTemporaryDir dir;
-    const QString path = names::namesFilePath(dir.path());
-    const QByteArray large = QByteArray(20 << 20, '\xC7') + "\r\n" + file;
-    writeBytes(path, large);
-    QCOMPARE(names::loadNames(path), decodedWhole(large));
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        QCOMPARE(reads[i].get(), decodedWhole(files.at(qsizetype(i % std::size_t(files.size())))));
+    }
 }
 
 void TestNamesFile::appends_data()
