@@ -6,17 +6,9 @@
 #include "names/names_file/names_file_state.h"
 #include "names/names_file/text_encoding.h"
 
-#include <QRunnable>
-#include <QThreadPool>
-
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <exception>
-#include <functional>
+#include <future>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -93,97 +85,23 @@ qsizetype worthwhilePieces(qsizetype size)
     return std::clamp<qsizetype>(size / pieceBytes, 1, threads);
 }
 
-// One piece's job, run by the pool or taken back by the thread that made it.
-class PieceJob final : public QRunnable
-{
-public:
-    explicit PieceJob(std::function<void()> work) : m_work(std::move(work))
-    {
-        setAutoDelete(false);
-    }
-
-    // The pool hands its jobs over under a lock of its own that the race
-    // checker does not see (the toolkit is not built for it): each job made
-    // is counted here, and each begins by reading the count, so that the
-    // hand-over from the thread that made it is plain to the checker too.
-    static void handOver() { s_handOvers.fetch_add(1, std::memory_order_acq_rel); }
-
-    void run() override
-    {
-        s_handOvers.load(std::memory_order_acquire);
-        m_work();
-    }
-
-private:
-    static inline std::atomic<unsigned> s_handOvers = 0;
-    std::function<void()> m_work;
-};
-
-// The pieces' own pool of threads, which keeps its threads from one pass
-// over the pieces to the next: a thread takes longer to start than many
-// pieces take to judge, and a large file makes three passes. Not the
-// toolkit's shared pool: the window paints large areas on that one, and
-// would wait behind a large file's pieces.
-QThreadPool &piecePool()
-{
-    // Never destroyed: the process ends without waiting for idle threads.
-    static QThreadPool *const pool = new QThreadPool;
-    return *pool;
-}
-
 // Runs the job for each of `count` pieces, all at once (the first on this
-// thread), and waits for them all. The others run on the pieces' pool; a
-// piece the pool has not begun by the time this thread is free (another file
-// being read at the same time), this thread runs itself.
+// thread), and waits for them all.
 template <typename Job> auto eachPiece(qsizetype count, Job job)
 {
     using Result = decltype(job(qsizetype(0)));
-    std::vector<Result> results(std::size_t(std::max<qsizetype>(count, 0)));
-    std::vector<std::exception_ptr> failures(results.size());
-    std::mutex mutex;
-    std::condition_variable allDone;
-    // The pieces not yet done but this thread's own.
-    std::size_t left = count > 1 ? std::size_t(count - 1) : 0;
-    const auto run = [&](qsizetype i) {
-        try {
-            results[std::size_t(i)] = job(i);
-        } catch (...) {
-            failures[std::size_t(i)] = std::current_exception();
-        }
-    };
-    // All made before any starts, so that a failure to make one leaves
-    // none to wait for.
-    std::vector<std::unique_ptr<PieceJob>> others;
+    std::vector<Result> results;
+    if (count <= 0) {
+        return results;
+    }
+    std::vector<std::future<Result>> others;
     for (qsizetype i = 1; i < count; ++i) {
-        others.push_back(std::make_unique<PieceJob>([&, i] {
-            run(i);
-            // Told under the lock: the waiter cannot go before this is done.
-            const std::lock_guard lock(mutex);
-            --left;
-            allDone.notify_one();
-        }));
+        others.push_back(std::async(std::launch::async, job, i));
     }
-    PieceJob::handOver();
-    QThreadPool *const pool = &piecePool();
-    for (const std::unique_ptr<PieceJob> &other : others) {
-        pool->start(other.get());
-    }
-    if (count > 0) {
-        run(0);
-    }
-    for (const std::unique_ptr<PieceJob> &other : others) {
-        if (pool->tryTake(other.get())) {
-            other->run();
-        }
-    }
-    {
-        std::unique_lock lock(mutex);
-        allDone.wait(lock, [&left] { return left == 0; });
-    }
-    for (const std::exception_ptr &failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+    results.reserve(std::size_t(count));
+    results.push_back(job(0));
+    for (std::future<Result> &other : others) {
+        results.push_back(other.get());
     }
     return results;
 }

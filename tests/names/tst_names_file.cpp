@@ -290,9 +290,9 @@ void TestNamesFile::readsOneVeryLongLine()
     QCOMPARE(entries.first().back(), u'ا');
 }
 
-// The pieces of every file read are judged on one pool of threads: files
-// read at the same time (a typed name's read of a changed file beside another
-// one, say) each get their own names, whole.
+// Files read at the same time, each in pieces on threads of its own (a typed
+// name's read of a changed file beside another one, say), each get their own
+// names, whole.
 void TestNamesFile::readsFilesAtTheSameTime()
 {
     const QList<QByteArray> files = {manyLines(1 << 16, true, false),
