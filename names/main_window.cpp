@@ -133,11 +133,10 @@ constexpr double WitnessPoints = 20;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
-    : Form(nullptr, toolkit::makeFont("MS Sans Serif", 8.25, true)), m_folder(services.folder),
-      m_namesLoad(services.namesLoad), m_appends(namesFilePath(services.folder), this),
-      m_random(services.random), m_launcher(services.launcher), m_messages(services.messages),
-      m_sound(services.sound), m_seeds(services.seeds), m_recorder(services.recorder),
-      m_witnessed(services.witnessed),
+    : Form(nullptr, windowFont()), m_folder(services.folder), m_namesLoad(services.namesLoad),
+      m_appends(namesFilePath(services.folder), this), m_random(services.random),
+      m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
+      m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
       m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
 {
     defineWindow();
@@ -147,6 +146,11 @@ MainWindow::MainWindow(const MainWindowServices &services)
         m_witnessLine = std::make_unique<app::WitnessLine>(this, WitnessPoints);
         m_witnessLine->onEnter([this] { drawButtonClicked(); });
     }
+}
+
+QFont MainWindow::windowFont()
+{
+    return toolkit::makeFont("MS Sans Serif", 8.25, true);
 }
 
 MainWindow::~MainWindow()
@@ -241,7 +245,7 @@ void MainWindow::defineControls()
     entryPrompt.setBorderSingle(true);
     centreLabelText(entryPrompt);
     useLabelForeColour(entryPrompt);
-    toolkit::fitLabelCaption(entryPrompt);
+    toolkit::fitLabelCaptionWhenShown(entryPrompt);
     entryPrompt.setVisible(false);
 
     for (const LaidOut &c : laidOutControls(*this)) {

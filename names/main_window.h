@@ -63,6 +63,9 @@ public:
     Q_DISABLE_COPY_MOVE(MainWindow)
     ~MainWindow() override;
 
+    // The window's own font, which its controls take unless given theirs.
+    static QFont windowFont();
+
     // Waits until every typed name has been appended to the file (or has
     // failed to be): the program's end comes after it.
     void finishAppends();

@@ -98,6 +98,11 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     DesktopLauncher launcher;
     toolkit::ModalMessageBox messages;
     SoundEngine sound;
+    // The main window's font is the toolkit's default too: a line editor
+    // lays its empty text out in the default font before it takes its
+    // window's, and in any other font that layout loads a face and sorts its
+    // fallbacks for nothing.
+    QApplication::setFont(MainWindow::windowFont());
     MainWindow window({folder, random, launcher, messages, sound, names, record.seeds(),
                        record.recorder(), record.witnessed()});
 

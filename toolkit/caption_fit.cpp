@@ -3,6 +3,7 @@
 #include "toolkit/button.h"
 #include "toolkit/label.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,32 @@ double widest(const QFont &font, const QStringList &texts)
     }
     return width;
 }
+
+// Fits its label's caption at the label's first show, before it is painted,
+// then goes.
+class FitWhenShown final : public QObject
+{
+public:
+    FitWhenShown(Label &label, FitTo fit) : QObject(label.label()), m_label(label), m_fit(fit)
+    {
+        label.label()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            fitLabelCaption(m_label, m_fit);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    Label &m_label;
+    FitTo m_fit;
+};
 
 } // namespace
 
@@ -64,6 +91,15 @@ void fitLabelCaption(Label &label, const QFont &font, const QString &caption, Fi
 void fitLabelCaption(Label &label, FitTo fit)
 {
     fitLabelCaption(label, label.label()->font(), label.caption(), fit);
+}
+
+void fitLabelCaptionWhenShown(Label &label, FitTo fit)
+{
+    if (label.label()->isVisible()) {
+        fitLabelCaption(label, fit);
+        return;
+    }
+    new FitWhenShown(label, fit);
 }
 
 } // namespace toolkit

@@ -33,6 +33,10 @@ void fitLabelCaption(Label &label, const QFont &font, const QString &caption,
                      FitTo fit = FitTo::Width);
 // The same for the label's own font and caption.
 void fitLabelCaption(Label &label, FitTo fit = FitTo::Width);
+// The same, once the label is first shown (at once if it is on show): each
+// size tried loads a face, which a label hidden at start need not cost the
+// window's first frame. The label's caption and size must not change after.
+void fitLabelCaptionWhenShown(Label &label, FitTo fit = FitTo::Width);
 
 } // namespace toolkit
 

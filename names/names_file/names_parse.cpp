@@ -90,12 +90,15 @@ qsizetype worthwhilePieces(qsizetype size)
 template <typename Job> auto eachPiece(qsizetype count, Job job)
 {
     using Result = decltype(job(qsizetype(0)));
+    std::vector<Result> results;
+    if (count <= 0) {
+        return results;
+    }
     std::vector<std::future<Result>> others;
     for (qsizetype i = 1; i < count; ++i) {
         others.push_back(std::async(std::launch::async, job, i));
     }
-    std::vector<Result> results;
-    results.reserve(std::size_t(std::max<qsizetype>(count, 1)));
+    results.reserve(std::size_t(count));
     results.push_back(job(0));
     for (std::future<Result> &other : others) {
         results.push_back(other.get());
@@ -244,11 +247,15 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     for (std::size_t i = 1; i < looks.size(); ++i) {
         firstOut[i] = firstOut[i - 1] + looks[i - 1].lineEnds;
     }
-    eachPiece(pieces.size(), [&](qsizetype i) {
-        // A piece inside a long line has none to write.
-        if (looks[std::size_t(i)].lineEnds == 0) {
-            return 0;
+    // A piece inside a long line has none to write.
+    std::vector<qsizetype> withLineEnds;
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        if (looks[i].lineEnds > 0) {
+            withLineEnds.push_back(qsizetype(i));
         }
+    }
+    eachPiece(qsizetype(withLineEnds.size()), [&](qsizetype k) {
+        const qsizetype i = withLineEnds[std::size_t(k)];
         const quint32 offset = quint32(pieces.at(i).data() - bytes.constData());
         writeLineStarts(pieces.at(i), offset, starts + 1 + firstOut[std::size_t(i)]);
         return 0;

@@ -7,10 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <future>
+#include <vector>
 
 using fixtures::readBytes;
 using fixtures::writeBytes;
@@ -126,6 +131,7 @@ private slots:
     void startsWithoutAFile_data();
     void startsWithoutAFile();
     void readsOneVeryLongLine();
+    void readsFilesAtTheSameTime();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce_data();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce();
     void appends_data();
@@ -282,6 +288,27 @@ void TestNamesFile::readsOneVeryLongLine()
     QCOMPARE(entries.first().size(), size);
     QCOMPARE(entries.first().front(), u'ا');
     QCOMPARE(entries.first().back(), u'ا');
+}
+
+// Files read at the same time, each in pieces on threads of its own (a typed
+// name's read of a changed file beside another one, say), each get their own
+// names, whole.
+void TestNamesFile::readsFilesAtTheSameTime()
+{
+    const QList<QByteArray> files = {manyLines(1 << 16, true, false),
+                                     manyLines(1 << 16, false, false), longLines(true),
+                                     bom + manyLines((1 << 16) + 3, true, true)};
+    std::vector<std::future<QStringList>> reads;
+    for (int round = 0; round < 3; ++round) {
+        for (const QByteArray &file : files) {
+            reads.push_back(std::async(std::launch::async, [&file] {
+                return names::parseNamesFile(file, 15).entries.toStringList();
+            }));
+        }
+    }
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        QCOMPARE(reads[i].get(), decodedWhole(files.at(qsizetype(i % std::size_t(files.size())))));
+    }
 }
 
 void TestNamesFile::appends_data()
