@@ -133,7 +133,7 @@ constexpr double WitnessPoints = 20;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
-    : Form(nullptr, windowFont()), m_folder(services.folder), m_namesLoad(services.namesLoad),
+    : m_folder(services.folder), m_namesLoad(services.namesLoad),
       m_appends(namesFilePath(services.folder), this), m_random(services.random),
       m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
       m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
@@ -182,7 +182,7 @@ void MainWindow::defineWindow()
     setStartPosition(toolkit::StartPosition::SystemDefault);
     setInnerSize(InnerWidth, InnerHeight);
     setBackColour(DarkBlue);
-    // The window's font, MS Sans Serif 8.25 bold, was given to it when it was made.
+    QWidget::setFont(windowFont());
     setRightToLeft(true);
 }
 

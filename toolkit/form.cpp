@@ -47,11 +47,8 @@ private:
 
 } // namespace
 
-Form::Form(QWidget *parent, const std::optional<QFont> &font) : QWidget(parent, Qt::Window)
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    if (font) {
-        setFont(*font);
-    }
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_backColour = toQColor(SystemButtonFace);
     m_coverTimer.setSingleShot(true);

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 namespace platform {
 class ScreenCover;
@@ -30,10 +29,7 @@ class Form : public QWidget
     Q_OBJECT
 
 public:
-    // A window with a font of its own gets it before its controls are made:
-    // a control made under the toolkit's default font loads that font too,
-    // which the window never shows (a font costs milliseconds to load).
-    explicit Form(QWidget *parent = nullptr, const std::optional<QFont> &font = std::nullopt);
+    explicit Form(QWidget *parent = nullptr);
     ~Form() override;
     Q_DISABLE_COPY_MOVE(Form)
 

@@ -91,6 +91,18 @@ evp_md_ctx_st *spareContext()
     return spare.context;
 }
 
+void begin(evp_md_ctx_st *context)
+{
+    require(crypto().init(context, crypto().sha256, nullptr));
+}
+
+void addTo(evp_md_ctx_st *context, QByteArrayView bytes)
+{
+    if (!bytes.isEmpty()) {
+        require(crypto().update(context, bytes.data(), size_t(bytes.size())));
+    }
+}
+
 } // namespace
 
 void Sha256::Free::operator()(evp_md_ctx_st *context) const
@@ -103,7 +115,7 @@ Sha256::Sha256() : m_context(crypto().newContext())
     if (!m_context) {
         throw std::bad_alloc();
     }
-    require(crypto().init(m_context.get(), crypto().sha256, nullptr));
+    begin(m_context.get());
 }
 
 Sha256::~Sha256() = default;
@@ -129,9 +141,7 @@ Sha256 &Sha256::operator=(Sha256 &&) noexcept = default;
 
 void Sha256::add(QByteArrayView bytes)
 {
-    if (!bytes.isEmpty()) {
-        require(crypto().update(m_context.get(), bytes.data(), size_t(bytes.size())));
-    }
+    addTo(m_context.get(), bytes);
 }
 
 QByteArray Sha256::result() const
@@ -145,10 +155,8 @@ QByteArray Sha256::result() const
 QByteArray Sha256::of(QByteArrayView bytes)
 {
     evp_md_ctx_st *const context = spareContext();
-    require(crypto().init(context, crypto().sha256, nullptr));
-    if (!bytes.isEmpty()) {
-        require(crypto().update(context, bytes.data(), size_t(bytes.size())));
-    }
+    begin(context);
+    addTo(context, bytes);
     return finish(context);
 }
 
