@@ -2,10 +2,15 @@
 
 #include "values/loaded_library.h"
 
-#include <openssl/evp.h>
+// The library's own SHA-256 functions, which it keeps beside its general
+// interface of algorithms fetched from providers: that interface, begun for
+// one hash, sets up every algorithm of its default provider and reads the
+// system's configuration, about 2 MB more in each program, for the same
+// hashing code.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/opensslv.h>
+#include <openssl/sha.h>
 
-#include <new>
 #include <stdexcept>
 
 namespace values {
@@ -17,16 +22,9 @@ namespace {
 // draw.
 struct CryptoLibrary
 {
-    decltype(&EVP_MD_fetch) fetch = nullptr;
-    decltype(&EVP_MD_CTX_new) newContext = nullptr;
-    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
-    decltype(&EVP_MD_CTX_copy_ex) copyContext = nullptr;
-    decltype(&EVP_DigestInit_ex) init = nullptr;
-    decltype(&EVP_DigestUpdate) update = nullptr;
-    decltype(&EVP_DigestFinal_ex) finish = nullptr;
-    // Fetched once: the library would otherwise look the algorithm up again
-    // for every hash begun, which costs more than hashing a short line.
-    const EVP_MD *sha256 = nullptr;
+    decltype(&SHA256_Init) init = nullptr;
+    decltype(&SHA256_Update) update = nullptr;
+    decltype(&SHA256_Final) finish = nullptr;
 };
 
 // The library of the version the program was built with.
@@ -40,16 +38,10 @@ CryptoLibrary loadCryptoLibrary()
 {
     CryptoLibrary c;
     const LoadedLibrary library(LibraryName);
-    if (!library.resolve("EVP_MD_fetch", c.fetch) ||
-        !library.resolve("EVP_MD_CTX_new", c.newContext) ||
-        !library.resolve("EVP_MD_CTX_free", c.freeContext) ||
-        !library.resolve("EVP_MD_CTX_copy_ex", c.copyContext) ||
-        !library.resolve("EVP_DigestInit_ex", c.init) ||
-        !library.resolve("EVP_DigestUpdate", c.update) ||
-        !library.resolve("EVP_DigestFinal_ex", c.finish)) {
+    if (!library.resolve("SHA256_Init", c.init) || !library.resolve("SHA256_Update", c.update) ||
+        !library.resolve("SHA256_Final", c.finish)) {
         return {};
     }
-    c.sha256 = c.fetch(nullptr, "SHA256", nullptr);
     return c;
 }
 
@@ -57,7 +49,7 @@ CryptoLibrary loadCryptoLibrary()
 const CryptoLibrary &crypto()
 {
     static const CryptoLibrary library = loadCryptoLibrary();
-    if (library.sha256 == nullptr) {
+    if (library.finish == nullptr) {
         throw std::runtime_error(std::string("SHA-256 is not to be had: the system's crypto "
                                              "library (") +
                                  LibraryName + ") cannot be loaded");
@@ -65,108 +57,51 @@ const CryptoLibrary &crypto()
     return library;
 }
 
-// The library fails only when it cannot allocate, which the program treats
-// as it treats any allocation that fails.
+// The library's functions fail only on a state they were not given (never
+// here), but a failure is not passed over as a hash.
 void require(int ok)
 {
     if (ok != 1) {
-        throw std::bad_alloc();
+        throw std::runtime_error("SHA-256: the system's crypto library failed");
     }
 }
 
-// A context of this thread's own for a hash begun and finished at once, and
-// for the finish of a copy: a short line's hash then makes and frees no
-// context, which cost as much as the hashing.
-evp_md_ctx_st *spareContext()
+template <typename State> SHA256_CTX *context(State &state)
 {
-    struct Spare
-    {
-        evp_md_ctx_st *context = crypto().newContext();
-        ~Spare() { crypto().freeContext(context); }
-    };
-    thread_local const Spare spare;
-    if (spare.context == nullptr) {
-        throw std::bad_alloc();
-    }
-    return spare.context;
-}
-
-void begin(evp_md_ctx_st *context)
-{
-    require(crypto().init(context, crypto().sha256, nullptr));
-}
-
-void addTo(evp_md_ctx_st *context, QByteArrayView bytes)
-{
-    if (!bytes.isEmpty()) {
-        require(crypto().update(context, bytes.data(), size_t(bytes.size())));
-    }
+    static_assert(sizeof(state.bytes) == sizeof(SHA256_CTX) &&
+                      alignof(State) == alignof(SHA256_CTX),
+                  "a hash's state is the library's");
+    return reinterpret_cast<SHA256_CTX *>(state.bytes);
 }
 
 } // namespace
 
-void Sha256::Free::operator()(evp_md_ctx_st *context) const
+Sha256::Sha256()
 {
-    crypto().freeContext(context);
+    require(crypto().init(context(m_state)));
 }
-
-Sha256::Sha256() : m_context(crypto().newContext())
-{
-    if (!m_context) {
-        throw std::bad_alloc();
-    }
-    begin(m_context.get());
-}
-
-Sha256::~Sha256() = default;
-
-Sha256::Sha256(const Sha256 &other) : m_context(crypto().newContext())
-{
-    if (!m_context) {
-        throw std::bad_alloc();
-    }
-    require(crypto().copyContext(m_context.get(), other.m_context.get()));
-}
-
-Sha256 &Sha256::operator=(const Sha256 &other)
-{
-    if (this != &other) {
-        require(crypto().copyContext(m_context.get(), other.m_context.get()));
-    }
-    return *this;
-}
-
-Sha256::Sha256(Sha256 &&) noexcept = default;
-Sha256 &Sha256::operator=(Sha256 &&) noexcept = default;
 
 void Sha256::add(QByteArrayView bytes)
 {
-    addTo(m_context.get(), bytes);
+    if (!bytes.isEmpty()) {
+        require(crypto().update(context(m_state), bytes.data(), size_t(bytes.size())));
+    }
 }
 
 QByteArray Sha256::result() const
 {
     // Finished on a copy, so that this one can go on.
-    evp_md_ctx_st *const finishing = spareContext();
-    require(crypto().copyContext(finishing, m_context.get()));
-    return finish(finishing);
+    State finishing = m_state;
+    QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
+    require(crypto().finish(reinterpret_cast<unsigned char *>(digest.data()), context(finishing)));
+    return digest;
 }
 
 QByteArray Sha256::of(QByteArrayView bytes)
 {
-    evp_md_ctx_st *const context = spareContext();
-    begin(context);
-    addTo(context, bytes);
-    return finish(context);
-}
-
-QByteArray Sha256::finish(evp_md_ctx_st *context)
-{
-    QByteArray digest(32, Qt::Uninitialized);
-    unsigned int length = 0;
-    require(crypto().finish(context, reinterpret_cast<unsigned char *>(digest.data()), &length));
-    digest.resize(qsizetype(length));
-    return digest;
+    Sha256 hash;
+    hash.add(bytes);
+    return hash.result();
 }
 
 } // namespace values

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #ifdef __SSE2__
@@ -274,14 +273,10 @@ qsizetype readInPieces(int fd, QByteArray &bytes)
 {
     constexpr qsizetype pieceBytes = 8 * 1024 * 1024;
     const qsizetype size = bytes.size();
-    // Large pages: a fresh buffer's pages are each a fault the first time
-    // they are written.
-    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
-    const quintptr first = (quintptr(bytes.data()) + page - 1) & ~(page - 1);
-    const quintptr last = (quintptr(bytes.data()) + quintptr(size)) & ~(page - 1);
-    if (last > first) {
-        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-    }
+    // The buffer is left in the system's ordinary pages: large pages taken
+    // for it held the window's thread still for 15 to 40 ms while a typed
+    // name's read of a large changed file faulted them in, and made the start
+    // slower as well.
     const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
     const qsizetype count = std::clamp<qsizetype>(size / pieceBytes, 1, threads);
     const qsizetype each = (size + count - 1) / std::max<qsizetype>(count, 1);
