@@ -449,7 +449,10 @@ void MainWindow::showDrawWindow()
 void MainWindow::witnessedListChanged()
 {
     // Taken once for each list: the line shows it and the draw is bound to it.
-    m_listFingerprint = record::listFingerprint(namesList.model()->items(), namesList.count());
+    // The list only grows, so only the names typed since are hashed: the
+    // window does not stand still over a long list for each typed name.
+    m_listFingerprint =
+        QString::fromLatin1(m_listHash.at(namesList.model()->items(), namesList.count()).toHex());
     showWitnessLine();
 }
 

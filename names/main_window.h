@@ -6,6 +6,7 @@
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
 #include "names/sound/sound_engine.h"
+#include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
 #include "toolkit/button.h"
@@ -139,8 +140,10 @@ private:
     record::WitnessedSeedSource *m_witnessed;
     std::unique_ptr<app::WitnessLine> m_witnessLine;
     // The number that the next draw will have in the record, and the
-    // fingerprint of the list as it stands.
+    // fingerprint of the list as it stands, taken on along the list as names
+    // are typed.
     quint64 m_nextDraw = 1;
+    record::RunningListHash m_listHash;
     QString m_listFingerprint;
     // The last draw's row, written once its winner is on show.
     std::optional<record::PendingDraw> m_pendingDraw;

@@ -1,9 +1,8 @@
 #include "record/draw_record.h"
 
-#include "values/sha256.h"
-
 #include <QTimeZone>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -113,9 +112,19 @@ std::optional<quint64> plainWholeNumber(const QString &text)
 
 QString listFingerprint(const values::PackedTexts &names, qsizetype count)
 {
-    values::Sha256 hash;
-    names.forEachUtf8(0, count, [&hash](QByteArrayView bytes) { hash.add(bytes); });
-    return QString::fromLatin1(hash.result().toHex());
+    return QString::fromLatin1(RunningListHash().at(names, count).toHex());
+}
+
+QByteArray RunningListHash::at(const values::PackedTexts &names, qsizetype count)
+{
+    if (!m_hash || count < m_hashed) {
+        m_hash.emplace();
+        m_hashed = 0;
+    }
+    const qsizetype upTo = std::min(count, names.count());
+    names.forEachUtf8(m_hashed, upTo, [this](QByteArrayView bytes) { m_hash->add(bytes); });
+    m_hashed = std::max(m_hashed, upTo);
+    return m_hash->result();
 }
 
 DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsizetype entries,

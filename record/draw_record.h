@@ -4,6 +4,7 @@
 #include "record/draw_seed.h"
 #include "record/record_reader.h"
 #include "values/packed_texts.h"
+#include "values/sha256.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -81,6 +82,22 @@ std::optional<quint64> plainWholeNumber(const QString &text);
 
 // SHA-256 in lower-case hex of the first count names as UTF-8, each followed by LF.
 QString listFingerprint(const values::PackedTexts &names, qsizetype count);
+
+// The same hash in bytes, taken along one list that only grows: asked for
+// ever larger counts, it hashes each name once, so that a name typed into a
+// long list costs its own bytes and not the list's. A smaller count than the
+// last starts again from the first name; a larger one than the list holds
+// hashes the whole list.
+class RunningListHash
+{
+public:
+    QByteArray at(const values::PackedTexts &names, qsizetype count);
+
+private:
+    // Made at the first hash: the crypto library is loaded then, not at start.
+    std::optional<values::Sha256> m_hash;
+    qsizetype m_hashed = 0;
+};
 
 // A names row; its list fingerprint is filled in later, off the show's thread.
 DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsizetype entries,

@@ -316,15 +316,8 @@ QByteArray RowChecker::fingerprint(qsizetype count)
     }
     // The rows of a record come in the order of the draws, and a list only
     // grows: one hash goes on along the list, and each row's count takes the
-    // hash as it stands there. A shorter count than one before starts again.
-    if (!m_running || count < m_hashed) {
-        m_running.emplace();
-        m_hashed = 0;
-    }
-    const qsizetype upTo = std::min(count, m_names->count());
-    m_names->forEachUtf8(m_hashed, upTo, [this](QByteArrayView bytes) { m_running->add(bytes); });
-    m_hashed = std::max(m_hashed, upTo);
-    return *m_fingerprints.insert(count, m_running->result());
+    // hash as it stands there.
+    return *m_fingerprints.insert(count, m_running.at(*m_names, count));
 }
 
 } // namespace record

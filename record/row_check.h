@@ -47,8 +47,7 @@ private:
     QString m_program;
     const values::PackedTexts *m_names;
     QHash<qsizetype, QByteArray> m_fingerprints;
-    std::optional<values::Sha256> m_running;
-    qsizetype m_hashed = 0;
+    RunningListHash m_running;
 };
 
 } // namespace record

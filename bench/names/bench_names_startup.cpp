@@ -20,6 +20,11 @@
 namespace {
 
 constexpr int runs = 21;
+// The 32,767-name start and the plain list window's lie within a few per cent
+// of each other, while one start of either varies by 15 % from the next: that
+// pair is timed in more turns of its own, so that the ratio of their medians
+// says which is quicker rather than which was lucky.
+constexpr int closeRuns = 101;
 constexpr int Many = 1'000'000;
 constexpr int Most = 10'000'000;
 
@@ -66,7 +71,7 @@ bool writeLongLine(const QString &path)
 bool started(const QString &what, const benchsupport::StartupFigures &figures)
 {
     if (figures.failedRuns > 0) {
-        std::printf("%d of %d runs of %s failed\n", figures.failedRuns, runs, qPrintable(what));
+        std::printf("%d runs of %s failed\n", figures.failedRuns, qPrintable(what));
         return false;
     }
     return true;
@@ -125,8 +130,6 @@ int main(int argc, char *argv[])
     enum Program {
         Bare,
         Label,
-        PlainList,
-        Few,
         ManyNames,
         ManyUtf8,
         LongLine,
@@ -137,16 +140,10 @@ int main(int argc, char *argv[])
         OnTheBus
     };
     QList<benchsupport::StartupProgram> programs{
-        benchsupport::bareWindow(),
-        {benchsupport::benchExecutable("probe_plain_label_window"), {}},
-        {benchsupport::benchExecutable("probe_plain_list_window"), {}},
-        {names, {few.path()}},
-        {names, {many.path()}},
-        {names, {manyUtf8.path()}},
-        {names, {longLine.path()}},
-        {floor, {most.filePath("names.txt")}},
-        {names, {most.path()}},
-        {floor, {mostUtf8.filePath("names.txt")}},
+        benchsupport::bareWindow(), {benchsupport::benchExecutable("probe_plain_label_window"), {}},
+        {names, {many.path()}},     {names, {manyUtf8.path()}},
+        {names, {longLine.path()}}, {floor, {most.filePath("names.txt")}},
+        {names, {most.path()}},     {floor, {mostUtf8.filePath("names.txt")}},
         {names, {mostUtf8.path()}}};
     // With the accessibility bus that bench/run starts, the million names once
     // more with the window shown to screen readers: the list's items are made
@@ -160,6 +157,10 @@ int main(int argc, char *argv[])
               {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1")}}});
     }
     const auto figures = benchsupport::measureStartupsInTurn(programs, runs);
+    // After the others, when the large files written above have long reached the disk.
+    const auto close = benchsupport::measureStartupsInTurn(
+        {{benchsupport::benchExecutable("probe_plain_list_window"), {}}, {names, {few.path()}}},
+        closeRuns);
     const auto &bare = figures[Bare];
     if (!started("the bare window", bare)) {
         return 1;
@@ -168,8 +169,8 @@ int main(int argc, char *argv[])
         benchsupport::reportReference("plain Qt window, one Arabic label: first paint",
                                       figures[Label].medianMs, "bare window", bare.medianMs, "ms");
     }
-    bool ok = report("main window, 32767 names", figures[Few],
-                     "plain Qt window, the same names in a list", figures[PlainList], 1.0);
+    bool ok = report("main window, 32767 names", close[1],
+                     "plain Qt window, the same names in a list", close[0], 1.0);
     ok = report("main window, 1000000 names, Windows-1256", figures[ManyNames], "bare window", bare,
                 2.0) &&
          ok;

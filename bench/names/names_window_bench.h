@@ -19,18 +19,27 @@ class QApplication;
 
 namespace benchsupport {
 
+// The typed-name benchmarks type this many times over this many UTF-8 names.
+inline constexpr int TypingOverNames = 10'000'000;
+inline constexpr int TypingRounds = 5;
+
 // The names program's main window as the program makes it, with the real
 // sound, record and seeds, over a names file of the bytes given in a folder
 // of its own that also holds the program's choose.wav; loaded and shown.
+// Given witnessed seeds, it holds witnessed draws, as with --witnessed.
 class NamesWindowBench
 {
 public:
     NamesWindowBench(QApplication &application, const QByteArray &namesFile,
-                     values::RandomSource &random);
+                     values::RandomSource &random,
+                     record::WitnessedSeedSource *witnessed = nullptr);
 
     bool isValid() const { return m_valid; }
     QString namesFile() const;
     names::MainWindow &form() { return *m_form; }
+    // Opens the window's entry box and waits until the work that follows the
+    // start (the look-alike search, the picture workers) is done.
+    names::MainWindow &openEntry();
 
 private:
     QTemporaryDir m_folder;
@@ -43,6 +52,12 @@ private:
     std::optional<names::NamesLoad> m_load;
     std::optional<names::MainWindow> m_form;
 };
+
+// Types the name into the window's entry box and presses Enter with a watch
+// on the window's thread looking every millisecond; returns the longest gap
+// between two looks until the file at path has grown by the name, or -1 when
+// it does not within 10 s.
+double longestStall(names::MainWindow &form, const QString &path, const QString &name);
 
 // Runs the event loop for the time given.
 void waitMs(int ms);

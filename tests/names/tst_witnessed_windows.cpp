@@ -8,12 +8,16 @@
 #include "record/draw_seed.h"
 #include "tests/names/main_window_fixture.h"
 #include "tests/number/number_window_parts.h"
+#include "tests/support/gui_input.h"
 #include "toolkit/form_ref.h"
 #include "toolkit/program_end.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -41,6 +45,42 @@ QLineEdit *valueBox(QWidget *window)
     return edit || !box ? edit : box->findChild<QLineEdit *>();
 }
 
+// The first 16 hex digits of the fingerprint the line shows for the names,
+// by the toolkit's own SHA-256 of each name's UTF-8 followed by LF.
+QString shownFingerprint(const QStringList &names)
+{
+    QByteArray utf8;
+    for (const QString &name : names) {
+        utf8 += name.toUtf8() + '\n';
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// The names window holding witnessed draws over a names file of the names
+// given, loaded and in sight.
+struct WitnessedNames
+{
+    bool load(const QStringList &names)
+    {
+        QFile file(parts.namesFile());
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(testsupport::windows1256Lines(names)) < 0) {
+            return false;
+        }
+        file.close();
+        parts.witnessed = &seeds;
+        form.emplace(parts.services());
+        form->blinkTimer.setEnabled(false);
+        form->load();
+        return QTest::qWaitForWindowExposed(&*form);
+    }
+
+    testsupport::MainWindowParts parts;
+    record::WitnessedSeedSource seeds;
+    std::optional<names::MainWindow> form;
+};
+
 } // namespace
 
 class TestWitnessedWindows : public QObject
@@ -53,22 +93,17 @@ private slots:
         toolkit::setEndSequence([](int) {});
     }
     void namesAsksForTheHallsValue();
+    void namesLineFollowsTypedNames();
     void numberAsksForTheHallsValue();
 };
 
 void TestWitnessedWindows::namesAsksForTheHallsValue()
 {
-    testsupport::MainWindowParts parts;
-    QFile file(parts.namesFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(testsupport::windows1256Lines({QStringLiteral("علي"), QStringLiteral("سارة")}));
-    file.close();
-    record::WitnessedSeedSource seeds;
-    parts.witnessed = &seeds;
-    names::MainWindow form(parts.services());
-    form.blinkTimer.setEnabled(false);
-    form.load();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WitnessedNames window;
+    QVERIFY(window.load({QStringLiteral("علي"), QStringLiteral("سارة")}));
+    names::MainWindow &form = *window.form;
+    record::WitnessedSeedSource &seeds = window.seeds;
+    testsupport::MainWindowParts &parts = window.parts;
     const QString before = lineOf(&form);
     QVERIFY2(before.contains(record::shownCommitment(seeds.commitment())), qPrintable(before));
     QVERIFY(before.contains(QStringLiteral("السحب 1 — 2 اسمًا")));
@@ -91,6 +126,27 @@ void TestWitnessedWindows::namesAsksForTheHallsValue()
     QVERIFY2(after.contains(QStringLiteral("السحب 2 — 2 اسمًا")), qPrintable(after));
     QVERIFY(!after.contains(before.section(u'\n', 1)));
     QVERIFY(box->text().isEmpty());
+}
+
+// Each name typed joins the list that the line shows and the draw is bound to.
+void TestWitnessedWindows::namesLineFollowsTypedNames()
+{
+    QStringList names{QStringLiteral("علي"), QStringLiteral("سارة")};
+    WitnessedNames window;
+    QVERIFY(window.load(names));
+    names::MainWindow &form = *window.form;
+    QVERIFY2(lineOf(&form).contains(shownFingerprint(names)), qPrintable(lineOf(&form)));
+
+    form.entryToggle.click();
+    form.entryBox.setFocus();
+    for (const QString &typed : {QStringLiteral("ليلى"), QStringLiteral("عمر")}) {
+        testsupport::typeText(form.entryBox.lineEdit(), typed);
+        testsupport::pressEnter(form.entryBox.lineEdit());
+        names.append(typed);
+        const QString line = lineOf(&form);
+        QVERIFY2(line.contains(shownFingerprint(names)), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("— %1 اسمًا").arg(names.size())), qPrintable(line));
+    }
 }
 
 void TestWitnessedWindows::numberAsksForTheHallsValue()

@@ -1,6 +1,7 @@
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void aPublicSeedGivesTheSameSeedsInEveryRun();
     void systemSeedsAreFreshEveryDraw();
     void listFingerprintMatchesAnIndependentTool();
+    void runningListHashFollowsAGrowingList();
 };
 
 void TestDrawSeed::derivationMatchesAnIndependentTool_data()
@@ -131,7 +133,8 @@ void TestDrawSeed::numberAtTheEdges_data()
     QTest::newRow("2^52 at the largest k") << 4503599627370496.0 << top << 4503599627370496.0;
     QTest::newRow("2^53 at k 0") << 9007199254740992.0 << quint64(0) << 1.0;
     QTest::newRow("9 at the largest k") << 9.0 << top << 9.0;
-    QTest::newRow("16 digits") << 9007199254740991.0 << quint64(5203515977234056) << 5203515977234056.0;
+    QTest::newRow("16 digits") << 9007199254740991.0 << quint64(5203515977234056)
+                               << 5203515977234056.0;
     // Other maxima keep the formula in doubles.
     QTest::newRow("5.5 at the largest k") << 5.5 << top << 6.0;
     QTest::newRow("-5 at k 0") << -5.0 << quint64(0) << 1.0;
@@ -213,6 +216,48 @@ void TestDrawSeed::listFingerprintMatchesAnIndependentTool()
     }
     packed.append(QStringLiteral("not drawn from"));
     QCOMPARE(listFingerprint(packed, names.size()), line.mid(cut + 1));
+}
+
+// The list as the names window holds it: a file's lines as its bytes, then
+// names typed one by one. Each count's hash is checked against the toolkit's
+// own SHA-256 of the names so far, each followed by LF.
+void TestDrawSeed::runningListHashFollowsAGrowingList()
+{
+    const QStringList fileNames{QStringLiteral("أحمد"), QStringLiteral("سارة"),
+                                QStringLiteral("Zoë")};
+    values::CodedLines lines;
+    lines.startCount = fileNames.size() + 1;
+    lines.starts = std::make_unique<quint32[]>(std::size_t(lines.startCount));
+    for (qsizetype i = 0; i < fileNames.size(); ++i) {
+        lines.bytes += fileNames[i].toUtf8() + "\r\n";
+        lines.starts[std::size_t(i + 1)] = quint32(lines.bytes.size());
+    }
+    lines.validUtf8 = true;
+    values::PackedTexts list(std::move(lines));
+    QStringList all = fileNames;
+    const auto expected = [&all](qsizetype count) {
+        QByteArray utf8;
+        for (qsizetype i = 0; i < std::min(count, all.size()); ++i) {
+            utf8 += all[i].toUtf8() + '\n';
+        }
+        return QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
+    };
+
+    RunningListHash running;
+    for (qsizetype count = 0; count <= 3; ++count) {
+        QCOMPARE(running.at(list, count), expected(count));
+    }
+    for (const QString &typed : {QStringLiteral("ليلى"), QStringLiteral("عمر بن علي")}) {
+        list.append(typed);
+        all.append(typed);
+        QCOMPARE(running.at(list, list.count()), expected(list.count()));
+    }
+    // The same count again, a smaller one, and one beyond the list.
+    QCOMPARE(running.at(list, 5), expected(5));
+    QCOMPARE(running.at(list, 2), expected(2));
+    QCOMPARE(running.at(list, 4), expected(4));
+    QCOMPARE(running.at(list, 9), expected(5));
+    QCOMPARE(listFingerprint(list, 5), QString::fromLatin1(expected(5).toHex()));
 }
 
 QTEST_GUILESS_MAIN(TestDrawSeed)
