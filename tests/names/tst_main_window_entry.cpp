@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/file.h>
+
 using namespace testsupport;
 
 namespace {
@@ -81,6 +83,7 @@ private slots:
     void aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold();
     void theEditorButtonOpensTheNamesFileAndReloadsNothing();
     void namesTypedAfterAnOutsideChangeLandInTheirOrderWithoutHoldingTheWindow();
+    void namesKeptOutOfTheFileAreToldOnceBeforeTheEnd();
 };
 
 void TestMainWindowEntry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton()
@@ -339,6 +342,34 @@ void TestMainWindowEntry::namesTypedAfterAnOutsideChangeLandInTheirOrderWithoutH
     QCOMPARE(names::loadNames(w.namesFile()), TwentyNames + added);
     QTest::qWait(0);
     QVERIFY(w.messages.prompts.isEmpty());
+}
+
+void TestMainWindowEntry::namesKeptOutOfTheFileAreToldOnceBeforeTheEnd()
+{
+    MainWindowFixture w(windows1256Lines(TwentyNames));
+    names::MainWindow &form = w.form();
+    // An editor adds a name and another writer holds the file's lock: both
+    // typed names wait for it on the appends' thread and give up.
+    QFile file(w.namesFile());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(windows1256Lines({u"من المحرر"_qs}));
+    file.flush();
+    QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+    const QByteArray before = w.fileBytes();
+    openEntryAndType(form, u"عمر"_qs);
+    pressEnter(form.entryBox.lineEdit());
+    typeText(form.entryBox.lineEdit(), u"ليلى"_qs);
+    pressEnter(form.entryBox.lineEdit());
+
+    // The end lets no event in after this: each failure is told here.
+    form.finishAppends();
+    const QString notSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
+    QCOMPARE(w.messages.prompts, (QStringList{notSaved, notSaved}));
+    QCOMPARE(w.messages.parents, (QList<QWidget *>{&form, &form}));
+    QCOMPARE(w.fileBytes(), before);
+    // The results' own way back through the events tells nothing again.
+    QCoreApplication::processEvents();
+    QCOMPARE(w.messages.prompts.size(), 2);
 }
 
 #include "tst_main_window_entry.moc"
