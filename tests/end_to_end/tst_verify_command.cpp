@@ -121,6 +121,8 @@ private slots:
     void aRecordOfAnySizeEndsInBoundedTimeAndMemory();
     void withoutTheCryptoLibraryTheCheckSaysSoAndEnds_data() { eachProgram(); }
     void withoutTheCryptoLibraryTheCheckSaysSoAndEnds();
+    void aReportThatCannotBeWrittenEndsWithStatusOne_data() { eachProgram(); }
+    void aReportThatCannotBeWrittenEndsWithStatusOne();
 };
 
 void TestVerifyCommand::verifyTellsGoodFromBad_data()
@@ -325,6 +327,23 @@ void TestVerifyCommand::withoutTheCryptoLibraryTheCheckSaysSoAndEnds()
                                                  "cannot be loaded\n$"));
     QVERIFY2(said.match(outcome.errors).hasMatch(), qPrintable(outcome.errors));
     QCOMPARE(outcome.out, outcome.errors);
+}
+
+void TestVerifyCommand::aReportThatCannotBeWrittenEndsWithStatusOne()
+{
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    writeGoodFolder(dir);
+    // The record holds (status 0) for a report that is read.
+    QCOMPARE(run(dir, program, {QStringLiteral("--verify")}).status, 0);
+    const Outcome full = run(dir, program, {QStringLiteral("--verify")}, [](QProcess &process) {
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    });
+    QCOMPARE(full.status, 1);
+    QVERIFY2(full.errors.count(u'\n') == 1 && full.errors.endsWith(u'\n') &&
+                 full.errors.startsWith(program + QStringLiteral(": ")) &&
+                 full.errors.contains(QStringLiteral("the report could not be written whole")),
+             qPrintable(full.errors));
 }
 
 QTEST_GUILESS_MAIN(TestVerifyCommand)
