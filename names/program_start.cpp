@@ -74,7 +74,9 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     // beside the toolkit's own start would slow both.
     const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
     NamesLoad names(namesFilePath(folder));
-    app::setUpApplication(application, QStringLiteral("names"));
+    app::setUpApplication(application, QStringLiteral("names"),
+                          commandLine.witnessed ? app::FirstHash::AtStart
+                                                : app::FirstHash::AtFirstDraw);
 #ifdef DRAW_HAS_FONTCONFIG
     // Loaded once: the toolkit would load it a second time rather than wait.
     fontConfiguration.wait();

@@ -32,7 +32,9 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
         app::endProcess({}, platform::reportNoGraphicalDesktop());
     }
     QApplication application(argc, argv);
-    app::setUpApplication(application, QStringLiteral("number"));
+    app::setUpApplication(application, QStringLiteral("number"),
+                          commandLine.witnessed ? app::FirstHash::AtStart
+                                                : app::FirstHash::AtFirstDraw);
     if (const std::optional<QString> missing = app::missingArabicFont()) {
         app::refuseToStart(QStringLiteral("number"), *missing, *missing);
     }
