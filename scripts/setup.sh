@@ -16,7 +16,7 @@ packages=(
   pulseaudio pulseaudio-utils sox
   dbus at-spi2-core python3-pyatspi
   xdg-utils desktop-file-utils
-  libxcb1-dev pkg-config libpulse-dev libssl-dev
+  libxcb1-dev pkg-config libpulse-dev libssl-dev libicu-dev
   libreoffice-calc-nogui
 )
 
