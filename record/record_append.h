@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
 #include <optional>
 
 namespace record {
@@ -32,10 +33,21 @@ struct RecordTail
     // number the row holds already, where that is higher), chains it to
     // the last line and gives the bytes to append: the row with its CR LF,
     // after a CR LF that first closes a line cut short. The tail then
-    // stands after the row.
+    // stands after the row. Nothing, and the tail as it was, when no number
+    // follows (the last draw is LastDrawNumber): numbers never start again.
     QByteArray chain(DrawRow &row, quint64 lowestDraw = 0);
     void follow(const RecordLine &line);
 };
+
+// The largest draw number a row can state; no draw follows it.
+inline constexpr quint64 LastDrawNumber = std::numeric_limits<quint64>::max();
+
+// The number after a draw's; LastDrawNumber stays itself, so that a count
+// never comes round to the start.
+inline quint64 drawAfter(quint64 draw)
+{
+    return draw < LastDrawNumber ? draw + 1 : LastDrawNumber;
+}
 
 // The draw number that a numbered row states, if it is one.
 std::optional<quint64> statedDrawNumber(const RecordLine &line);
@@ -70,7 +82,7 @@ private:
 };
 
 // The number that the next draw will have in the record at path: one after
-// its last line's.
+// its last line's; 0, which no draw has, when none can follow it.
 quint64 nextDrawNumber(const QString &path);
 
 // One row by a writer of its own, for a single draw.
