@@ -411,7 +411,7 @@ void TestDrawVerify::noNumberFollowsTheLastOne()
         DrawRow next = rows[i + 1];
         next.draw = numbers[i];
         next.previous = QString::fromLatin1(tail.lastLineSha256.toHex());
-        const QByteArray text = csvLine(next.fields());
+        const QByteArray text = csvLine(next.fields()).value();
         bytes += text;
         tail.lastLineSha256 = QCryptographicHash::hash(text.chopped(2), QCryptographicHash::Sha256);
     }
