@@ -2,8 +2,10 @@
 #define NAMES_NAMES_FILE_NAMES_FILE_STATE_H
 
 #include "names/names_file/names_file.h"
+#include "names/names_file/piece_scan.h"
 
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -40,15 +42,28 @@ inline bool isUnchanged(const struct stat &info, const NamesFileState &state)
 // more is not read.
 inline constexpr qint64 MostNamesFileBytes = std::numeric_limits<quint32>::max();
 
+// The pieces a file was read in, each apart from the others, and what the
+// look at each found.
+struct PiecesLooked
+{
+    std::vector<qsizetype> starts; // where each begins; the last ends at the end
+    std::vector<PieceLook> looks;
+};
+
 // Reads an open file from its start into the bytes, as many as they have room
 // for, in pieces at once: the copy from the system's cache is most of a large
-// file's read, and it is done by as many threads as are worth it. Returns how
-// many bytes were read from the start before the end of the file or a fault.
-qsizetype readInPieces(int fd, QByteArray &bytes);
+// file's read, and it is done by as many threads as are worth it, each
+// looking at what it reads as it goes. Returns how many bytes were read from
+// the start before the end of the file or a fault; only when it read them
+// all does `looked` tell what the pieces hold.
+qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked);
 
-// The encoding of the whole file by the rule of fileTextEncoding(), judged in
-// pieces at once.
-TextEncoding judgeEncoding(QByteArrayView bytes);
+// The encoding of the whole file by the rule of fileTextEncoding(), from the
+// looks at its pieces.
+TextEncoding judgeEncoding(QByteArrayView bytes, const PiecesLooked &looked);
+
+// parseNamesFile() of bytes that readInPieces() read whole.
+ParsedNames parseNamesFile(QByteArray bytes, const PiecesLooked &looked);
 
 } // namespace names
 

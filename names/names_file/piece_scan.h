@@ -1,0 +1,106 @@
+#ifndef NAMES_NAMES_FILE_PIECE_SCAN_H
+#define NAMES_NAMES_FILE_PIECE_SCAN_H
+
+#include "names/names_file/text_encoding.h"
+
+#include <QByteArrayView>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace names {
+
+// What a look at a piece of a names file finds: whether its bytes are whole
+// UTF-8, its bytes beyond ASCII, and its line ends (each CR, and each LF but
+// the one of a CR LF).
+struct PieceLook
+{
+    bool validUtf8 = true;
+    HighBytes high;
+    qsizetype lineEnds = 0;
+};
+
+// The passes over the bytes of a large file, which is read in pieces at once:
+// each piece is looked at as it comes in, in chunks of any size, apart from
+// the others; the bytes just before it tell how a character or a CR LF runs
+// into it. Then, once the whole file is in, each piece's line starts are
+// written. Two ways of each: a byte at a time, and sixteen bytes at a time
+// with SSE2, which every x86-64 processor has; the build takes the second
+// where it can, and the first is what the second is held to.
+namespace bytewise {
+
+class PieceLooker
+{
+public:
+    explicit PieceLooker(QByteArrayView before = {});
+    void add(QByteArrayView bytes);
+    // atEnd: the file ends with the bytes added, and a character cut short
+    // there is not whole. Otherwise the next piece's look tells.
+    PieceLook finish(bool atEnd);
+
+private:
+    // The last three bytes, the latest last.
+    unsigned char m_before[3] = {};
+    PieceLook m_look;
+};
+
+// Writes where the line after each line end in bytes [from, to) starts, in
+// order (after its CR LF, or its lone CR or LF), and gives the end of what
+// it wrote.
+quint32 *writeLineStarts(QByteArrayView bytes, qsizetype from, qsizetype to, quint32 *out);
+
+} // namespace bytewise
+
+#ifdef __SSE2__
+namespace sse2 {
+
+class PieceLooker
+{
+public:
+    explicit PieceLooker(QByteArrayView before = {});
+    void add(QByteArrayView bytes);
+    PieceLook finish(bool atEnd);
+
+private:
+    // Only the first `lanes` bytes of the block belong to the piece.
+    void addBlock(__m128i bytes, int lanes = 16);
+    void checkUtf8(__m128i bytes, __m128i x, __m128i x1, __m128i lead, __m128i continuing,
+                   __m128i lanes);
+    void addUp();
+
+    // The block before, its bits flipped (see piece_scan.cpp).
+    __m128i m_previous;
+    // Among its last three bytes, whether one begins a character, or one of
+    // three or four bytes.
+    int m_leadBefore = 0;
+    int m_longBefore = 0;
+    __m128i m_errors = _mm_setzero_si128();
+    bool m_valid = true;
+    // Counts in byte lanes, added up every 255 blocks.
+    __m128i m_continuing = _mm_setzero_si128();
+    __m128i m_leading = _mm_setzero_si128();
+    __m128i m_lineEnds = _mm_setzero_si128();
+    int m_blocks = 0;
+    __m128i m_continuingSum = _mm_setzero_si128();
+    __m128i m_leadingSum = _mm_setzero_si128();
+    __m128i m_lineEndsSum = _mm_setzero_si128();
+    // The start of a block that the bytes added so far have not filled.
+    alignas(16) char m_partial[16] = {};
+    int m_partialSize = 0;
+};
+
+quint32 *writeLineStarts(QByteArrayView bytes, qsizetype from, qsizetype to, quint32 *out);
+
+} // namespace sse2
+
+using PieceLooker = sse2::PieceLooker;
+#else
+using PieceLooker = bytewise::PieceLooker;
+#endif
+
+quint32 *writeLineStarts(QByteArrayView bytes, qsizetype from, qsizetype to, quint32 *out);
+
+} // namespace names
+
+#endif
