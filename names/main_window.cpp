@@ -133,11 +133,13 @@ constexpr double WitnessPoints = 20;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
-    : m_folder(services.folder), m_namesLoad(services.namesLoad),
-      m_appends(namesFilePath(services.folder), this), m_random(services.random),
-      m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
-      m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
-      m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
+    : m_folder(services.folder), m_installFolder(services.installFolder),
+      m_namesLoad(services.namesLoad), m_appends(namesFilePath(services.folder), this),
+      m_random(services.random), m_launcher(services.launcher), m_messages(services.messages),
+      m_sound(services.sound), m_seeds(services.seeds), m_recorder(services.recorder),
+      m_witnessed(services.witnessed), m_drawWindow([this] {
+          return new DrawWindow(*this, namesList, m_random, m_installFolder, m_sound);
+      })
 {
     defineWindow();
     defineControls();

@@ -39,6 +39,9 @@ struct MainWindowServices
 {
     // The folder of names.txt.
     QString folder;
+    // The folder of the program's own files (choose.wav), where it was
+    // installed: the same folder, but for a program installed for every user.
+    QString installFolder;
     values::RandomSource &random;
     ProgramLauncher &launcher;
     toolkit::MessageBox &messages;
@@ -128,6 +131,7 @@ private:
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
+    QString m_installFolder;
     NamesLoad &m_namesLoad;
     // The typed names' appends, in the file's own encoding as Load learnt it,
     // without reading it again unless someone else has changed it.

@@ -13,7 +13,7 @@ class MainWindow;
 // program starts as it does for the user.
 struct StartOptions
 {
-    QString folder; // where names.txt is; null: the program's own folder
+    QString folder; // where names.txt and choose.wav are; null: the program's own folders
     std::function<void(MainWindow &)> beforeLoad;
 };
 

@@ -35,8 +35,9 @@ NamesWindowBench::NamesWindowBench(QApplication &application, const QByteArray &
     m_load.emplace(this->namesFile());
     record::DrawSeedSource &seeds =
         witnessed ? static_cast<record::DrawSeedSource &>(*witnessed) : m_seeds;
-    m_form.emplace(names::MainWindowServices{m_folder.path(), random, m_launcher, m_messages,
-                                             m_sound, *m_load, seeds, *m_recorder, witnessed});
+    m_form.emplace(names::MainWindowServices{m_folder.path(), m_folder.path(), random, m_launcher,
+                                             m_messages, m_sound, *m_load, seeds, *m_recorder,
+                                             witnessed});
     m_form->load();
 }
 
