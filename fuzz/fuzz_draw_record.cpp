@@ -6,8 +6,10 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -34,16 +36,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    // Any text without a line feed (a row is one line) as the fields of a
+    // Any text without a CR or a LF (a row is one line) as the fields of a
     // numbered row reads back exactly as written, the apostrophe that keeps
-    // a spreadsheet from taking it for a formula taken off again.
+    // a spreadsheet from taking it for a formula taken off again; with one,
+    // the row is not written at all.
     QStringList fields;
-    for (const QByteArray &field : QByteArray(bytes).replace('\n', "").split(',')) {
+    for (const QByteArray &field : bytes.split(',')) {
         fields.append(QString::fromUtf8(field));
     }
     fields.resize(record::DrawRecordColumns);
-    const record::ParsedRecord again =
-        record::parseDrawRecord(record::recordStart() + record::csvLine(fields));
+    const bool lineEnd = std::any_of(fields.cbegin(), fields.cend(), [](const QString &field) {
+        return field.contains(u'\n') || field.contains(u'\r');
+    });
+    const std::optional<QByteArray> line = record::csvLine(fields);
+    if (line.has_value() == lineEnd) {
+        std::abort();
+    }
+    if (!line) {
+        return 0;
+    }
+    const record::ParsedRecord again = record::parseDrawRecord(record::recordStart() + *line);
     if (!again.headerOk || again.rows.size() != 1 ||
         record::DrawRow::fromFields(again.rows[0].fields).fields() != fields) {
         std::abort();

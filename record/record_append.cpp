@@ -94,11 +94,14 @@ QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
     const quint64 number = std::max(std::max(lastDraw, lowestDraw) + 1, bound);
     row.draw = QString::number(number);
     row.previous = QString::fromLatin1(lastLineSha256.toHex());
-    const QByteArray line = csvLine(row.fields());
-    QByteArray bytes = endsWithLineEnd ? QByteArray() : QByteArray("\r\n");
-    bytes += line;
     lastDraw = number;
-    lastLineSha256 = values::Sha256::of(QByteArrayView(line).chopped(2));
+    const std::optional<QByteArray> line = csvLine(row.fields());
+    if (!line) {
+        return {};
+    }
+    QByteArray bytes = endsWithLineEnd ? QByteArray() : QByteArray("\r\n");
+    bytes += *line;
+    lastLineSha256 = values::Sha256::of(QByteArrayView(*line).chopped(2));
     endsWithLineEnd = true;
     return bytes;
 }
@@ -112,9 +115,12 @@ bool RecordAppender::append(DrawRow row)
 {
     const QByteArray name = QFile::encodeName(m_path);
     // Not blocking: a FIFO in the file's place is refused at once rather
-    // than holding the record's writer until a reader comes.
+    // than holding the record's writer until a reader comes. A row that
+    // cannot be one line is never written, and no record is begun for it.
     Descriptor file(
-        ::open(name.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
+        fitsOnOneLine(row.fields())
+            ? ::open(name.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666)
+            : -1);
     struct stat opened = {};
     const bool ready = file.fd() >= 0 && ::fstat(file.fd(), &opened) == 0 &&
                        S_ISREG(opened.st_mode) && lockExclusively(file.fd(), RecordLockWaitMs) &&
@@ -137,9 +143,12 @@ bool RecordAppender::append(DrawRow row)
         RecordReader reader(readFrom(file.fd()));
         tail = RecordTail::of(reader);
     }
-    QByteArray bytes = isNew ? recordStart() : QByteArray();
-    bytes += tail.chain(row, m_lastNumber);
+    const QByteArray rowBytes = tail.chain(row, m_lastNumber);
     m_lastNumber = tail.lastDraw;
+    if (rowBytes.isEmpty()) {
+        return false;
+    }
+    const QByteArray bytes = isNew ? recordStart() + rowBytes : rowBytes;
 
     // A failed row is cut off again, under the lock: the next row starts
     // where the last whole one ended, whoever writes it.

@@ -32,7 +32,9 @@ struct RecordTail
     // number the row holds already, where that is higher), chains it to
     // the last line and gives the bytes to append: the row with its CR LF,
     // after a CR LF that first closes a line cut short. The tail then
-    // stands after the row.
+    // stands after the row. A row that cannot be one line (csvLine) gives
+    // nothing to append: its draw takes its number all the same, and the
+    // tail stays at the line before.
     QByteArray chain(DrawRow &row, quint64 lowestDraw = 0);
     void follow(const RecordLine &line);
 };

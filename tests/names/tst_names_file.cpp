@@ -2,6 +2,7 @@
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
+#include "tests/support/encoded_lines.h"
 #include "values/shown_name.h"
 
 #include <QDir>
@@ -263,7 +264,7 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
                                    [&handed](QByteArrayView piece) { handed += piece; });
         QCOMPARE(handed, utf8);
         // The names with hidden marks are among those that may hold one.
-        const QList<qsizetype> marked = parsed.entries.mayHold(values::isHiddenMark);
+        const QList<qsizetype> marked = parsed.entries.mayHold(values::mayBeginHiddenMark);
         for (qsizetype i = 0; i < whole.size(); ++i) {
             if (values::hasHiddenMarks(whole.at(i))) {
                 QVERIFY2(std::binary_search(marked.cbegin(), marked.cend(), i),
@@ -485,6 +486,31 @@ void TestNamesFile::namesThatPassForOthersAreFound_data()
         << QStringList{QString::fromUtf16(u"\u202Enhoj"), "john"} << QStringList{};
     QTest::newRow("the same marked name twice is one name")
         << QStringList{joinedAli, joinedAli} << QStringList{};
+
+    // Every character that a screen shows as nothing, the soft hyphen, NUL
+    // and a tag beyond the Basic Multilingual Plane among them.
+    const QString fatima = QStringLiteral("فاطمة");
+    const QString softHyphen = QString::fromUtf16(u"فا\u00ADطمة");
+    const QString withNul = fatima + QChar(u'\0');
+    const QString tagged = fatima + QString::fromUtf16(u"\U000E0061");
+    QTest::newRow("a soft hyphen inside")
+        << QStringList{fatima, softHyphen} << QStringList{softHyphen + "|" + fatima};
+    QTest::newRow("NUL at the end")
+        << QStringList{withNul, ali, fatima} << QStringList{withNul + "|" + fatima};
+    QTest::newRow("a tag beyond the Basic Multilingual Plane")
+        << QStringList{fatima, tagged} << QStringList{tagged + "|" + fatima};
+    const QStringList seven{fatima,
+                            softHyphen,
+                            QString::fromUtf16(u"فا\u034Fطمة"),
+                            QString::fromUtf16(u"فاطمة\u180E"),
+                            QString::fromUtf16(u"فاطمة\uFE0F"),
+                            tagged,
+                            withNul};
+    QStringList sevenFound;
+    for (qsizetype i = 2; i < seven.size(); ++i) {
+        sevenFound.append(seven.at(i) + "|" + softHyphen);
+    }
+    QTest::newRow("seven that read the same") << seven << sevenFound;
 }
 
 void TestNamesFile::namesThatPassForOthersAreFound()
@@ -495,11 +521,34 @@ void TestNamesFile::namesThatPassForOthersAreFound()
     for (const QString &name : names) {
         packed.append(name);
     }
-    QStringList pairs;
-    for (const auto &[marked, plain] : names::findLookAlikes(packed)) {
-        pairs.append(marked + "|" + plain);
+    const auto pairsOf = [](const values::PackedTexts &list) {
+        QStringList pairs;
+        for (const auto &[marked, plain] : names::findLookAlikes(list)) {
+            pairs.append(marked + "|" + plain);
+        }
+        return pairs;
+    };
+    QCOMPARE(pairsOf(packed), found);
+    // The same names in a file, where only the lines whose bytes may hold a
+    // hidden mark are decoded to be looked at: in UTF-8, and in the code page
+    // where it holds them all.
+    for (const char *encoding : {"UTF-8", "windows-1256"}) {
+        const names::ParsedNames parsed =
+            names::parseNamesFile(testsupport::encodedLines(names, encoding));
+        if (parsed.entries.toStringList() == names) {
+            QCOMPARE(pairsOf(parsed.entries), found);
+            // Only they: the line ends, controls as they are, are in no name.
+            QList<qsizetype> marked;
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (values::hasHiddenMarks(names.at(i))) {
+                    marked.append(i);
+                }
+            }
+            QCOMPARE(parsed.entries.mayHold(values::mayBeginHiddenMark), marked);
+        } else {
+            QVERIFY(qstrcmp(encoding, "UTF-8") != 0);
+        }
     }
-    QCOMPARE(pairs, found);
 }
 
 QTEST_GUILESS_MAIN(TestNamesFile)

@@ -422,7 +422,7 @@ void TestDrawVerify::anUnnumberedRecordContinuesInTheNewFormat()
     QByteArray bytes = QByteArray("\xEF\xBB\xBF") + UnnumberedRecordHeader + "\r\n";
     const QList<DrawRow> rows = goodRows();
     for (const DrawRow &row : rows.mid(0, 2)) {
-        bytes += csvLine(row.fields().mid(0, UnnumberedColumns));
+        bytes += csvLine(row.fields().mid(0, UnnumberedColumns)).value();
     }
     RecordReader reader(bytes);
     RecordTail tail = RecordTail::of(reader);
@@ -438,7 +438,7 @@ void TestDrawVerify::anUnnumberedRecordContinuesInTheNewFormat()
     QCOMPARE(report.checked, 2);
     QCOMPARE(report.headDraw, quint64(3));
     // An unnumbered row after the numbered ones is no row of either kind.
-    bytes += csvLine(rows[0].fields().mid(0, UnnumberedColumns));
+    bytes += csvLine(rows[0].fields().mid(0, UnnumberedColumns)).value();
     QCOMPARE(verifyDrawRecord(bytes, "names", &names).status(), RecordDoesNotHold);
 }
 
