@@ -19,5 +19,5 @@ function(draw_add_program program)
 
   add_executable(${program} main.cpp)
   target_link_libraries(${program} PRIVATE ${library})
-  install(TARGETS ${program} RUNTIME DESTINATION .)
+  install(TARGETS ${program} RUNTIME DESTINATION ${DRAW_PROGRAM_INSTALL_DIR})
 endfunction()
