@@ -91,7 +91,7 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         app::refuseToStart(QStringLiteral("names"), *missing, *missing);
     }
 
-    const app::OneCopy oneCopy(QStringLiteral("names"), folder);
+    app::OneCopy oneCopy(QStringLiteral("names"), folder);
     if (oneCopy.anotherRuns()) {
         std::fputs("names: already running for this folder; its window is brought to the front\n",
                    stderr);
@@ -118,7 +118,8 @@ void runProgram(int argc, char **argv, const StartOptions &options)
                                 // A sound under way ends at once, then its thread.
                                 sound.stopSounds();
                                 sound_thread::finish(SoundStopLimitMs);
-                            }};
+                            },
+                            [&oneCopy] { oneCopy.close(); }};
     app::endThrough(end);
     if (options.beforeLoad) {
         options.beforeLoad(window);

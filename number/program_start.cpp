@@ -39,7 +39,7 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     }
     const QString folder = app::programFolder();
     app::layOutProgramFolder(QStringLiteral("number"), folder);
-    const app::OneCopy oneCopy(QStringLiteral("number"), folder);
+    app::OneCopy oneCopy(QStringLiteral("number"), folder);
     if (oneCopy.anotherRuns()) {
         std::fputs("number: already running for this folder; its window is brought to the front\n",
                    stderr);
@@ -51,7 +51,8 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents,
                          record.witnessed()});
 
-    const app::EndSteps end{[&] { record.finish(messages, &window); }, {}};
+    const app::EndSteps end{
+        [&] { record.finish(messages, &window); }, {}, [&oneCopy] { oneCopy.close(); }};
     app::endThrough(end);
     window.load();
     window.showForm();

@@ -81,7 +81,7 @@ RecordTail RecordTail::of(RecordReader &reader)
 
 void RecordTail::follow(const RecordLine &line)
 {
-    lastDraw = statedDrawNumber(line).value_or(lastDraw + 1);
+    lastDraw = statedDrawNumber(line).value_or(drawAfter(lastDraw));
     lastLineSha256 = line.sha256;
     endsWithLineEnd = line.ended;
 }
@@ -90,8 +90,12 @@ QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
 {
     // A witnessed draw was bound to its number before it was drawn: it keeps
     // it, unless the record has gone past it.
+    const quint64 after = std::max(lastDraw, lowestDraw);
+    if (after == LastDrawNumber) {
+        return {};
+    }
     const quint64 bound = plainWholeNumber(row.draw).value_or(0);
-    const quint64 number = std::max(std::max(lastDraw, lowestDraw) + 1, bound);
+    const quint64 number = std::max(after + 1, bound);
     row.draw = QString::number(number);
     row.previous = QString::fromLatin1(lastLineSha256.toHex());
     lastDraw = number;
@@ -128,7 +132,7 @@ bool RecordAppender::append(DrawRow row)
     if (!ready) {
         // The draw was decided all the same: its number is taken, after the
         // last one that the record holds, if it can be read.
-        m_lastNumber = std::max(m_lastNumber, lastDrawOf(name)) + 1;
+        m_lastNumber = drawAfter(std::max(m_lastNumber, lastDrawOf(name)));
         m_known.reset();
         return false;
     }
@@ -146,6 +150,9 @@ bool RecordAppender::append(DrawRow row)
     const QByteArray rowBytes = tail.chain(row, m_lastNumber);
     m_lastNumber = tail.lastDraw;
     if (rowBytes.isEmpty()) {
+        // A row that cannot be one line, or a record that has used up its
+        // numbers: the draw is not written, as any row that cannot be, rather
+        // than numbered from the start again.
         return false;
     }
     const QByteArray bytes = isNew ? recordStart() + rowBytes : rowBytes;
@@ -172,7 +179,8 @@ bool RecordAppender::append(DrawRow row)
 
 quint64 nextDrawNumber(const QString &path)
 {
-    return lastDrawOf(QFile::encodeName(path)) + 1;
+    const quint64 last = lastDrawOf(QFile::encodeName(path));
+    return last < LastDrawNumber ? last + 1 : 0;
 }
 
 bool appendDrawRow(const QString &path, const DrawRow &row)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
 #include <optional>
 
 namespace record {
@@ -34,10 +35,22 @@ struct RecordTail
     // after a CR LF that first closes a line cut short. The tail then
     // stands after the row. A row that cannot be one line (csvLine) gives
     // nothing to append: its draw takes its number all the same, and the
-    // tail stays at the line before.
+    // tail stays at the line before. Nothing either, and the tail as it was,
+    // when no number follows (the last draw is LastDrawNumber): numbers never
+    // start again.
     QByteArray chain(DrawRow &row, quint64 lowestDraw = 0);
     void follow(const RecordLine &line);
 };
+
+// The largest draw number a row can state; no draw follows it.
+inline constexpr quint64 LastDrawNumber = std::numeric_limits<quint64>::max();
+
+// The number after a draw's; LastDrawNumber stays itself, so that a count
+// never comes round to the start.
+inline quint64 drawAfter(quint64 draw)
+{
+    return draw < LastDrawNumber ? draw + 1 : LastDrawNumber;
+}
 
 // The draw number that a numbered row states, if it is one.
 std::optional<quint64> statedDrawNumber(const RecordLine &line);
@@ -72,7 +85,7 @@ private:
 };
 
 // The number that the next draw will have in the record at path: one after
-// its last line's.
+// its last line's; 0, which no draw has, when none can follow it.
 quint64 nextDrawNumber(const QString &path);
 
 // One row by a writer of its own, for a single draw.

@@ -135,6 +135,7 @@ private slots:
     void appends_data();
     void appends();
     void appendsAddUp();
+    void anEmptyFileKnownFromTheStartIsBegunAsUtf8();
     void failedAppend_data();
     void failedAppend();
     void namesThatPassForOthersAreFound_data();
@@ -320,10 +321,12 @@ void TestNamesFile::appends_data()
     const auto saved = AppendResult::Saved;
     const auto cannot = AppendResult::CannotEncode;
 
-    QTest::newRow("missing file created")
-        << false << QByteArray() << sara << saved << sara1256 + "\r\n";
-    QTest::newRow("empty file gets windows-1256")
-        << true << QByteArray() << sara << saved << sara1256 + "\r\n";
+    QTest::newRow("missing file created as utf-8 with byte order mark")
+        << false << QByteArray() << sara << saved << bom + saraUtf8 + "\r\n";
+    QTest::newRow("empty file begun as utf-8 with byte order mark")
+        << true << QByteArray() << sara << saved << bom + saraUtf8 + "\r\n";
+    QTest::newRow("ascii name into missing file")
+        << false << QByteArray() << "Sara" << saved << bom + "Sara\r\n";
     QTest::newRow("ascii file gets windows-1256")
         << true << QByteArray("Sara\r\n") << sara << saved << "Sara\r\n" + sara1256 + "\r\n";
     QTest::newRow("windows-1256 file") << true << ahmad1256 + "\r\n"
@@ -344,8 +347,9 @@ void TestNamesFile::appends_data()
         << true << QByteArray("a\n") << "b" << saved << QByteArray("a\nb\r\n");
     QTest::newRow("last line ends with a lone CR")
         << true << QByteArray("a\r") << "b" << saved << QByteArray("a\rb\r\n");
-    QTest::newRow("blanks kept") << true << QByteArray() << "  " + sara + " " << saved
-                                 << "  " + sara1256 + " \r\n";
+    QTest::newRow("blanks kept") << true << ahmad1256 + "\r\n"
+                                 << "  " + sara + " " << saved
+                                 << ahmad1256 + "\r\n  " + sara1256 + " \r\n";
     QTest::newRow("empty name") << true << QByteArray("a\r\n") << "" << saved
                                 << QByteArray("a\r\n\r\n");
 
@@ -357,7 +361,9 @@ void TestNamesFile::appends_data()
         << true << ahmad1256 + "\r\n"
         << sara + smiley << cannot << ahmad1256 + "\r\n";
     QTest::newRow("smiley into missing file")
-        << false << QByteArray() << smiley << cannot << QByteArray();
+        << false << QByteArray() << smiley << saved << bom + smileyUtf8 + "\r\n";
+    QTest::newRow("half a surrogate pair into missing file")
+        << false << QByteArray() << QString(QChar(0xD83D)) << cannot << QByteArray();
     QTest::newRow("smiley into utf-8 file")
         << true << ahmadUtf8 + "\r\n"
         << smiley << saved << ahmadUtf8 + "\r\n" + smileyUtf8 + "\r\n";
@@ -421,9 +427,27 @@ void TestNamesFile::appendsAddUp()
     for (const QString &name : names) {
         QCOMPARE(names::appendName(path, name), AppendResult::Saved);
     }
+    // One byte order mark, at the start of the file the first name made.
     QCOMPARE(readBytes(path),
-             sara1256 + "\r\n" + sara1256 + "\r\n " + ahmad1256 + "  \r\nSara\r\n");
+             bom + saraUtf8 + "\r\n" + saraUtf8 + "\r\n " + ahmadUtf8 + "  \r\nSara\r\n");
     QCOMPARE(names::loadNames(path), names);
+}
+
+// An empty file known from the start, as the window keeps it, is begun as a
+// new one; the next name follows in UTF-8 without a second mark.
+void TestNamesFile::anEmptyFileKnownFromTheStartIsBegunAsUtf8()
+{
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    writeBytes(path, QByteArray());
+    names::NamesFileState state = names::loadNamesFile(path).state;
+    QVERIFY(state.known);
+
+    QCOMPARE(names::appendNames(path, {sara}, state), AppendResult::Saved);
+    QCOMPARE(names::appendNames(path, {smiley}, state), AppendResult::Saved);
+
+    QCOMPARE(readBytes(path), bom + saraUtf8 + "\r\n" + smileyUtf8 + "\r\n");
+    QCOMPARE(names::loadNames(path), (QStringList{sara, smiley}));
 }
 
 void TestNamesFile::failedAppend_data()

@@ -139,6 +139,8 @@ private slots:
     void writersTogetherKeepTheNumbersAndTheChainWhole();
     void aWriterWaitsForTheLockAndItsCutBackRemovesOnlyItsOwnBytes();
     void aTornEndGetsALineEndBeforeTheNextRow();
+    void noRowFollowsTheLastDrawNumber_data();
+    void noRowFollowsTheLastDrawNumber();
 };
 
 void TestDrawRecord::aNewRecordStartsWithTheMarkAndTheHeader()
@@ -553,6 +555,42 @@ void TestDrawRecord::aTornEndGetsALineEndBeforeTheNextRow()
     QCOMPARE(row.draw, QStringLiteral("3"));
     QCOMPARE(row.previous, QString::fromLatin1(
                                QCryptographicHash::hash(torn, QCryptographicHash::Sha256).toHex()));
+}
+
+void TestDrawRecord::noRowFollowsTheLastDrawNumber_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("a row of the last number") << "row";
+    QTest::newRow("a torn line after it, which counts one more") << "torn";
+}
+
+// A record whose numbers are used up takes no more rows, from this writer or
+// from one that reads it afresh: the next row would otherwise be numbered 0.
+void TestDrawRecord::noRowFollowsTheLastDrawNumber()
+{
+    QFETCH(QString, end);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    // A row bound to the number before the last one, as a witnessed draw is.
+    DrawRow bound = sampleNamesRow(QStringLiteral("سارة"));
+    bound.draw = QString::number(LastDrawNumber - 1);
+    writeFile(path, testsupport::chainedRecord({bound}));
+    RecordAppender appender(path);
+    QVERIFY(appender.append(sampleNamesRow(QStringLiteral("عمر"))));
+    QCOMPARE(DrawRow::fromFields(parseDrawRecord(readAll(path)).rows.last().fields).draw,
+             QStringLiteral("18446744073709551615"));
+    if (end == "torn") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("2026-12-19T09:15:02.250+03:00,names,3,aaaa");
+    }
+    const QByteArray full = readAll(path);
+
+    QVERIFY(!appender.append(sampleNamesRow(QStringLiteral("ليلى"))));
+    QVERIFY(!appendDrawRow(path, sampleNamesRow(QStringLiteral("ليلى"))));
+
+    QCOMPARE(readAll(path), full);
+    QCOMPARE(nextDrawNumber(path), quint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestDrawRecord)

@@ -247,12 +247,9 @@ void TestRecordByHand::readsEveryRowTheProgramsWrite()
         // Rows without number or chain, which the rows of today go on from.
         SystemSeedSource seeds;
         QByteArray start = QByteArray("\xEF\xBB\xBF") + UnnumberedRecordHeader + "\r\n";
-        start +=
-            csvLine(namesDraw(seeds.nextSeed(), Names).fields().mid(0, UnnumberedColumns)).value();
-        start += csvLine(numberDraw(seeds.nextSeed(), QStringLiteral("12"))
-                             .fields()
-                             .mid(0, UnnumberedColumns))
-                     .value();
+        start += *csvLine(namesDraw(seeds.nextSeed(), Names).fields().mid(0, UnnumberedColumns));
+        start += *csvLine(
+            numberDraw(seeds.nextSeed(), QStringLiteral("12")).fields().mid(0, UnnumberedColumns));
         QVERIFY(appendBytes(path, start));
     }
     QVERIFY(writeEvening(path));
@@ -273,7 +270,7 @@ void TestRecordByHand::aTornLineIsToldAndTheLinesAfterItAreRead()
     // Cut inside the first letter of the winner's name, then the next draw's
     // row after it; and at the end, a row cut inside its chain's hash.
     DrawRow torn = namesDraw(seeds.nextSeed(), {QStringLiteral("سارة")});
-    const QByteArray line = csvLine(torn.fields()).value();
+    const QByteArray line = *csvLine(torn.fields());
     QVERIFY(appendTornRow(path, torn, line.indexOf(torn.result.toUtf8()) + 1));
     const int tornLine = int(lineCount(path)) + 1;
     QVERIFY(appendDrawRow(path, numberDraw(seeds.nextSeed(), QStringLiteral("1e300"))));
@@ -334,7 +331,7 @@ void TestRecordByHand::aChangedRecordDoesNotPass()
         } else {
             row.result += u'.';
         }
-        line = csvLine(row.fields()).value();
+        line = *csvLine(row.fields());
         line.chop(1);
     }
     QFile file(path);
