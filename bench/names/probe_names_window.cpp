@@ -19,5 +19,6 @@ int main(int argc, char *argv[])
             return form.namesList.count() == 0 || (list->isVisible() && list->rowAt(0) == 0);
         });
     };
-    names::runProgram(argc, argv, options);
+    // The folder is the probe's own argument, not one of the program's.
+    names::runProgram(1, argv, options);
 }

@@ -229,7 +229,7 @@ void TestVerifyCommand::aPublicSeedWithoutItsTextIsRefused()
     QTemporaryDir dir;
     for (const QString &program : {QStringLiteral("names"), QStringLiteral("number")}) {
         const Outcome outcome = run(dir, program, {QStringLiteral("--public-seed")});
-        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.status, 2);
         QVERIFY2(outcome.out.contains(QStringLiteral("--public-seed needs a text after it")),
                  qPrintable(outcome.out));
     }

@@ -13,7 +13,8 @@
 int main(int argc, char *argv[])
 {
     const bool closeWindow = argc > 1 && QByteArray(argv[1]) == "close";
-    number::runProgram(argc, argv, [closeWindow](number::NumberWindow &form) {
+    // The probe's own argument is not one of the program's.
+    number::runProgram(1, argv, [closeWindow](number::NumberWindow &form) {
         form.maximumBox.setText(QStringLiteral("7"));
         QTimer::singleShot(0, &form, [&form] { form.chooseButton.click(); });
         QTimer::singleShot(600, &form, [&form, closeWindow] {
