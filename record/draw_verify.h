@@ -35,6 +35,7 @@ struct VerifyReport
     quint64 lost = 0;      // draws whose numbers no row holds, in a whole chain
     int listChanged = 0;   // names rows whose list no longer has its fingerprint
     int listUnchecked = 0; // names rows with no names file to compare with
+    int unchecked = 0;     // rows of a kind the check does not know
     quint64 headDraw = 0;  // the last line's draw number
     QByteArray headSha256; // and the hash of its bytes, which the next row chains to
     bool readFailed = false;

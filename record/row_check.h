@@ -12,7 +12,8 @@
 
 namespace record {
 
-enum class Verdict { Holds, Wrong, Malformed };
+// Unchecked: a row of a kind that this check does not know.
+enum class Verdict { Holds, Wrong, Malformed, Unchecked };
 enum class ListState { NotNames, Unchanged, Changed, NoNamesFile };
 
 // What one row's check found, in Arabic and in English.
@@ -40,6 +41,10 @@ public:
 
 private:
     RowCheck checkNames(const DrawRow &row, const RecordLine &line, quint64 k);
+    // Where the row is an evening's winner: whether its position follows
+    // from k among the names not out.
+    std::optional<RowCheck> checkEveningPosition(const DrawRow &row, qsizetype entries,
+                                                 quint64 position, quint64 k) const;
     RowCheck checkNumber(const DrawRow &row, quint64 k);
     std::optional<RowCheck> checkWitnessed(const DrawRow &row, const QByteArray &seed);
     QByteArray fingerprint(qsizetype count);
