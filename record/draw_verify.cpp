@@ -278,7 +278,10 @@ private:
         if (row.program != m_program) {
             return;
         }
-        ++m_report.checked;
+        // An evening's opening and absent rows are not draws of their own.
+        if (row.kind.isEmpty()) {
+            ++m_report.checked;
+        }
         // The later places of a draw share its seed.
         if (row.kind.isEmpty() && plainWholeNumber(row.place).value_or(1) == 1) {
             noteRepeatedSeed(line.line, row);

@@ -20,52 +20,11 @@ namespace record {
 namespace {
 
 // Hands over the UTF-8 of each of the first count entries with its index,
-// as the list's fingerprint hashes them: the bytes of a UTF-8 file go over
-// as they lie, many lines at once, so that ten million names are looked at
-// without being decoded one by one.
+// as the list's fingerprint hashes them.
 void forEachEntry(const values::PackedTexts &names, qsizetype count,
                   const std::function<void(qsizetype, QByteArrayView)> &take)
 {
-    const qsizetype upTo = std::clamp<qsizetype>(count, 0, names.count());
-    qsizetype index = 0;
-    QByteArray partial;
-    names.forEachUtf8(0, upTo, [&](QByteArrayView piece) {
-        while (!piece.isEmpty()) {
-            const qsizetype end = piece.indexOf('\n');
-            if (end < 0) {
-                partial += piece;
-                return;
-            }
-            if (partial.isEmpty()) {
-                take(index, piece.first(end));
-            } else {
-                partial += piece.first(end);
-                take(index, partial);
-                partial.clear();
-            }
-            ++index;
-            piece = piece.sliced(end + 1);
-        }
-    });
-}
-
-// The entries that are still in: neither empty nor at one of the out
-// positions (ascending, from 1). Calls take(index) for each, in order,
-// until it returns false.
-void forEachRemaining(const values::PackedTexts &names, qsizetype count,
-                      const QList<qsizetype> &out, const std::function<bool(qsizetype)> &take)
-{
-    qsizetype nextOut = 0;
-    bool going = true;
-    forEachEntry(names, count, [&](qsizetype index, QByteArrayView utf8) {
-        while (nextOut < out.size() && out.at(nextOut) < index + 1) {
-            ++nextOut;
-        }
-        const bool isOut = nextOut < out.size() && out.at(nextOut) == index + 1;
-        if (going && !utf8.isEmpty() && !isOut) {
-            going = take(index);
-        }
-    });
+    names.forEachText(0, std::clamp<qsizetype>(count, 0, names.count()), take);
 }
 
 // Looked up without a copy of the entry's bytes.
@@ -74,19 +33,84 @@ bool holds(const QSet<QByteArray> &texts, QByteArrayView utf8)
     return texts.contains(QByteArray::fromRawData(utf8.data(), utf8.size()));
 }
 
-QList<qsizetype> outOf(const values::PackedTexts &names, qsizetype count,
-                       const QSet<QByteArray> &winners)
+// What one pass over the first entries finds: how many it looked at, the
+// empty ones, and those with one of the texts.
+struct Survey
 {
-    QList<qsizetype> out;
-    if (winners.isEmpty()) {
-        return out;
-    }
+    qsizetype count = 0;
+    QList<qsizetype> empty;    // indexes from 0, ascending
+    QList<qsizetype> withText; // positions from 1, ascending
+};
+
+Survey survey(const values::PackedTexts &names, qsizetype count, const QSet<QByteArray> &texts)
+{
+    Survey found;
+    found.count = std::clamp<qsizetype>(count, 0, names.count());
     forEachEntry(names, count, [&](qsizetype index, QByteArrayView utf8) {
-        if (!utf8.isEmpty() && holds(winners, utf8)) {
-            out.append(index + 1);
+        if (utf8.isEmpty()) {
+            found.empty.append(index);
+        } else if (!texts.isEmpty() && holds(texts, utf8)) {
+            found.withText.append(index + 1);
         }
     });
-    return out;
+    return found;
+}
+
+// Goes over the indexes (from 0, below count) that are empty or at an out
+// position, in order, each once.
+template <typename Take>
+void forEachLeftOut(const QList<qsizetype> &empty, const QList<qsizetype> &out, qsizetype count,
+                    Take take)
+{
+    auto e = empty.cbegin();
+    auto o = out.cbegin();
+    for (;;) {
+        const qsizetype nextEmpty = e != empty.cend() ? *e : count;
+        const qsizetype nextOut = o != out.cend() ? std::min(*o - 1, count) : count;
+        const qsizetype next = std::min(nextEmpty, nextOut);
+        if (next >= count || !take(next)) {
+            return;
+        }
+        if (nextEmpty == next) {
+            ++e;
+        }
+        if (nextOut == next) {
+            ++o;
+        }
+    }
+}
+
+// The index of the entry of the given rank (from 0) among those still in.
+qsizetype indexOfRank(qsizetype rank, const QList<qsizetype> &empty, const QList<qsizetype> &out,
+                      qsizetype count)
+{
+    qsizetype index = rank;
+    forEachLeftOut(empty, out, count, [&index](qsizetype left) {
+        if (left > index) {
+            return false;
+        }
+        ++index;
+        return true;
+    });
+    return index;
+}
+
+qsizetype stillIn(const QList<qsizetype> &empty, const QList<qsizetype> &out, qsizetype count)
+{
+    qsizetype left = count;
+    forEachLeftOut(empty, out, count, [&left](qsizetype) {
+        --left;
+        return true;
+    });
+    return left;
+}
+
+QList<qsizetype> joined(const QList<qsizetype> &a, const QList<qsizetype> &b)
+{
+    QList<qsizetype> both;
+    both.reserve(a.size() + b.size());
+    std::set_union(a.cbegin(), a.cend(), b.cbegin(), b.cend(), std::back_inserter(both));
+    return both;
 }
 
 // A prize is one line of the record's row.
@@ -122,18 +146,13 @@ quint64 placeDecidingValue(QByteArrayView seed, int place)
 
 QList<qsizetype> Evening::outPositions(const values::PackedTexts &names, qsizetype count) const
 {
-    return outOf(names, count, m_out);
+    return m_out.isEmpty() ? QList<qsizetype>() : survey(names, count, m_out).withText;
 }
 
 qsizetype Evening::remaining(const values::PackedTexts &names, qsizetype count) const
 {
-    qsizetype left = 0;
-    forEachEntry(names, count, [&](qsizetype, QByteArrayView utf8) {
-        if (!utf8.isEmpty() && !holds(m_out, utf8)) {
-            ++left;
-        }
-    });
-    return left;
+    const Survey found = survey(names, count, m_out);
+    return found.count - found.empty.size() - found.withText.size();
 }
 
 bool Evening::isOut(const QString &text) const
@@ -262,28 +281,44 @@ std::optional<QList<qsizetype>> readOutText(QStringView text)
     return positions;
 }
 
-std::optional<qsizetype> eveningWinnerIndex(const values::PackedTexts &names, qsizetype count,
-                                            const QList<qsizetype> &out, quint64 k)
+QList<qsizetype> entriesWithText(const values::PackedTexts &names, qsizetype count,
+                                 const QString &text)
 {
-    qsizetype left = 0;
-    forEachRemaining(names, count, out, [&left](qsizetype) {
-        ++left;
-        return true;
+    QList<qsizetype> found;
+    const QByteArray wanted = text.toUtf8();
+    if (wanted.isEmpty()) {
+        return found;
+    }
+    forEachEntry(names, count, [&](qsizetype index, QByteArrayView utf8) {
+        if (utf8.size() == wanted.size() && utf8 == QByteArrayView(wanted)) {
+            found.append(index + 1);
+        }
     });
+    return found;
+}
+
+EmptyEntries::EmptyEntries(const values::PackedTexts &names, qsizetype count)
+{
+    const Survey found = survey(names, count, {});
+    m_count = found.count;
+    m_empty = found.empty;
+}
+
+std::optional<qsizetype> EmptyEntries::winnerIndex(qsizetype count, const QList<qsizetype> &out,
+                                                   quint64 k) const
+{
+    const qsizetype upTo = std::clamp<qsizetype>(count, 0, m_count);
+    const qsizetype left = stillIn(m_empty, out, upTo);
     if (left == 0) {
         return std::nullopt;
     }
-    const auto wanted = qsizetype(winnerIndex(quint64(left), k));
-    std::optional<qsizetype> found;
-    qsizetype seen = 0;
-    forEachRemaining(names, count, out, [&](qsizetype index) {
-        if (seen++ == wanted) {
-            found = index;
-            return false;
-        }
-        return true;
-    });
-    return found;
+    return indexOfRank(qsizetype(record::winnerIndex(quint64(left), k)), m_empty, out, upTo);
+}
+
+std::optional<qsizetype> eveningWinnerIndex(const values::PackedTexts &names, qsizetype count,
+                                            const QList<qsizetype> &out, quint64 k)
+{
+    return EmptyEntries(names, count).winnerIndex(count, out, k);
 }
 
 EveningPick pickEveningWinners(const values::PackedTexts &names, qsizetype count,
@@ -292,20 +327,25 @@ EveningPick pickEveningWinners(const values::PackedTexts &names, qsizetype count
 {
     EveningPick pick;
     const QString prizeLine = oneLine(prize);
-    Evening after = evening;
+    // One pass for the list's empty entries and the evening's winners; then
+    // one for each winner's text, which may stand on other lines too.
+    const Survey found = survey(names, count, evening.m_out);
+    QList<qsizetype> out = found.withText;
     for (int place = 1; place <= howMany; ++place) {
-        const QList<qsizetype> out = after.outPositions(names, count);
-        const quint64 k = placeDecidingValue(seed.bytes, place);
-        const std::optional<qsizetype> index = eveningWinnerIndex(names, count, out, k);
-        if (!index) {
+        const qsizetype left = stillIn(found.empty, out, found.count);
+        if (left == 0) {
             break;
         }
-        const QString name = names.at(*index);
-        pick.rows.append(eveningWinnerRow(moment, seed, place, count, *index, name, evening.id(),
+        const quint64 k = placeDecidingValue(seed.bytes, place);
+        const qsizetype index =
+            indexOfRank(qsizetype(winnerIndex(quint64(left), k)), found.empty, out, found.count);
+        const QString name = names.at(index);
+        pick.rows.append(eveningWinnerRow(moment, seed, place, count, index, name, evening.id(),
                                           out, prizeLine));
-        const EveningWinner winner{0, prizeLine, place, *index + 1, name, false};
-        pick.winners.append(winner);
-        after.add(winner);
+        pick.winners.append({0, prizeLine, place, index + 1, name, false});
+        if (place < howMany) {
+            out = joined(out, entriesWithText(names, count, name));
+        }
     }
     return pick;
 }

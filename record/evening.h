@@ -28,6 +28,8 @@ class RecordReader;
 // big-endian).
 quint64 placeDecidingValue(QByteArrayView seed, int place);
 
+struct EveningPick;
+
 struct EveningWinner
 {
     // The draw's number in the record; 0 while the record has not given it.
@@ -78,6 +80,10 @@ public:
     static std::optional<Evening> lastEvening(const QString &path);
 
 private:
+    friend EveningPick pickEveningWinners(const values::PackedTexts &names, qsizetype count,
+                                          const Evening &evening, const DrawSeed &seed, int howMany,
+                                          const QString &prize, const QDateTime &moment);
+
     quint64 m_id = 0;
     QList<EveningWinner> m_winners;
     // The winners' texts as UTF-8, as the list's entries are compared.
@@ -89,6 +95,25 @@ QString outText(const QList<qsizetype> &positions);
 // The positions of an out field; none when it is not ascending whole
 // numbers from 1, one space apart (an empty field is an empty list).
 std::optional<QList<qsizetype>> readOutText(QStringView text);
+
+// The entries among the first count (from 1, ascending) whose text is text.
+QList<qsizetype> entriesWithText(const values::PackedTexts &names, qsizetype count,
+                                 const QString &text);
+
+// The empty entries of a list, found in one pass, for many picks from its
+// first entries (as --verify makes them, one for each row).
+class EmptyEntries
+{
+public:
+    EmptyEntries(const values::PackedTexts &names, qsizetype count);
+    // As eveningWinnerIndex, for the first count entries of the list.
+    std::optional<qsizetype> winnerIndex(qsizetype count, const QList<qsizetype> &out,
+                                         quint64 k) const;
+
+private:
+    qsizetype m_count = 0;
+    QList<qsizetype> m_empty;
+};
 
 // The index (from 0, in the whole list) of the winner among the first count
 // entries without the empty ones and those at the given positions (from 1,

@@ -209,9 +209,7 @@ void EveningCheck::putOut(State &state, const DrawRow &row, const RecordLine &li
         state.outUnknown = true;
         return;
     }
-    Evening one;
-    one.add({0, {}, 1, 0, row.result, false});
-    const QList<qsizetype> found = one.outPositions(*m_names, m_names->count());
+    const QList<qsizetype> found = entriesWithText(*m_names, m_names->count(), row.result);
     QList<qsizetype> merged;
     merged.reserve(state.out.size() + found.size());
     std::set_union(state.out.cbegin(), state.out.cend(), found.cbegin(), found.cend(),

@@ -1,7 +1,6 @@
 #include "record/row_check.h"
 
 #include "record/draw_seed.h"
-#include "record/evening.h"
 #include "values/sha256.h"
 #include "values/shown_name.h"
 #include "values/values.h"
@@ -332,7 +331,7 @@ QByteArray RowChecker::fingerprint(qsizetype count)
 }
 
 std::optional<RowCheck> RowChecker::checkEveningPosition(const DrawRow &row, qsizetype entries,
-                                                         quint64 position, quint64 k) const
+                                                         quint64 position, quint64 k)
 {
     if (!row.isWide()) {
         return std::nullopt;
@@ -342,7 +341,11 @@ std::optional<RowCheck> RowChecker::checkEveningPosition(const DrawRow &row, qsi
         return malformed(QStringLiteral("قائمة الخارجين من السحب غير مقروءة"),
                          QStringLiteral("the list of the names out of the draw cannot be read"));
     }
-    const std::optional<qsizetype> index = eveningWinnerIndex(*m_names, entries, *out, k);
+    // The empty entries are looked for once, for every row of the record.
+    if (!m_emptyEntries) {
+        m_emptyEntries.emplace(*m_names, m_names->count());
+    }
+    const std::optional<qsizetype> index = m_emptyEntries->winnerIndex(entries, *out, k);
     if (!index) {
         return wrong(QStringLiteral("لم يبقَ في السحب اسم"),
                      QStringLiteral("no name was left in the draw"));

@@ -2,6 +2,7 @@
 #define RECORD_ROW_CHECK_H
 
 #include "record/draw_record.h"
+#include "record/evening.h"
 #include "values/packed_texts.h"
 #include "values/sha256.h"
 
@@ -44,7 +45,7 @@ private:
     // Where the row is an evening's winner: whether its position follows
     // from k among the names not out.
     std::optional<RowCheck> checkEveningPosition(const DrawRow &row, qsizetype entries,
-                                                 quint64 position, quint64 k) const;
+                                                 quint64 position, quint64 k);
     RowCheck checkNumber(const DrawRow &row, quint64 k);
     std::optional<RowCheck> checkWitnessed(const DrawRow &row, const QByteArray &seed);
     QByteArray fingerprint(qsizetype count);
@@ -53,6 +54,7 @@ private:
     const values::PackedTexts *m_names;
     QHash<qsizetype, QByteArray> m_fingerprints;
     RunningListHash m_running;
+    std::optional<EmptyEntries> m_emptyEntries;
 };
 
 } // namespace record
