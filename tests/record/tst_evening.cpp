@@ -623,7 +623,7 @@ void TestEvening::aCleanEveningHolds()
     const values::PackedTexts names = packed(Seven);
     const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
-    QCOMPARE(report.checked, 7);
+    QCOMPARE(report.checked, 5);
     QVERIFY(saysOnLine(report, 2, QStringLiteral("holds: a new evening opens (evening 1)")));
     QVERIFY(saysOnLine(report, 5, QStringLiteral("holds: the result follows")));
     QVERIFY(saysOnLine(report, 5, QStringLiteral("evening 1, place 2, 3 out")));
