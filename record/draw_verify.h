@@ -28,7 +28,7 @@ inline constexpr int RecordNotFullyChecked = 2;
 struct VerifyReport
 {
     QStringList lines; // filled only by the check of bytes in memory
-    int checked = 0;   // rows of the program
+    int checked = 0;   // draws of the program (an evening's opening and absent rows are none)
     int failed = 0;    // rows of the program whose result does not follow, or that cannot be read
     int breaks = 0;    // places where the numbering or the chain breaks
     int incomplete = 0;

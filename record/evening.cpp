@@ -33,6 +33,32 @@ bool holds(const QSet<QByteArray> &texts, QByteArrayView utf8)
     return texts.contains(QByteArray::fromRawData(utf8.data(), utf8.size()));
 }
 
+constexpr qsizetype ResultField = 11;
+
+// The record keeps a field's text as the writer stores it: with an
+// apostrophe in front where a spreadsheet would take it for a formula.
+bool storedWithApostrophe(QByteArrayView utf8)
+{
+    return !utf8.isEmpty() && QByteArrayView("=+-@\t\r'").contains(utf8.front());
+}
+
+// A text that the record keeps only the beginning of, and the hash of all
+// of its bytes as stored, by which it is known there.
+bool cutInTheRecord(QByteArrayView utf8)
+{
+    return utf8.size() + (storedWithApostrophe(utf8) ? 1 : 0) > RecordReader::FieldKeepBytes;
+}
+
+QByteArray storedSha256(QByteArrayView utf8)
+{
+    values::Sha256 hash;
+    if (storedWithApostrophe(utf8)) {
+        hash.add("'");
+    }
+    hash.add(utf8);
+    return hash.result();
+}
+
 // What one pass over the first entries finds: how many it looked at, the
 // empty ones, and those with one of the texts.
 struct Survey
@@ -42,14 +68,18 @@ struct Survey
     QList<qsizetype> withText; // positions from 1, ascending
 };
 
-Survey survey(const values::PackedTexts &names, qsizetype count, const QSet<QByteArray> &texts)
+// texts: as UTF-8; cutTexts: by the hash of texts that the record keeps cut.
+Survey survey(const values::PackedTexts &names, qsizetype count, const QSet<QByteArray> &texts,
+              const QSet<QByteArray> &cutTexts = {})
 {
     Survey found;
     found.count = std::clamp<qsizetype>(count, 0, names.count());
     forEachEntry(names, count, [&](qsizetype index, QByteArrayView utf8) {
         if (utf8.isEmpty()) {
             found.empty.append(index);
-        } else if (!texts.isEmpty() && holds(texts, utf8)) {
+        } else if ((!texts.isEmpty() && holds(texts, utf8)) ||
+                   (!cutTexts.isEmpty() && cutInTheRecord(utf8) &&
+                    cutTexts.contains(storedSha256(utf8)))) {
             found.withText.append(index + 1);
         }
     });
@@ -146,18 +176,21 @@ quint64 placeDecidingValue(QByteArrayView seed, int place)
 
 QList<qsizetype> Evening::outPositions(const values::PackedTexts &names, qsizetype count) const
 {
-    return m_out.isEmpty() ? QList<qsizetype>() : survey(names, count, m_out).withText;
+    return m_out.isEmpty() && m_outCut.isEmpty() ? QList<qsizetype>()
+                                                 : survey(names, count, m_out, m_outCut).withText;
 }
 
 qsizetype Evening::remaining(const values::PackedTexts &names, qsizetype count) const
 {
-    const Survey found = survey(names, count, m_out);
+    const Survey found = survey(names, count, m_out, m_outCut);
     return found.count - found.empty.size() - found.withText.size();
 }
 
 bool Evening::isOut(const QString &text) const
 {
-    return m_out.contains(text.toUtf8());
+    const QByteArray utf8 = text.toUtf8();
+    return m_out.contains(utf8) ||
+           (!m_outCut.isEmpty() && cutInTheRecord(utf8) && m_outCut.contains(storedSha256(utf8)));
 }
 
 void Evening::add(const EveningWinner &winner)
@@ -212,7 +245,14 @@ std::optional<Evening> Evening::fromRecord(RecordReader &reader)
         const int place = int(std::min<quint64>(plainWholeNumber(row.place).value_or(1), 1 << 30));
         const auto position = qsizetype(plainWholeNumber(row.position).value_or(0));
         if (row.kind.isEmpty()) {
-            evening->add({*draw, row.prize, place, position, row.result, false});
+            const EveningWinner winner{*draw, row.prize, place, position, row.result, false};
+            if (line.isCut(ResultField)) {
+                // Only its beginning is kept: the name is known by its hash.
+                evening->m_winners.append(winner);
+                evening->m_outCut.insert(line.cutFieldSha256.at(ResultField));
+            } else {
+                evening->add(winner);
+            }
         } else if (row.kind == QLatin1String(AbsentKind)) {
             for (EveningWinner &winner : evening->m_winners) {
                 if (winner.draw == *draw && winner.place == place) {
@@ -297,6 +337,15 @@ QList<qsizetype> entriesWithText(const values::PackedTexts &names, qsizetype cou
     return found;
 }
 
+QList<qsizetype> entriesWithRecordedResult(const values::PackedTexts &names, qsizetype count,
+                                           const DrawRow &row, const RecordLine &line)
+{
+    if (!line.isCut(ResultField)) {
+        return entriesWithText(names, count, row.result);
+    }
+    return survey(names, count, {}, {line.cutFieldSha256.at(ResultField)}).withText;
+}
+
 EmptyEntries::EmptyEntries(const values::PackedTexts &names, qsizetype count)
 {
     const Survey found = survey(names, count, {});
@@ -329,7 +378,7 @@ EveningPick pickEveningWinners(const values::PackedTexts &names, qsizetype count
     const QString prizeLine = oneLine(prize);
     // One pass for the list's empty entries and the evening's winners; then
     // one for each winner's text, which may stand on other lines too.
-    const Survey found = survey(names, count, evening.m_out);
+    const Survey found = survey(names, count, evening.m_out, evening.m_outCut);
     QList<qsizetype> out = found.withText;
     for (int place = 1; place <= howMany; ++place) {
         const qsizetype left = stillIn(found.empty, out, found.count);

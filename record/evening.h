@@ -3,6 +3,7 @@
 
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
+#include "record/record_reader.h"
 #include "values/packed_texts.h"
 
 #include <QByteArray>
@@ -16,8 +17,6 @@
 #include <optional>
 
 namespace record {
-
-class RecordReader;
 
 // An evening of prizes: every winner leaves the later draws of the evening,
 // and a draw may give several winners, each decided by a value of its own
@@ -86,8 +85,10 @@ private:
 
     quint64 m_id = 0;
     QList<EveningWinner> m_winners;
-    // The winners' texts as UTF-8, as the list's entries are compared.
+    // The winners' texts as UTF-8, as the list's entries are compared; and
+    // the SHA-256 of those that the record keeps only the beginning of.
     QSet<QByteArray> m_out;
+    QSet<QByteArray> m_outCut;
 };
 
 // The out field's text: positions one space apart.
@@ -99,6 +100,11 @@ std::optional<QList<qsizetype>> readOutText(QStringView text);
 // The entries among the first count (from 1, ascending) whose text is text.
 QList<qsizetype> entriesWithText(const values::PackedTexts &names, qsizetype count,
                                  const QString &text);
+
+// The same for the result that a row of the record gives, also where the
+// record keeps only the beginning of a very long one.
+QList<qsizetype> entriesWithRecordedResult(const values::PackedTexts &names, qsizetype count,
+                                           const DrawRow &row, const RecordLine &line);
 
 // The empty entries of a list, found in one pass, for many picks from its
 // first entries (as --verify makes them, one for each row).

@@ -121,7 +121,7 @@ RowCheck EveningCheck::opening(const DrawRow &row, quint64 draw, qsizetype)
                      QStringLiteral("evening %1 was opened before").arg(draw));
     }
     m_byId.insert(draw, m_evenings.size());
-    m_evenings.append(State{draw, {}, {}, {}, false});
+    m_evenings.append(State{draw, {}, {}, {}});
     return holds(QStringLiteral("تُفتتح أمسية جديدة (الأمسية %1)، لا أحد خارج السحب").arg(draw),
                  QStringLiteral("a new evening opens (evening %1), nobody is out").arg(draw));
 }
@@ -176,7 +176,7 @@ RowCheck EveningCheck::winner(const DrawRow &row, const RecordLine &line, quint6
         return wrong(QStringLiteral("فاز هذا الاسم من قبل في الأمسية %1").arg(state->id),
                      QStringLiteral("this name has won before in evening %1").arg(state->id));
     }
-    if (check.list == ListState::Unchanged && !state->outUnknown) {
+    if (check.list == ListState::Unchanged) {
         const auto entries = qsizetype(plainWholeNumber(row.entries).value_or(0));
         const QList<qsizetype> wanted(out.cbegin(),
                                       std::upper_bound(out.cbegin(), out.cend(), entries));
@@ -205,11 +205,7 @@ void EveningCheck::putOut(State &state, const DrawRow &row, const RecordLine &li
     if (!m_names) {
         return;
     }
-    if (line.isCut(ResultField)) {
-        state.outUnknown = true;
-        return;
-    }
-    const QList<qsizetype> found = entriesWithText(*m_names, m_names->count(), row.result);
+    const QList<qsizetype> found = entriesWithRecordedResult(*m_names, m_names->count(), row, line);
     QList<qsizetype> merged;
     merged.reserve(state.out.size() + found.size());
     std::set_union(state.out.cbegin(), state.out.cend(), found.cbegin(), found.cend(),

@@ -61,8 +61,6 @@ private:
         // The entries of today's names file (from 1, ascending) whose text
         // is a winner's.
         QList<qsizetype> out;
-        // A winner's name too long to be kept whole: its entries cannot be found.
-        bool outUnknown = false;
     };
     struct LastWinner
     {

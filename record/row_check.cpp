@@ -51,7 +51,8 @@ bool recordsResult(const QByteArray &bytes, const DrawRow &row, const RecordLine
     }
     // Only the hash of a very long name is kept, of its bytes as stored.
     const bool escaped =
-        line.fields.size() == DrawRecordColumns && line.fields.at(ResultField).startsWith(u'\'');
+        (line.fields.size() == DrawRecordColumns || line.fields.size() == EveningColumns) &&
+        line.fields.at(ResultField).startsWith(u'\'');
     return values::Sha256::of(escaped ? "'" + bytes : bytes) == line.cutFieldSha256.at(ResultField);
 }
 

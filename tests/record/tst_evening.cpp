@@ -183,6 +183,8 @@ private slots:
     void aFailedWriteStillTakesItsNumbers();
     void aRestartContinuesTheLastEvening();
     void aNewEveningLetsEveryoneBackIn();
+    void aNameTooLongToBeKeptStaysOut_data();
+    void aNameTooLongToBeKeptStaysOut();
     void aCleanEveningHolds();
     void anEditedEveningDoesNotHold_data();
     void anEditedEveningDoesNotHold();
@@ -609,6 +611,45 @@ void TestEvening::aNewEveningLetsEveryoneBackIn()
     QVERIFY(!Evening::lastEvening(dir.filePath(QStringLiteral("plain.csv"))));
     QVERIFY(!Evening::lastEvening(dir.filePath(QStringLiteral("none.csv"))));
     QVERIFY(!Evening::lastEvening(dir.path()));
+}
+
+void TestEvening::aNameTooLongToBeKeptStaysOut_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("plain") << QStringLiteral("x");
+    // Stored with the spreadsheet's apostrophe in front.
+    QTest::newRow("like a formula") << QStringLiteral("=");
+}
+
+void TestEvening::aNameTooLongToBeKeptStaysOut()
+{
+    QFETCH(QString, start);
+    // The record keeps only the beginning of the name, and its hash.
+    const QString longName = start + QString(RecordReader::FieldKeepBytes, u'ب');
+    const QStringList list = {QStringLiteral("علي"), longName, QStringLiteral("سارة")};
+    const values::PackedTexts names = packed(list);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    int seed = 1;
+    while (*eveningWinnerIndex(names, 3, {}, decidingValue(seedNumbered(seed).bytes)) != 1) {
+        ++seed;
+    }
+    {
+        EveningRun run(path, list);
+        run.seeds = seed - 1;
+        QCOMPARE(run.draw(1).last().result, longName);
+    }
+    QVERIFY(parseDrawRecord(readAll(path)).rows.last().isCut(11));
+    EveningRun again(path, list);
+    QCOMPARE(again.evening.winners().size(), 1);
+    QVERIFY(again.evening.isOut(longName));
+    QCOMPARE(again.evening.outPositions(names, 3), QList<qsizetype>{2});
+    QCOMPARE(again.evening.remaining(names, 3), 2);
+    const QList<DrawRow> rows = again.draw(2);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.first().out, QStringLiteral("2"));
+    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n').left(4000)));
 }
 
 void TestEvening::aCleanEveningHolds()
