@@ -17,12 +17,7 @@ constexpr char LineEnd[] = "\r\n";
 
 bool needsQuotes(const QString &field)
 {
-    for (const QChar c : field) {
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
-            return true;
-        }
-    }
-    return false;
+    return field.contains(u',') || field.contains(u'"');
 }
 
 // A spreadsheet takes a cell that begins so for a formula or a sign.
@@ -33,7 +28,7 @@ bool looksLikeAFormula(const QString &field)
     }
     const QChar first = field.front();
     return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
-           first == u'\r' || first == u'\'';
+           first == u'\'';
 }
 
 } // namespace
@@ -187,8 +182,18 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
     return row;
 }
 
-QByteArray csvLine(const QStringList &fields)
+bool fitsOnOneLine(const QStringList &fields)
 {
+    return std::none_of(fields.cbegin(), fields.cend(), [](const QString &field) {
+        return field.contains(u'\r') || field.contains(u'\n');
+    });
+}
+
+std::optional<QByteArray> csvLine(const QStringList &fields)
+{
+    if (!fitsOnOneLine(fields)) {
+        return std::nullopt;
+    }
     QByteArray line;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) {

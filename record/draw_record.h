@@ -136,11 +136,15 @@ DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsize
 DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
                   const QString &maximumText, double maximum, const QString &result);
 
-// One row, fields quoted where they hold a comma, a quote or a line end, CR LF
-// at its end. A field that a spreadsheet would take for a formula (its first
-// character one of = + - @, a tab, a CR or an apostrophe) gets an apostrophe
-// in front, which fromFields takes away again.
-QByteArray csvLine(const QStringList &fields);
+// No field holds a CR or a LF, so that the fields can be a row: a row is one
+// line, for the record's reader as for a line-by-line check (sed, a hash of
+// each line). No box, name or seed gives a field a line end.
+bool fitsOnOneLine(const QStringList &fields);
+// One row, fields quoted where they hold a comma or a quote, CR LF at its end.
+// A field that a spreadsheet would take for a formula (its first character
+// one of = + - @, a tab or an apostrophe) gets an apostrophe in front, which
+// fromFields takes away again. Nothing when the fields do not fit on one line.
+std::optional<QByteArray> csvLine(const QStringList &fields);
 // What a new record starts with: the byte order mark and the header, the
 // evening's wider one when its first row is an evening's.
 QByteArray recordStart(bool wide = false);

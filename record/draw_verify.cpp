@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,7 +103,7 @@ private:
         m_numberedSeen = m_numberedSeen || numbered;
         ++m_ordinal;
         if (!repeatsDrawNumber(line)) {
-            m_previousDraw = stated.value_or(m_previousDraw + 1);
+            m_previousDraw = stated.value_or(drawAfter(m_previousDraw));
         }
         m_previousSha256 = line.sha256;
     }
@@ -167,11 +168,14 @@ private:
             checkRepeat(line, stated, chained);
             return;
         }
+        // After the last number there is none that follows: the row cannot
+        // be one of the record's own, whatever it states.
+        const bool follows = m_previousDraw < LastDrawNumber;
         const quint64 expected = m_previousDraw + 1;
-        if (chained && stated == expected) {
+        if (follows && chained && stated == expected) {
             return;
         }
-        if (chained && stated > expected) {
+        if (follows && chained && stated > expected) {
             const quint64 missing = stated - expected;
             m_report.lost += missing;
             say(line.line, QStringLiteral("سحوبات مفقودة"), QStringLiteral("LOST DRAWS"),
@@ -183,7 +187,15 @@ private:
         ++m_report.breaks;
         QString arabic;
         QString english;
-        if (stated > expected) {
+        if (!follows) {
+            arabic = QStringLiteral("لا رقم يلي السحب %1، فهو آخر الأرقام (رقم هذا الصف %2)")
+                         .arg(m_previousDraw)
+                         .arg(stated);
+            english = QStringLiteral("no draw number follows %1, the last there is (this row "
+                                     "states %2)")
+                          .arg(m_previousDraw)
+                          .arg(stated);
+        } else if (stated > expected) {
             arabic = QStringLiteral("حُذفت صفوف قبل هذا السطر (السحب %1)")
                          .arg(range(expected, stated - 1));
             english = QStringLiteral("rows were removed before this line (draw %1)")
@@ -452,18 +464,61 @@ private:
     QHash<QByteArray, qsizetype> m_publicSeeds;
 };
 
-void print(const QString &line)
+// The report on standard output, each write checked: a report that did not
+// reach its reader whole (a full disk, an output closed) must not end as if
+// it had. Nothing more is written after the first failure, so that what did
+// get out is the report's beginning, not a report with holes.
+class ReportOutput
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-}
+public:
+    void print(const QString &line)
+    {
+        if (m_error != 0) {
+            return;
+        }
+        const QByteArray bytes = line.toUtf8() + '\n';
+        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
+            std::size_t(bytes.size())) {
+            fail(errno);
+        }
+    }
 
-int refuse(const QString &arabic, const QString &english)
+    bool hasFailed() const { return m_error != 0; }
+
+    // Flushes the report; gives the check's status, or, when the report could
+    // not be written whole, says so on standard error and gives 1.
+    int end(const QString &program, int status)
+    {
+        if (std::fflush(stdout) != 0) {
+            fail(errno);
+        }
+        if (m_error == 0) {
+            return status;
+        }
+        std::fprintf(stderr,
+                     "%s: تعذّرت كتابة التقرير كاملًا / the report could not be written whole: %s\n",
+                     program.toUtf8().constData(), std::strerror(m_error));
+        std::fflush(stderr);
+        return RecordDoesNotHold;
+    }
+
+private:
+    void fail(int error)
+    {
+        if (m_error == 0) {
+            m_error = error != 0 ? error : EIO;
+        }
+    }
+
+    int m_error = 0;
+};
+
+int refuse(ReportOutput &output, const QString &program, const QString &arabic,
+           const QString &english)
 {
-    print(arabic);
-    print(english);
-    std::fflush(stdout);
-    return RecordDoesNotHold;
+    output.print(arabic);
+    output.print(english);
+    return output.end(program, RecordDoesNotHold);
 }
 
 } // namespace
@@ -499,27 +554,33 @@ VerifyReport verifyDrawRecord(QByteArrayView bytes, const QString &program,
 
 int runVerify(const QString &program, const QString &recordFile, const NamesLoader &loadNames)
 {
+    ReportOutput output;
     // Only a plain file: a FIFO would hold the check until a writer came,
     // and a device such as /dev/zero never ends.
     const int fd =
         ::open(QFile::encodeName(recordFile).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return refuse(QStringLiteral("تعذّرت قراءة السجل: %1").arg(recordFile),
+        return refuse(output, program, QStringLiteral("تعذّرت قراءة السجل: %1").arg(recordFile),
                       QStringLiteral("cannot read the record: %1").arg(recordFile));
     }
     struct stat opened = {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return refuse(
-            QStringLiteral("ليس ملفًا عاديًا، فلا يُقرأ سجلًا: %1").arg(recordFile),
+            output, program, QStringLiteral("ليس ملفًا عاديًا، فلا يُقرأ سجلًا: %1").arg(recordFile),
             QStringLiteral("not a plain file, so not read as a record: %1").arg(recordFile));
     }
     std::optional<values::PackedTexts> names;
     if (loadNames) {
         names = loadNames(QFileInfo(recordFile).absolutePath());
     }
-    RecordReader reader([fd](char *room, qint64 size) -> qint64 {
+    // Once the report cannot be written, the rest of the record is not read:
+    // nobody would learn what it holds.
+    RecordReader reader([fd, &output](char *room, qint64 size) -> qint64 {
         for (;;) {
+            if (output.hasFailed()) {
+                return 0;
+            }
             const ssize_t got = ::read(fd, room, size_t(size));
             if (got < 0 && errno == EINTR) {
                 continue;
@@ -527,11 +588,12 @@ int runVerify(const QString &program, const QString &recordFile, const NamesLoad
             return qint64(got);
         }
     });
-    const std::function<void(const QString &)> tell = print;
+    const std::function<void(const QString &)> tell = [&output](const QString &line) {
+        output.print(line);
+    };
     const VerifyReport report = verifyDrawRecord(reader, program, names ? &*names : nullptr, tell);
     ::close(fd);
-    std::fflush(stdout);
-    return report.status();
+    return output.end(program, report.status());
 }
 
 } // namespace record

@@ -58,7 +58,8 @@ VerifyReport verifyDrawRecord(QByteArrayView bytes, const QString &program,
                               const values::PackedTexts *names);
 
 // The --verify mode of either program: reads the file (a plain file only),
-// prints the findings on standard output as it goes and gives the status.
+// prints the findings on standard output as it goes and gives the status; 1,
+// with a line on standard error, when the report could not be written whole.
 // loadNames gives the entries of the names file beside the record, if any.
 int runVerify(const QString &program, const QString &recordFile, const NamesLoader &loadNames = {});
 

@@ -95,7 +95,7 @@ RecordTail RecordTail::of(RecordReader &reader)
 void RecordTail::follow(const RecordLine &line)
 {
     if (!repeatsDrawNumber(line)) {
-        lastDraw = statedDrawNumber(line).value_or(lastDraw + 1);
+        lastDraw = statedDrawNumber(line).value_or(drawAfter(lastDraw));
     }
     lastLineSha256 = line.sha256;
     endsWithLineEnd = line.ended;
@@ -105,8 +105,12 @@ QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
 {
     // A witnessed draw was bound to its number before it was drawn: it keeps
     // it, unless the record has gone past it.
+    const quint64 after = std::max(lastDraw, lowestDraw);
+    if (after == LastDrawNumber) {
+        return {};
+    }
     const quint64 bound = plainWholeNumber(row.draw).value_or(0);
-    const quint64 number = std::max(std::max(lastDraw, lowestDraw) + 1, bound);
+    const quint64 number = std::max(after + 1, bound);
     row.draw = QString::number(number);
     if (row.kind == QLatin1String(OpeningKind) && row.evening.isEmpty()) {
         // An evening is known by the number of the row that opens it.
@@ -119,10 +123,13 @@ QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
 QByteArray RecordTail::chainRepeat(DrawRow &row)
 {
     row.previous = QString::fromLatin1(lastLineSha256.toHex());
-    const QByteArray line = csvLine(row.fields());
+    const std::optional<QByteArray> line = csvLine(row.fields());
+    if (!line) {
+        return {};
+    }
     QByteArray bytes = endsWithLineEnd ? QByteArray() : QByteArray("\r\n");
-    bytes += line;
-    lastLineSha256 = values::Sha256::of(QByteArrayView(line).chopped(2));
+    bytes += *line;
+    lastLineSha256 = values::Sha256::of(QByteArrayView(*line).chopped(2));
     endsWithLineEnd = true;
     return bytes;
 }
@@ -138,36 +145,52 @@ bool RecordAppender::append(DrawRow row)
     return append(rows);
 }
 
-QByteArray RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows)
+std::optional<QByteArray> RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows)
 {
     QByteArray bytes;
+    bool whole = true;
     std::optional<quint64> drawn;
     for (DrawRow &row : rows) {
+        QByteArray line;
         if (row.kind == QLatin1String(OpeningKind)) {
-            bytes += tail.chain(row, m_lastNumber);
-            m_evening = plainWholeNumber(row.draw).value_or(0);
-            continue;
-        }
-        if (row.isWide() && row.evening.isEmpty() && m_evening > 0) {
-            row.evening = QString::number(m_evening);
-        }
-        if (row.kind == QLatin1String(AbsentKind)) {
-            // Marks a winner of this writer's last draw when it names no draw.
-            if (row.draw.isEmpty() && m_lastDrawn > 0) {
-                row.draw = QString::number(m_lastDrawn);
-            }
-            bytes += tail.chainRepeat(row);
-        } else if (drawn) {
-            row.draw = QString::number(*drawn);
-            bytes += tail.chainRepeat(row);
+            line = tail.chain(row, m_lastNumber);
+            m_evening = line.isEmpty() ? m_evening : plainWholeNumber(row.draw).value_or(0);
         } else {
-            bytes += tail.chain(row, m_lastNumber);
-            drawn = tail.lastDraw;
-            m_lastDrawn = tail.lastDraw;
+            if (row.isWide() && row.evening.isEmpty() && m_evening > 0) {
+                row.evening = QString::number(m_evening);
+            }
+            if (row.kind == QLatin1String(AbsentKind)) {
+                // Marks a winner of this writer's last draw when it names no draw.
+                if (row.draw.isEmpty() && m_lastDrawn > 0) {
+                    row.draw = QString::number(m_lastDrawn);
+                }
+                line = tail.chainRepeat(row);
+            } else if (drawn) {
+                row.draw = QString::number(*drawn);
+                line = tail.chainRepeat(row);
+            } else {
+                const quint64 before = std::max(tail.lastDraw, m_lastNumber);
+                line = tail.chain(row, m_lastNumber);
+                if (tail.lastDraw <= before) {
+                    // No number followed: the draw has none, and no later
+                    // place may take the last one's.
+                    whole = false;
+                    break;
+                }
+                drawn = tail.lastDraw;
+                m_lastDrawn = tail.lastDraw;
+            }
         }
         m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
+        if (line.isEmpty()) {
+            whole = false;
+        }
+        bytes += line;
     }
     m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
+    if (!whole) {
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -175,9 +198,14 @@ bool RecordAppender::append(QList<DrawRow> &rows)
 {
     const QByteArray name = QFile::encodeName(m_path);
     // Not blocking: a FIFO in the file's place is refused at once rather
-    // than holding the record's writer until a reader comes.
-    Descriptor file(
-        ::open(name.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
+    // than holding the record's writer until a reader comes. A row that
+    // cannot be one line is never written, nor the other rows of its draw,
+    // and no record is begun for them.
+    const bool oneLineEach = std::all_of(
+        rows.cbegin(), rows.cend(), [](const DrawRow &row) { return fitsOnOneLine(row.fields()); });
+    Descriptor file(oneLineEach ? ::open(name.constData(),
+                                         O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666)
+                                : -1);
     struct stat opened = {};
     const bool ready = file.fd() >= 0 && ::fstat(file.fd(), &opened) == 0 &&
                        S_ISREG(opened.st_mode) && lockExclusively(file.fd(), RecordLockWaitMs) &&
@@ -204,8 +232,14 @@ bool RecordAppender::append(QList<DrawRow> &rows)
         RecordReader reader(readFrom(file.fd()));
         tail = RecordTail::of(reader);
     }
-    QByteArray bytes = isNew ? recordStart(wide) : QByteArray();
-    bytes += chainAll(tail, rows);
+    const std::optional<QByteArray> rowBytes = chainAll(tail, rows);
+    if (!rowBytes) {
+        // A row that cannot be one line, or a record that has used up its
+        // numbers: the draw is not written, none of its rows, as any row
+        // that cannot be, rather than numbered from the start again.
+        return false;
+    }
+    const QByteArray bytes = isNew ? recordStart(wide) + *rowBytes : *rowBytes;
 
     // A failed row is cut off again, under the lock: the next row starts
     // where the last whole one ended, whoever writes it.
@@ -229,7 +263,8 @@ bool RecordAppender::append(QList<DrawRow> &rows)
 
 quint64 nextDrawNumber(const QString &path)
 {
-    return lastDrawOf(QFile::encodeName(path)) + 1;
+    const quint64 last = lastDrawOf(QFile::encodeName(path));
+    return last < LastDrawNumber ? last + 1 : 0;
 }
 
 bool appendDrawRow(const QString &path, const DrawRow &row)

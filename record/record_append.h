@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
 #include <optional>
 
 namespace record {
@@ -33,14 +34,29 @@ struct RecordTail
     // number the row holds already, where that is higher), chains it to
     // the last line and gives the bytes to append: the row with its CR LF,
     // after a CR LF that first closes a line cut short. The tail then
-    // stands after the row.
+    // stands after the row. A row that cannot be one line (csvLine) gives
+    // nothing to append: its draw takes its number all the same, and the
+    // tail stays at the line before. Nothing either, and the tail as it was,
+    // when no number follows (the last draw is LastDrawNumber): numbers never
+    // start again.
     QByteArray chain(DrawRow &row, quint64 lowestDraw = 0);
     // Chains a row that repeats the number of a draw already in the record
     // (a later place of the same draw, a winner marked absent): the number
-    // stays the row's own, and the next draw still follows the last.
+    // stays the row's own, and the next draw still follows the last. A row
+    // that cannot be one line gives nothing, the tail left at the line before.
     QByteArray chainRepeat(DrawRow &row);
     void follow(const RecordLine &line);
 };
+
+// The largest draw number a row can state; no draw follows it.
+inline constexpr quint64 LastDrawNumber = std::numeric_limits<quint64>::max();
+
+// The number after a draw's; LastDrawNumber stays itself, so that a count
+// never comes round to the start.
+inline quint64 drawAfter(quint64 draw)
+{
+    return draw < LastDrawNumber ? draw + 1 : LastDrawNumber;
+}
 
 // The draw number that a numbered row states, if it is one.
 std::optional<quint64> statedDrawNumber(const RecordLine &line);
@@ -67,8 +83,10 @@ public:
     // the same in each; an absent row keeps the number of the winner it
     // marks. A row of an evening that names no evening belongs to the one
     // this writer opened last; an absent row that names no draw marks a
-    // winner of its last draw. The rows come back numbered and chained as written (numbered
-    // also when the write failed: the numbers are taken all the same).
+    // winner of its last draw. The rows come back numbered and chained as
+    // written (numbered also when the write failed: the numbers are taken all
+    // the same). Nothing is written when one of the rows cannot be one line,
+    // or when no number follows for a row that needs one of its own.
     bool append(QList<DrawRow> &rows);
 
 private:
@@ -81,7 +99,7 @@ private:
     };
 
     // Numbers and chains the rows of one write after the tail.
-    QByteArray chainAll(RecordTail &tail, QList<DrawRow> &rows);
+    std::optional<QByteArray> chainAll(RecordTail &tail, QList<DrawRow> &rows);
 
     QString m_path;
     DiskCalls m_calls;
@@ -94,7 +112,7 @@ private:
 };
 
 // The number that the next draw will have in the record at path: one after
-// its last line's.
+// its last line's; 0, which no draw has, when none can follow it.
 quint64 nextDrawNumber(const QString &path);
 
 // One row by a writer of its own, for a single draw.

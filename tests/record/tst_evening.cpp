@@ -381,7 +381,7 @@ void TestEvening::rowsOutsideAnEveningKeepSeventeenColumns()
                          QStringLiteral("=سارة"), 12, {1, 6}, QStringLiteral("-5%, \"كتاب\""));
     winner.draw = QStringLiteral("13");
     winner.previous = QString(64, u'a');
-    const ParsedRecord back = parseDrawRecord(recordStart(true) + csvLine(winner.fields()));
+    const ParsedRecord back = parseDrawRecord(recordStart(true) + csvLine(winner.fields()).value());
     QVERIFY(back.headerOk);
     QCOMPARE(back.rows.size(), 1);
     QCOMPARE(DrawRow::fromFields(back.rows.first().fields).fields(), winner.fields());
