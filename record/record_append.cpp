@@ -49,18 +49,31 @@ quint64 lastDrawOf(const QByteArray &path)
 
 std::optional<quint64> statedDrawNumber(const RecordLine &line)
 {
+    const qsizetype count = line.fields.size();
     if (!line.problem.isEmpty() ||
-        (line.fields.size() != DrawRecordColumns && line.fields.size() != ChainedColumns)) {
+        (count != EveningColumns && count != DrawRecordColumns && count != ChainedColumns)) {
         return std::nullopt;
     }
     const std::optional<quint64> number = plainWholeNumber(line.fields.at(12));
     return number && *number > 0 ? number : std::nullopt;
 }
 
-RecordTail RecordTail::ofNewRecord()
+bool repeatsDrawNumber(const RecordLine &line)
+{
+    if (!line.problem.isEmpty() || line.fields.size() != EveningColumns) {
+        return false;
+    }
+    const QString &kind = line.fields.at(EveningKindField);
+    if (kind == QLatin1String(AbsentKind)) {
+        return true;
+    }
+    return kind.isEmpty() && plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2;
+}
+
+RecordTail RecordTail::ofNewRecord(bool wide)
 {
     RecordTail tail;
-    tail.lastLineSha256 = values::Sha256::of(recordHeaderLine());
+    tail.lastLineSha256 = values::Sha256::of(recordHeaderLine(wide));
     return tail;
 }
 
@@ -81,7 +94,9 @@ RecordTail RecordTail::of(RecordReader &reader)
 
 void RecordTail::follow(const RecordLine &line)
 {
-    lastDraw = statedDrawNumber(line).value_or(drawAfter(lastDraw));
+    if (!repeatsDrawNumber(line)) {
+        lastDraw = statedDrawNumber(line).value_or(drawAfter(lastDraw));
+    }
     lastLineSha256 = line.sha256;
     endsWithLineEnd = line.ended;
 }
@@ -97,8 +112,17 @@ QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
     const quint64 bound = plainWholeNumber(row.draw).value_or(0);
     const quint64 number = std::max(after + 1, bound);
     row.draw = QString::number(number);
-    row.previous = QString::fromLatin1(lastLineSha256.toHex());
+    if (row.kind == QLatin1String(OpeningKind) && row.evening.isEmpty()) {
+        // An evening is known by the number of the row that opens it.
+        row.evening = row.draw;
+    }
     lastDraw = number;
+    return chainRepeat(row);
+}
+
+QByteArray RecordTail::chainRepeat(DrawRow &row)
+{
+    row.previous = QString::fromLatin1(lastLineSha256.toHex());
     const std::optional<QByteArray> line = csvLine(row.fields());
     if (!line) {
         return {};
@@ -117,29 +141,90 @@ RecordAppender::RecordAppender(QString path, DiskCalls calls)
 
 bool RecordAppender::append(DrawRow row)
 {
+    QList<DrawRow> rows{std::move(row)};
+    return append(rows);
+}
+
+std::optional<QByteArray> RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows)
+{
+    QByteArray bytes;
+    bool whole = true;
+    std::optional<quint64> drawn;
+    for (DrawRow &row : rows) {
+        QByteArray line;
+        if (row.kind == QLatin1String(OpeningKind)) {
+            line = tail.chain(row, m_lastNumber);
+            m_evening = line.isEmpty() ? m_evening : plainWholeNumber(row.draw).value_or(0);
+        } else {
+            if (row.isWide() && row.evening.isEmpty() && m_evening > 0) {
+                row.evening = QString::number(m_evening);
+            }
+            if (row.kind == QLatin1String(AbsentKind)) {
+                // Marks a winner of this writer's last draw when it names no draw.
+                if (row.draw.isEmpty() && m_lastDrawn > 0) {
+                    row.draw = QString::number(m_lastDrawn);
+                }
+                line = tail.chainRepeat(row);
+            } else if (drawn) {
+                row.draw = QString::number(*drawn);
+                line = tail.chainRepeat(row);
+            } else {
+                const quint64 before = std::max(tail.lastDraw, m_lastNumber);
+                line = tail.chain(row, m_lastNumber);
+                if (tail.lastDraw <= before) {
+                    // No number followed: the draw has none, and no later
+                    // place may take the last one's.
+                    whole = false;
+                    break;
+                }
+                drawn = tail.lastDraw;
+                m_lastDrawn = tail.lastDraw;
+            }
+        }
+        m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
+        if (line.isEmpty()) {
+            whole = false;
+        }
+        bytes += line;
+    }
+    m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
+    if (!whole) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool RecordAppender::append(QList<DrawRow> &rows)
+{
     const QByteArray name = QFile::encodeName(m_path);
     // Not blocking: a FIFO in the file's place is refused at once rather
     // than holding the record's writer until a reader comes. A row that
-    // cannot be one line is never written, and no record is begun for it.
-    Descriptor file(
-        fitsOnOneLine(row.fields())
-            ? ::open(name.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666)
-            : -1);
+    // cannot be one line is never written, nor the other rows of its draw,
+    // and no record is begun for them.
+    const bool oneLineEach = std::all_of(
+        rows.cbegin(), rows.cend(), [](const DrawRow &row) { return fitsOnOneLine(row.fields()); });
+    Descriptor file(oneLineEach ? ::open(name.constData(),
+                                         O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666)
+                                : -1);
     struct stat opened = {};
     const bool ready = file.fd() >= 0 && ::fstat(file.fd(), &opened) == 0 &&
                        S_ISREG(opened.st_mode) && lockExclusively(file.fd(), RecordLockWaitMs) &&
                        ::fstat(file.fd(), &opened) == 0;
     if (!ready) {
-        // The draw was decided all the same: its number is taken, after the
-        // last one that the record holds, if it can be read.
-        m_lastNumber = drawAfter(std::max(m_lastNumber, lastDrawOf(name)));
+        // The draw was decided all the same: its numbers are taken, after
+        // the last one that the record holds, if it can be read.
+        RecordTail tail;
+        tail.lastDraw = std::max(m_lastNumber, lastDrawOf(name));
+        chainAll(tail, rows);
         m_known.reset();
         return false;
     }
     const bool isNew = opened.st_size == 0;
+    const bool wide =
+        std::any_of(rows.cbegin(), rows.cend(), [](const DrawRow &row) { return row.isWide(); });
     RecordTail tail;
     if (isNew) {
-        tail = RecordTail::ofNewRecord();
+        tail = RecordTail::ofNewRecord(wide);
     } else if (m_known && m_known->device == quint64(opened.st_dev) &&
                m_known->inode == quint64(opened.st_ino) && m_known->size == opened.st_size) {
         tail = m_known->tail;
@@ -147,15 +232,14 @@ bool RecordAppender::append(DrawRow row)
         RecordReader reader(readFrom(file.fd()));
         tail = RecordTail::of(reader);
     }
-    const QByteArray rowBytes = tail.chain(row, m_lastNumber);
-    m_lastNumber = tail.lastDraw;
-    if (rowBytes.isEmpty()) {
+    const std::optional<QByteArray> rowBytes = chainAll(tail, rows);
+    if (!rowBytes) {
         // A row that cannot be one line, or a record that has used up its
-        // numbers: the draw is not written, as any row that cannot be, rather
-        // than numbered from the start again.
+        // numbers: the draw is not written, none of its rows, as any row
+        // that cannot be, rather than numbered from the start again.
         return false;
     }
-    const QByteArray bytes = isNew ? recordStart() + rowBytes : rowBytes;
+    const QByteArray bytes = isNew ? recordStart(wide) + *rowBytes : *rowBytes;
 
     // A failed row is cut off again, under the lock: the next row starts
     // where the last whole one ended, whoever writes it.

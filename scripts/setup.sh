@@ -18,6 +18,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   xdg-utils desktop-file-utils mousepad libglib2.0-bin
   libxcb1-dev pkg-config libpulse-dev libssl-dev libicu-dev
+  xxd bc
   libreoffice-calc-nogui
   dpkg-dev debhelper lintian appstream
 )
