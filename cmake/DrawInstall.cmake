@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # `cmake --install` lays out one self-contained program folder under the
 # prefix: both programs, the sound beside them, the menu icons, and a menu
 # entry for each program in the user's applications folder (or the one

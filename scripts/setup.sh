@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # Installs what the build, the programs and the tests need (Debian 12), then
 # configures and builds: everything, or only the targets given (./run gives
 # the two programs). Safe to run again: installs nothing that is there and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // What the record of the draws costs. The write itself: one row appended and
 // flushed to the disk, against the same append left in the disk's cache; the
 // row numbered and chained under the record's lock, against the same row

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The command line of both built programs as a user types it: --help and
 // --version print and end, a mistake is told with the usage and ends with
 // status 2. All of it before any window: here there is no display at all,

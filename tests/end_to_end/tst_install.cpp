@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The install as a user runs it: `cmake --install` into a folder of their
 // choosing, then both programs started from their menu entries.
 #include "tests/end_to_end/desktop.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The --verify mode of both built programs, as an auditor runs it: on a
 // machine without a display, on good, tampered and malformed records.
 #include "record/draw_record.h"

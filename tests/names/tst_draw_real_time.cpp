@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // One whole draw of the names program in real time, through the main window's draw button.
 #include "names/draw_window.h"
 #include "names/main_window.h"

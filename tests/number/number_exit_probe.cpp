@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The number program as it starts, with a draw begun in its window; in the
 // middle of the pixel noise it is ended by "خروج" (argument "exit") or by
 // closing the window (argument "close"). Prints what it saw, so that a test

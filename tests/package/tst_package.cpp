@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The Debian package as a school's technician gets it: built from the tree
 // with dpkg-buildpackage, checked by lintian, unpacked into a scratch root
 // and both programs started from their menu entries for a user whose home
