@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The name draw started on names files that an operator may bring along: one
 // that cannot be read (a folder, a pipe, a device), one an editor saved as
 // UTF-16, one with a damaged byte, and one line of 50 MB; and the names file

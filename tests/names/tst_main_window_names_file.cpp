@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The main window with names files that are not what it expects: a pasted
 // column of names, a names.txt that cannot be read, and a name of a million
 // letters.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // An evening of prizes in the record: the pick of several winners without
 // the evening's earlier ones, the evening read back from a record, its rows
 // written together with one number for a draw, and --verify of them.
