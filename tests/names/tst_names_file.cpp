@@ -109,6 +109,34 @@ QByteArray longLines(bool utf8)
     return file;
 }
 
+// The long lines of a UTF-8 file with bytes that are not UTF-8 all along
+// them: a lead byte without the rest of its character, and runs of bytes that
+// could each continue one, longer than any character.
+QByteArray damagedLongLines()
+{
+    QByteArray file = longLines(true);
+    for (qsizetype at = 1000; at < file.size(); at += 7919) {
+        file.insert(at, (at / 7919) % 2 ? QByteArray("\xD8") : QByteArray(5, '\x81'));
+    }
+    return file;
+}
+
+// A UTF-16 file of a few lines far longer than a piece, their characters
+// outside the Basic Multilingual Plane, so that pieces fall between the two
+// halves of some of them.
+QByteArray longUtf16Lines()
+{
+    QString text;
+    for (int line = 0; line < 5; ++line) {
+        text += QString(line, u'a');
+        for (int i = 0; i < 30'000; ++i) {
+            text += i % 3 ? smiley : sara;
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
 // The names as the whole text decoded at once and split at its line ends hold.
 QStringList decodedWhole(const QByteArray &file)
 {
@@ -243,6 +271,8 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce_data()
     QTest::addRow("windows-1256 lines longer than a piece") << longLines(false);
     QTest::addRow("one line of bytes that could each continue a character")
         << QByteArray(3 << 20, '\x81') + "\r\n";
+    QTest::addRow("damaged utf-8 in lines longer than a piece") << damagedLongLines();
+    QTest::addRow("utf-16 lines longer than a piece") << longUtf16Lines();
 }
 
 void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
@@ -262,6 +292,10 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
         parsed.entries.forEachUtf8(0, parsed.entries.count(),
                                    [&handed](QByteArrayView piece) { handed += piece; });
         QCOMPARE(handed, utf8);
+        // And a long name's alone, as the record writes a winner.
+        for (qsizetype i = 0; whole.size() < 100 && i < whole.size(); ++i) {
+            QCOMPARE(parsed.entries.utf8At(i), whole.at(i).toUtf8());
+        }
         // The names with hidden marks are among those that may hold one.
         const QList<qsizetype> marked = parsed.entries.mayHold(values::isHiddenMark);
         for (qsizetype i = 0; i < whole.size(); ++i) {
