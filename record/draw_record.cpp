@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace record {
 
@@ -15,25 +16,51 @@ namespace {
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char LineEnd[] = "\r\n";
 
-bool needsQuotes(const QString &field)
+bool needsQuotes(QByteArrayView utf8)
 {
-    for (const QChar c : field) {
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(utf8.begin(), utf8.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
 // A spreadsheet takes a cell that begins so for a formula or a sign.
-bool looksLikeAFormula(const QString &field)
+bool looksLikeAFormula(char first)
 {
-    if (field.isEmpty()) {
-        return false;
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+           first == '\r' || first == '\'';
+}
+
+// One field from its UTF-8 in pieces: looked through once for what it needs,
+// then handed over. Every character that decides is a single byte that never
+// occurs inside a longer character.
+void writeField(const FieldPieces &utf8, const ByteSink &take)
+{
+    bool quoted = false;
+    std::optional<char> first;
+    utf8([&](QByteArrayView piece) {
+        if (!first && !piece.isEmpty()) {
+            first = piece.front();
+        }
+        quoted = quoted || needsQuotes(piece);
+    });
+    if (quoted) {
+        take("\"");
     }
-    const QChar first = field.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
-           first == u'\r' || first == u'\'';
+    if (first && looksLikeAFormula(*first)) {
+        take("'");
+    }
+    if (!quoted) {
+        utf8(take);
+        return;
+    }
+    utf8([&take](QByteArrayView piece) {
+        for (qsizetype quote = piece.indexOf('"'); quote >= 0; quote = piece.indexOf('"')) {
+            take(piece.first(quote + 1));
+            take("\"");
+            piece = piece.sliced(quote + 1);
+        }
+        take(piece);
+    });
+    take("\"");
 }
 
 } // namespace
@@ -165,25 +192,25 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
     return row;
 }
 
+void writeCsvLine(const QStringList &fields, const ByteSink &take, const PiecedField &pieced)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            take(",");
+        }
+        if (i == pieced.index) {
+            writeField(pieced.utf8, take);
+            continue;
+        }
+        const QByteArray utf8 = fields.at(i).toUtf8();
+        writeField([&utf8](const ByteSink &to) { to(utf8); }, take);
+    }
+}
+
 QByteArray csvLine(const QStringList &fields)
 {
     QByteArray line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0) {
-            line += ',';
-        }
-        QString field = fields.at(i);
-        if (looksLikeAFormula(field)) {
-            field.prepend(u'\'');
-        }
-        if (needsQuotes(field)) {
-            line += '"';
-            line += field.replace(u'"', QStringLiteral("\"\"")).toUtf8();
-            line += '"';
-        } else {
-            line += field.toUtf8();
-        }
-    }
+    writeCsvLine(fields, [&line](QByteArrayView piece) { line += piece; });
     line += LineEnd;
     return line;
 }

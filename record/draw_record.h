@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace record {
@@ -37,6 +38,8 @@ inline constexpr char UnnumberedRecordHeader[] =
     "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
     "position,result";
 inline constexpr qsizetype UnnumberedColumns = 12;
+// Where the name or the number drawn stands in a row.
+inline constexpr qsizetype ResultField = 11;
 
 struct DrawRow
 {
@@ -111,6 +114,23 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
 // character one of = + - @, a tab, a CR or an apostrophe) gets an apostrophe
 // in front, which fromFields takes away again.
 QByteArray csvLine(const QStringList &fields);
+
+using ByteSink = std::function<void(QByteArrayView)>;
+// A field's UTF-8, handed over in pieces each time it is asked for.
+using FieldPieces = std::function<void(const ByteSink &take)>;
+
+// A field that comes in pieces rather than from the row's text, so that a
+// name of hundreds of megabytes goes from the names file's bytes into the
+// record without being made whole.
+struct PiecedField
+{
+    qsizetype index = -1;
+    FieldPieces utf8;
+};
+
+// The line that csvLine makes, without its CR LF, handed over in pieces; the
+// pieced field in place of the text at its index.
+void writeCsvLine(const QStringList &fields, const ByteSink &take, const PiecedField &pieced = {});
 // What a new record starts with: the byte order mark and the header.
 QByteArray recordStart();
 // The header line as the chain's first link hashes it: without the mark or

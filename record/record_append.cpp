@@ -88,19 +88,35 @@ void RecordTail::follow(const RecordLine &line)
 
 QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
 {
+    QByteArray bytes;
+    chain(row, lowestDraw, {}, [&bytes](QByteArrayView piece) { bytes += piece; });
+    return bytes;
+}
+
+void RecordTail::chain(DrawRow &row, quint64 lowestDraw, const PiecedField &pieced,
+                       const ByteSink &take)
+{
     // A witnessed draw was bound to its number before it was drawn: it keeps
     // it, unless the record has gone past it.
     const quint64 bound = plainWholeNumber(row.draw).value_or(0);
     const quint64 number = std::max(std::max(lastDraw, lowestDraw) + 1, bound);
     row.draw = QString::number(number);
     row.previous = QString::fromLatin1(lastLineSha256.toHex());
-    const QByteArray line = csvLine(row.fields());
-    QByteArray bytes = endsWithLineEnd ? QByteArray() : QByteArray("\r\n");
-    bytes += line;
+    if (!endsWithLineEnd) {
+        take("\r\n");
+    }
+    values::Sha256 line;
+    writeCsvLine(
+        row.fields(),
+        [&line, &take](QByteArrayView piece) {
+            line.add(piece);
+            take(piece);
+        },
+        pieced);
+    take("\r\n");
     lastDraw = number;
-    lastLineSha256 = values::Sha256::of(QByteArrayView(line).chopped(2));
+    lastLineSha256 = line.result();
     endsWithLineEnd = true;
-    return bytes;
 }
 
 RecordAppender::RecordAppender(QString path, DiskCalls calls)
@@ -108,7 +124,7 @@ RecordAppender::RecordAppender(QString path, DiskCalls calls)
 {
 }
 
-bool RecordAppender::append(DrawRow row)
+bool RecordAppender::append(DrawRow row, const PiecedField &pieced)
 {
     const QByteArray name = QFile::encodeName(m_path);
     // Not blocking: a FIFO in the file's place is refused at once rather
@@ -137,16 +153,18 @@ bool RecordAppender::append(DrawRow row)
         RecordReader reader(readFrom(file.fd()));
         tail = RecordTail::of(reader);
     }
-    QByteArray bytes = isNew ? recordStart() : QByteArray();
-    bytes += tail.chain(row, m_lastNumber);
-    m_lastNumber = tail.lastDraw;
-
     // A failed row is cut off again, under the lock: the next row starts
     // where the last whole one ended, whoever writes it.
-    bool saved = appendDurably(file.fd(), bytes, opened.st_size, m_calls);
+    DurableAppend out(file.fd(), opened.st_size, m_calls);
+    if (isNew) {
+        out.add(recordStart());
+    }
+    tail.chain(row, m_lastNumber, pieced, [&out](QByteArrayView piece) { out.add(piece); });
+    m_lastNumber = tail.lastDraw;
+    bool saved = out.finish();
     if (saved) {
         m_known = KnownEnd{quint64(opened.st_dev), quint64(opened.st_ino),
-                           opened.st_size + bytes.size(), tail};
+                           opened.st_size + out.added(), tail};
     } else {
         m_known.reset();
     }

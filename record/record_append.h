@@ -34,6 +34,9 @@ struct RecordTail
     // after a CR LF that first closes a line cut short. The tail then
     // stands after the row.
     QByteArray chain(DrawRow &row, quint64 lowestDraw = 0);
+    // The same, the bytes handed over as they are made, with the pieced
+    // field in place of the row's text at its index.
+    void chain(DrawRow &row, quint64 lowestDraw, const PiecedField &pieced, const ByteSink &take);
     void follow(const RecordLine &line);
 };
 
@@ -52,7 +55,8 @@ public:
 
     // True when the row is on the disk. A draw whose row could not be
     // written keeps its number: the next row skips it, so the gap shows.
-    bool append(DrawRow row);
+    // A pieced field is written from its pieces, however long it is.
+    bool append(DrawRow row, const PiecedField &pieced = {});
 
 private:
     struct KnownEnd

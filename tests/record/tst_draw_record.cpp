@@ -131,6 +131,7 @@ private slots:
     void aFailureIsKeptAndLaterRowsStillTry();
     void writersTogetherKeepTheNumbersAndTheChainWhole();
     void aWriterWaitsForTheLockAndItsCutBackRemovesOnlyItsOwnBytes();
+    void aLongNameGoesToTheRecordInPieces();
     void aTornEndGetsALineEndBeforeTheNextRow();
 };
 
@@ -185,6 +186,22 @@ void TestDrawRecord::fieldsAreQuotedTheStandardWay()
     QFETCH(QString, field);
     QFETCH(QByteArray, written);
     QCOMPARE(csvLine({QStringLiteral("x"), field}), "x," + written + "\r\n");
+    // The same from the field's UTF-8 in pieces, each of a byte or of three,
+    // cut inside its characters.
+    const QByteArray utf8 = field.toUtf8();
+    for (const qsizetype size : {1, 3}) {
+        const PiecedField pieced{
+            1, [&utf8, size](const ByteSink &take) {
+                for (qsizetype at = 0; at < utf8.size(); at += size) {
+                    take(QByteArrayView(utf8).sliced(at).first(std::min(size, utf8.size() - at)));
+                }
+            }};
+        QByteArray line;
+        writeCsvLine(
+            {QStringLiteral("x"), QStringLiteral("not this")},
+            [&line](QByteArrayView piece) { line += piece; }, pieced);
+        QCOMPARE(line, "x," + written);
+    }
 }
 
 void TestDrawRecord::rowsReadBackAsWritten()
@@ -424,6 +441,45 @@ void TestDrawRecord::aWriterWaitsForTheLockAndItsCutBackRemovesOnlyItsOwnBytes()
     QVERIFY(writer.append(sampleNamesRow(QStringLiteral("عمر"))));
     QCOMPARE(DrawRow::fromFields(parseDrawRecord(readAll(path)).rows.last().fields).draw,
              QStringLiteral("3"));
+}
+
+// A name of megabytes, a comma and quotes all along it, goes to the record in
+// pieces, never made whole: its row and the chain after it are those of the
+// name written whole, and a disk that fills in the middle of it leaves the
+// record as it was.
+void TestDrawRecord::aLongNameGoesToTheRecordInPieces()
+{
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const QByteArray earlier = testsupport::chainedRecord({sampleNamesRow("سارة")});
+    writeFile(path, earlier);
+    QString name = QStringLiteral("=");
+    while (name.size() < 3'000'000) {
+        name += QStringLiteral("محمد, \"أبو علي\" ");
+    }
+    const QByteArray utf8 = name.toUtf8();
+    const PiecedField pieced{ResultField, [&utf8](const ByteSink &take) {
+                                 for (qsizetype at = 0; at < utf8.size(); at += 4097) {
+                                     take(QByteArrayView(utf8).sliced(at).first(
+                                         std::min<qsizetype>(4097, utf8.size() - at)));
+                                 }
+                             }};
+    RecordAppender appender(path);
+    {
+        const FileSizeLimit limit(rlim_t(earlier.size() + utf8.size() / 2));
+        QVERIFY(!appender.append(sampleNamesRow(QString()), pieced));
+    }
+    QCOMPARE(readAll(path), earlier);
+
+    QVERIFY(appender.append(sampleNamesRow(QString()), pieced));
+    QVERIFY(appender.append(sampleNamesRow(QStringLiteral("عمر"))));
+    RecordReader reader(earlier);
+    RecordTail tail = RecordTail::of(reader);
+    DrawRow whole = sampleNamesRow(name);
+    DrawRow next = sampleNamesRow(QStringLiteral("عمر"));
+    QByteArray expected = earlier + tail.chain(whole, 2);
+    expected += tail.chain(next);
+    QVERIFY(readAll(path) == expected);
 }
 
 void TestDrawRecord::aTornEndGetsALineEndBeforeTheNextRow()
