@@ -27,11 +27,18 @@ void DrawRecorder::write(PendingDraw &draw)
 {
     bool written = false;
     values::runReportingFailure("draw record", [&] {
+        PiecedField winner;
         if (draw.row.program == QLatin1String("names")) {
             draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
+            const qsizetype index = draw.row.position.toLongLong() - 1;
+            if (index >= 0 && index < draw.names.count()) {
+                winner = {ResultField, [&draw, index](const ByteSink &take) {
+                              draw.names.forEachUtf8Of(index, take);
+                          }};
+            }
         }
+        written = m_appender.append(std::move(draw.row), winner);
         draw.names = {};
-        written = m_appender.append(std::move(draw.row));
     });
     if (written) {
         ++m_written;

@@ -13,7 +13,9 @@
 namespace record {
 
 // A row waiting for its write, with the list it was drawn from when it is a
-// names row: its fingerprint is taken on the writer's thread.
+// names row: its fingerprint is taken on the writer's thread, and the name at
+// the row's position is written from it in pieces (whatever the row's result
+// holds), so that a winner of hundreds of megabytes is never copied whole.
 struct PendingDraw
 {
     DrawRow row;
