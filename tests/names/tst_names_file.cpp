@@ -1,5 +1,6 @@
 #include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
+#include "names/names_file/names_file_state.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
 #include "values/shown_name.h"
@@ -156,6 +157,8 @@ private slots:
     void startsWithoutAFile_data();
     void startsWithoutAFile();
     void readsOneVeryLongLine();
+    void readsFilesUpTo4GiBLessOneByte_data();
+    void readsFilesUpTo4GiBLessOneByte();
     void readsFilesAtTheSameTime();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce_data();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce();
@@ -319,6 +322,25 @@ void TestNamesFile::readsOneVeryLongLine()
     QCOMPARE(entries.first().size(), size);
     QCOMPARE(entries.first().front(), u'ا');
     QCOMPARE(entries.first().back(), u'ا');
+}
+
+void TestNamesFile::readsFilesUpTo4GiBLessOneByte_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    constexpr qint64 FourGiB = qint64(4) << 30;
+    QTest::newRow("4 GiB less two bytes") << FourGiB - 2 << true;
+    QTest::newRow("4 GiB less one byte") << FourGiB - 1 << true;
+    QTest::newRow("4 GiB") << FourGiB << false;
+}
+
+// The size alone decides, before a byte is read: a file of 4 GiB is told at
+// start as one that cannot be read.
+void TestNamesFile::readsFilesUpTo4GiBLessOneByte()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QCOMPARE(!names::isTooLargeToRead(size), read);
 }
 
 // Files read at the same time, each in pieces on threads of its own (a typed
