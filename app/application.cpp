@@ -1,8 +1,8 @@
 #include "app/application.h"
 
+#include "app/start_checks.h"
 #include "toolkit/message_box.h"
 #include "toolkit/program_end.h"
-#include "values/sha256.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -15,10 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace app {
 namespace {
@@ -63,30 +64,25 @@ void joinSessionBusAside()
 void loadHashingAside(const QString &program)
 {
     std::thread([program] {
-        try {
-            values::Sha256::of({});
-        } catch (const std::exception &failure) {
-            const QString why = QString::fromLocal8Bit(failure.what());
-            QMetaObject::invokeMethod(
-                qApp,
-                [program, why] {
-                    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(why));
-                    std::fflush(stderr);
-                    toolkit::ModalMessageBox().showMessage(
-                        QApplication::activeWindow(),
-                        QStringLiteral("مكتبة التشفير (libcrypto) غير موجودة على هذا الجهاز، فلا "
-                                       "يمكن إجراء السحب ولا تسجيله. ثبّتها (Debian: libssl3) "
-                                       "ثم أعد تشغيل البرنامج."));
-                    toolkit::endProgram(1);
-                },
-                Qt::QueuedConnection);
+        std::optional<MissingLibrary> missing = missingCryptoLibrary();
+        if (!missing) {
+            return;
         }
+        QMetaObject::invokeMethod(
+            qApp,
+            [program, missing = std::move(*missing)] {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(missing.logged));
+                std::fflush(stderr);
+                toolkit::ModalMessageBox().showMessage(QApplication::activeWindow(), missing.shown);
+                toolkit::endProgram(1);
+            },
+            Qt::QueuedConnection);
     }).detach();
 }
 
 } // namespace
 
-void setUpApplication(QApplication &app, const QString &name)
+void setUpApplication(QApplication &app, const QString &name, FirstHash firstHash)
 {
     // The name only, no display name: the toolkit appends a display name to
     // every window's caption, and the captions must read exactly as given.
@@ -103,6 +99,14 @@ void setUpApplication(QApplication &app, const QString &name)
     if (translator->load(QStringLiteral("qtbase_ar"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(translator);
+    }
+    // A first window that shows a hash cannot be made without the library: the
+    // program says so before any window, in a box that reads right to left
+    // with the toolkit's words in Arabic, as set just above.
+    if (firstHash == FirstHash::AtStart) {
+        if (const std::optional<MissingLibrary> missing = missingCryptoLibrary()) {
+            refuseToStart(name, missing->shown, missing->logged);
+        }
     }
     // Once the first window is up: the start itself waits for none of them.
     QTimer::singleShot(PictureWorkersDelayMs, &app, [name] {

@@ -7,8 +7,19 @@ class QApplication;
 
 namespace app {
 
-// Names, reading order and style shared by both programs.
-void setUpApplication(QApplication &app, const QString &name);
+// When the program first hashes: at its first draw, or at once, for a first
+// window that shows a hash (a witnessed draw's commitment).
+enum class FirstHash {
+    AtFirstDraw,
+    AtStart,
+};
+
+// Names, reading order and style shared by both programs, and the system's
+// crypto library: checked at once for a first hash at the start (the program
+// refused without it, as without a font for the Arabic letters), or else
+// loaded a second after the start.
+void setUpApplication(QApplication &app, const QString &name,
+                      FirstHash firstHash = FirstHash::AtFirstDraw);
 
 // The folder that holds the running program, without a trailing separator.
 QString programFolder();

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/application.h"
+#include "app/start_checks.h"
 #include "record/draw_record.h"
 #include "record/draw_verify.h"
 
@@ -105,6 +106,13 @@ std::optional<int> runCommandLineMode(const DrawCommandLine &line, const QString
     }
     if (!line.verify) {
         return std::nullopt;
+    }
+    // Every row is checked by its hashes: without the library the check
+    // could tell nothing, and says so before it reads anything. No window
+    // opens in this mode, so standard error is all there is.
+    if (const std::optional<MissingLibrary> missing = missingCryptoLibrary()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(missing->logged));
+        return 1;
     }
     const QString file = line.verifyFile.isEmpty() ? record::drawRecordPath(runningProgramFolder())
                                                    : line.verifyFile;

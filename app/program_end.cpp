@@ -15,6 +15,9 @@ void endProcess(const EndSteps &steps, int status)
     if (steps.stopSound) {
         steps.stopSound();
     }
+    if (steps.closeDoor) {
+        steps.closeDoor();
+    }
     std::fflush(nullptr);
     std::_Exit(status);
 }

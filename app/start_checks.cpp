@@ -1,11 +1,13 @@
 #include "app/start_checks.h"
 
 #include "app/program_end.h"
+#include "values/sha256.h"
 
 #include <QFontDatabase>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <utility>
 
 namespace app {
 
@@ -18,6 +20,18 @@ std::optional<QString> missingArabicFont()
                           "No font with Arabic letters is installed here, so the program cannot "
                           "show its windows; install one (Debian: fonts-noto-core) and start it "
                           "again.");
+}
+
+std::optional<MissingLibrary> missingCryptoLibrary()
+{
+    std::optional<QString> why = values::Sha256::unavailable();
+    if (!why) {
+        return std::nullopt;
+    }
+    return MissingLibrary{QStringLiteral("مكتبة التشفير (libcrypto) غير موجودة على هذا الجهاز، فلا "
+                                         "يمكن إجراء السحب ولا تسجيله. ثبّتها (Debian: libssl3) "
+                                         "ثم أعد تشغيل البرنامج."),
+                          std::move(*why)};
 }
 
 void refuseToStart(const QString &program, const QString &shown, const QString &logged)

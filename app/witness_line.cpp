@@ -68,6 +68,9 @@ WitnessLine::WitnessLine(QWidget *form, double points) : m_line(form), m_prompt(
     m_box.setAlignment(toolkit::Alignment::Right);
     m_box.setRightToLeft(true);
     m_box.lineEdit()->setMaxLength(int(record::LongestWitness));
+    // The hall's value goes into the seed and the record as it is seen: a
+    // pasted line end, which nobody sees, does not go in.
+    m_box.takeOneLine();
     m_box.widget()->setAccessibleName(QStringLiteral("قيمة القاعة"));
     m_box.widget()->setAccessibleDescription(
         QStringLiteral("القيمة التي تعطيها القاعة للسحب، من 1 إلى 40 حرفًا"));

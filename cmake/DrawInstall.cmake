@@ -3,29 +3,49 @@
 # entry for each program in the user's applications folder (or the one
 # DRAW_DESKTOP_DIR names at install time). A names.txt already in the folder
 # is neither installed over nor removed: the install never names it.
-set(DRAW_ICON_names "${PROJECT_SOURCE_DIR}/assets/desktop/names.png")
-set(DRAW_ICON_number "${PROJECT_SOURCE_DIR}/assets/number/icon.png")
-install(FILES ${DRAW_ICON_names} DESTINATION icons RENAME names.png)
-if(EXISTS ${DRAW_ICON_number})
-  install(FILES ${DRAW_ICON_number} DESTINATION icons RENAME number.png)
-endif()
+#
+# Included before every other install rule, so that a folder that no menu
+# entry can name is refused before anything is copied into it, and the
+# folders are made as they are named.
+install(CODE "
+  include(\"${PROJECT_SOURCE_DIR}/cmake/DrawMenuEntry.cmake\")
+  draw_entry_folder(draw_folder)
+  draw_refuse_folder_not_in_entries(\"\${draw_folder}\")
+  draw_make_program_folder(\"\$ENV{DESTDIR}\${draw_folder}\")
+")
 
-set(draw_install_code [[
-  set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-  set(desktop_dir "$ENV{DRAW_DESKTOP_DIR}")
-  if(desktop_dir STREQUAL "")
-    file(REAL_PATH "~" home EXPAND_TILDE)
-    set(desktop_dir "${home}/.local/share/applications")
+# The icons and the menu entries, after the programs' own rules, so that an
+# entry is written only for a program that was installed.
+function(draw_install_menu_entries)
+  set(DRAW_ICON_names "${PROJECT_SOURCE_DIR}/assets/desktop/names.png")
+  set(DRAW_ICON_number "${PROJECT_SOURCE_DIR}/assets/number/icon.png")
+  install(FILES ${DRAW_ICON_names} DESTINATION icons RENAME names.png)
+  if(EXISTS ${DRAW_ICON_number})
+    install(FILES ${DRAW_ICON_number} DESTINATION icons RENAME number.png)
   endif()
-  file(MAKE_DIRECTORY "${desktop_dir}")
-  set(DRAW_FOLDER "${CMAKE_INSTALL_PREFIX}")
-  foreach(program names number)
-    if(EXISTS "${folder}/${program}")
-      configure_file("@PROJECT_SOURCE_DIR@/assets/desktop/${program}.desktop.in"
-                     "${desktop_dir}/prize-draw-${program}.desktop" @ONLY)
-      message(STATUS "Menu entry: ${desktop_dir}/prize-draw-${program}.desktop")
+
+  set(draw_install_code [[
+    include("@PROJECT_SOURCE_DIR@/cmake/DrawMenuEntry.cmake")
+    draw_entry_folder(folder)
+    set(desktop_dir "$ENV{DRAW_DESKTOP_DIR}")
+    if(desktop_dir STREQUAL "")
+      file(REAL_PATH "~" home EXPAND_TILDE)
+      set(desktop_dir "${home}/.local/share/applications")
     endif()
-  endforeach()
-]])
-string(REPLACE "@PROJECT_SOURCE_DIR@" "${PROJECT_SOURCE_DIR}" draw_install_code "${draw_install_code}")
-install(CODE "${draw_install_code}")
+    file(MAKE_DIRECTORY "${desktop_dir}")
+    draw_entry_string(DRAW_FOLDER "${folder}")
+    foreach(program names number)
+      if(EXISTS "$ENV{DESTDIR}${folder}/${program}")
+        draw_entry_command(DRAW_COMMAND "${folder}/${program}")
+        draw_entry_string(DRAW_ICON "${folder}/icons/${program}.png")
+        configure_file("@PROJECT_SOURCE_DIR@/assets/desktop/${program}.desktop.in"
+                       "${desktop_dir}/prize-draw-${program}.desktop" @ONLY)
+        message(STATUS "Menu entry: ${desktop_dir}/prize-draw-${program}.desktop")
+      endif()
+    endforeach()
+    draw_remove_stray_folders()
+  ]])
+  string(REPLACE "@PROJECT_SOURCE_DIR@" "${PROJECT_SOURCE_DIR}" draw_install_code
+                 "${draw_install_code}")
+  install(CODE "${draw_install_code}")
+endfunction()

@@ -1,13 +1,16 @@
 // Feeds any bytes to the check of a draw record, as both programs run it: it
 // must never crash, must read every row it reports back by a line of the
-// input, and must read a row that it wrote itself whole again.
+// input, and must read a row that it wrote itself whole again, of either
+// width.
 #include "record/draw_record.h"
 #include "record/draw_verify.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -34,18 +37,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    // Any text without a line feed (a row is one line) as the fields of a
+    // Any text without a CR or a LF (a row is one line) as the fields of a
     // numbered row reads back exactly as written, the apostrophe that keeps
-    // a spreadsheet from taking it for a formula taken off again.
+    // a spreadsheet from taking it for a formula taken off again; with one,
+    // the row is not written at all.
     QStringList fields;
-    for (const QByteArray &field : QByteArray(bytes).replace('\n', "").split(',')) {
+    for (const QByteArray &field : bytes.split(',')) {
         fields.append(QString::fromUtf8(field));
     }
+    // So does a row of an evening's width, where one of its own five
+    // fields is set (else it is written as a plain row).
+    QStringList wide = fields;
+    wide.resize(record::EveningColumns);
     fields.resize(record::DrawRecordColumns);
-    const record::ParsedRecord again =
-        record::parseDrawRecord(record::recordStart() + record::csvLine(fields));
+    const bool lineEnd = std::any_of(fields.cbegin(), fields.cend(), [](const QString &field) {
+        return field.contains(u'\n') || field.contains(u'\r');
+    });
+    const std::optional<QByteArray> line = record::csvLine(fields);
+    if (line.has_value() == lineEnd) {
+        std::abort();
+    }
+    if (!line) {
+        return 0;
+    }
+    const record::ParsedRecord again = record::parseDrawRecord(record::recordStart() + *line);
     if (!again.headerOk || again.rows.size() != 1 ||
         record::DrawRow::fromFields(again.rows[0].fields).fields() != fields) {
+        std::abort();
+    }
+    const bool isWide = std::any_of(wide.cbegin() + record::DrawRecordColumns, wide.cend(),
+                                    [](const QString &field) { return !field.isEmpty(); });
+    const bool wideLineEnd = std::any_of(wide.cbegin(), wide.cend(), [](const QString &field) {
+        return field.contains(u'\n') || field.contains(u'\r');
+    });
+    const std::optional<QByteArray> wideLine = record::csvLine(wide);
+    if (wideLine.has_value() == wideLineEnd) {
+        std::abort();
+    }
+    if (!wideLine) {
+        return 0;
+    }
+    const record::ParsedRecord wider =
+        record::parseDrawRecord(record::recordStart(true) + *wideLine);
+    if (isWide && (!wider.headerOk || wider.rows.size() != 1 ||
+                   record::DrawRow::fromFields(wider.rows[0].fields).fields() != wide)) {
         std::abort();
     }
     return 0;

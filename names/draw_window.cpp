@@ -117,7 +117,10 @@ void DrawWindow::stepTimerTicked()
     m_spinnerState = row->next;
     const double index = values::pickFromCount(double(m_names.count()), m_random.next());
     // A 64-bit position, so that a list longer than 32767 names still shows them all.
-    nameBox.setCaption(m_names.shownItem(qint64(index) - 1));
+    // Shown as the list shows it, its hidden marks once: what the list gives
+    // is shown as it is, not taken for a name again.
+    const QString shown = m_names.shownItem(qint64(index) - 1);
+    nameBox.setCaption(shown, shown);
 }
 
 void DrawWindow::armTimerTicked()

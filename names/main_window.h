@@ -68,7 +68,8 @@ public:
     static QFont windowFont();
 
     // Waits until every typed name has been appended to the file (or has
-    // failed to be): the program's end comes after it.
+    // failed to be), and tells then, over the window, each one that failed
+    // and was not told yet: the program's end comes after it.
     void finishAppends();
 
     // In the order of the window's controls, back to front; their places and

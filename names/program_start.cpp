@@ -74,7 +74,9 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     // beside the toolkit's own start would slow both.
     const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
     NamesLoad names(namesFilePath(folder));
-    app::setUpApplication(application, QStringLiteral("names"));
+    app::setUpApplication(application, QStringLiteral("names"),
+                          commandLine.witnessed ? app::FirstHash::AtStart
+                                                : app::FirstHash::AtFirstDraw);
 #ifdef DRAW_HAS_FONTCONFIG
     // Loaded once: the toolkit would load it a second time rather than wait.
     fontConfiguration.wait();
@@ -87,7 +89,7 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         app::refuseToStart(QStringLiteral("names"), *missing, *missing);
     }
 
-    const app::OneCopy oneCopy(QStringLiteral("names"), folder);
+    app::OneCopy oneCopy(QStringLiteral("names"), folder);
     if (oneCopy.anotherRuns()) {
         std::fputs("names: already running for this folder; its window is brought to the front\n",
                    stderr);
@@ -114,7 +116,8 @@ void runProgram(int argc, char **argv, const StartOptions &options)
                                 // A sound under way ends at once, then its thread.
                                 sound.stopSounds();
                                 sound_thread::finish(SoundStopLimitMs);
-                            }};
+                            },
+                            [&oneCopy] { oneCopy.close(); }};
     app::endThrough(end);
     if (options.beforeLoad) {
         options.beforeLoad(window);

@@ -102,6 +102,9 @@ NumberWindow::NumberWindow(const NumberWindowServices &services)
     maximumBox.setAlignment(Alignment::Centre);
     maximumBox.setRightToLeft(true);
     maximumBox.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // The maximum is recorded (and bound) as it is seen: the line end that a
+    // copied spreadsheet cell brings does not go in.
+    maximumBox.takeOneLine();
 
     chooseButton.setCaption(QStringLiteral("اختر"));
     chooseButton.setGeometry(places.chooseButton);

@@ -32,11 +32,13 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
         app::endProcess({}, platform::reportNoGraphicalDesktop());
     }
     QApplication application(argc, argv);
-    app::setUpApplication(application, QStringLiteral("number"));
+    app::setUpApplication(application, QStringLiteral("number"),
+                          commandLine.witnessed ? app::FirstHash::AtStart
+                                                : app::FirstHash::AtFirstDraw);
     if (const std::optional<QString> missing = app::missingArabicFont()) {
         app::refuseToStart(QStringLiteral("number"), *missing, *missing);
     }
-    const app::OneCopy oneCopy(QStringLiteral("number"), app::programFolder());
+    app::OneCopy oneCopy(QStringLiteral("number"), app::programFolder());
     if (oneCopy.anotherRuns()) {
         std::fputs("number: already running for this folder; its window is brought to the front\n",
                    stderr);
@@ -48,7 +50,8 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     NumberWindow window(
         {random, messages, record.seeds(), record.recorder(), toolkit::doEvents, record.witnessed()});
 
-    const app::EndSteps end{[&] { record.finish(messages, &window); }, {}};
+    const app::EndSteps end{
+        [&] { record.finish(messages, &window); }, {}, [&oneCopy] { oneCopy.close(); }};
     app::endThrough(end);
     window.load();
     window.showForm();

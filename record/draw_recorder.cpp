@@ -2,9 +2,29 @@
 
 #include "values/failure_report.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace record {
+
+namespace {
+
+// A winner's name goes into its row from the list it was drawn from, in
+// pieces: a name of hundreds of megabytes is never copied whole on its way.
+// A row that marks a winner absent, or whose position the list does not
+// hold, keeps its own text.
+PiecedField winnerFromList(const values::PackedTexts &names, const DrawRow &row)
+{
+    const qsizetype index = row.position.toLongLong() - 1;
+    if (row.program != QLatin1String("names") || !row.kind.isEmpty() || row.entries.isEmpty() ||
+        index < 0 || index >= names.count()) {
+        return {};
+    }
+    return piecedField(ResultField,
+                       [&names, index](const ByteSink &take) { names.forEachUtf8Of(index, take); });
+}
+
+} // namespace
 
 DrawRecorder::DrawRecorder(QString path, DiskCalls calls)
     : m_path(std::move(path)), m_appender(m_path, std::move(calls))
@@ -16,6 +36,11 @@ DrawRecorder::~DrawRecorder() = default;
 void DrawRecorder::add(PendingDraw draw)
 {
     m_writer.add([this, draw = std::move(draw)]() mutable { write(draw); });
+}
+
+void DrawRecorder::add(PendingRows rows)
+{
+    m_writer.add([this, rows = std::move(rows)]() mutable { write(rows); });
 }
 
 void DrawRecorder::flush()
@@ -30,12 +55,7 @@ void DrawRecorder::write(PendingDraw &draw)
         PiecedField winner;
         if (draw.row.program == QLatin1String("names")) {
             draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
-            const qsizetype index = draw.row.position.toLongLong() - 1;
-            if (index >= 0 && index < draw.names.count()) {
-                winner = {ResultField, [&draw, index](const ByteSink &take) {
-                              draw.names.forEachUtf8Of(index, take);
-                          }};
-            }
+            winner = winnerFromList(draw.names, draw.row);
         }
         written = m_appender.append(std::move(draw.row), winner);
         draw.names = {};
@@ -44,6 +64,49 @@ void DrawRecorder::write(PendingDraw &draw)
         ++m_written;
     } else {
         ++m_lost;
+    }
+}
+
+} // namespace record
+
+namespace record {
+
+void DrawRecorder::write(PendingRows &pending)
+{
+    AppendedRows appended;
+    values::runReportingFailure("draw record", [&] {
+        // One draw's rows share its list: one fingerprint for all of them.
+        QString fingerprint;
+        for (DrawRow &row : pending.rows) {
+            if (row.program == QLatin1String("names") && !row.entries.isEmpty()) {
+                if (fingerprint.isEmpty()) {
+                    fingerprint = listFingerprint(pending.names, row.entries.toLongLong());
+                }
+                row.listSha256 = fingerprint;
+            }
+        }
+        QList<PiecedField> winners;
+        winners.reserve(pending.rows.size());
+        for (const DrawRow &row : pending.rows) {
+            winners.append(winnerFromList(pending.names, row));
+        }
+        appended.written = m_appender.append(pending.rows, winners);
+        winners.clear();
+        pending.names = {};
+        appended.rows = pending.rows;
+    });
+    // A draw's results count one each; an evening opened alone counts too.
+    const auto results =
+        std::count_if(pending.rows.cbegin(), pending.rows.cend(),
+                      [](const DrawRow &row) { return row.kind != QLatin1String(OpeningKind); });
+    const int rows = int(std::max<qsizetype>(results, 1));
+    if (appended.written) {
+        m_written += rows;
+    } else {
+        m_lost += rows;
+    }
+    if (pending.done) {
+        pending.done(appended);
     }
 }
 

@@ -1,10 +1,12 @@
 #include "record/draw_verify.h"
 
 #include "record/draw_record.h"
+#include "record/evening_check.h"
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "record/row_check.h"
 #include "values/sha256.h"
+#include "values/shown_name.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,7 +51,7 @@ class RecordWalk
 public:
     RecordWalk(const QString &program, const values::PackedTexts *names,
                const std::function<void(const QString &)> &tell)
-        : m_program(program), m_checker(program, names), m_tell(tell)
+        : m_program(program), m_checker(program, names), m_evenings(names), m_tell(tell)
     {
     }
 
@@ -80,7 +83,8 @@ private:
     void walk(const RecordLine &line)
     {
         const qsizetype count = line.problem.isEmpty() ? line.fields.size() : 0;
-        const bool numbered = count == DrawRecordColumns || count == ChainedColumns;
+        const bool numbered =
+            count == EveningColumns || count == DrawRecordColumns || count == ChainedColumns;
         const bool unnumbered = count == UnnumberedColumns && !m_numberedSeen;
         const std::optional<quint64> stated = statedDrawNumber(line);
         if (isIncomplete(line, count)) {
@@ -97,7 +101,10 @@ private:
             malformedLine(line, count);
         }
         m_numberedSeen = m_numberedSeen || numbered;
-        m_previousDraw = stated.value_or(m_previousDraw + 1);
+        ++m_ordinal;
+        if (!repeatsDrawNumber(line)) {
+            m_previousDraw = stated.value_or(drawAfter(m_previousDraw));
+        }
         m_previousSha256 = line.sha256;
     }
 
@@ -111,20 +118,23 @@ private:
         if (!line.problem.isEmpty() || (count == 1 && line.fields.first().isEmpty())) {
             return false;
         }
-        if (count == DrawRecordColumns || count == ChainedColumns) {
+        if (count == EveningColumns || count == DrawRecordColumns || count == ChainedColumns) {
             const QString &previous = line.fields.at(PreviousField);
             if (previous.size() < 64 && isLowerHexPrefix(previous)) {
                 return true;
             }
         }
-        if (count == DrawRecordColumns && !line.fields.at(CommitmentField).isEmpty()) {
+        if ((count == EveningColumns || count == DrawRecordColumns) &&
+            !line.fields.at(CommitmentField).isEmpty()) {
             const QString &secret = line.fields.at(SecretField);
             return secret.size() < 64 && isLowerHexPrefix(secret);
         }
         if (count == UnnumberedColumns && m_unnumberedHeader && !m_numberedSeen) {
             return false;
         }
-        return count < DrawRecordColumns && count != ChainedColumns;
+        // An evening's row cut short before its last columns.
+        return (count < DrawRecordColumns && count != ChainedColumns) ||
+               (count > DrawRecordColumns && count < EveningColumns);
     }
 
     void malformedLine(const RecordLine &line, qsizetype count)
@@ -154,11 +164,18 @@ private:
     void checkPlace(const RecordLine &line, quint64 stated)
     {
         const bool chained = isHexOf(line.fields.at(PreviousField), m_previousSha256);
-        const quint64 expected = m_previousDraw + 1;
-        if (chained && stated == expected) {
+        if (repeatsDrawNumber(line)) {
+            checkRepeat(line, stated, chained);
             return;
         }
-        if (chained && stated > expected) {
+        // After the last number there is none that follows: the row cannot
+        // be one of the record's own, whatever it states.
+        const bool follows = m_previousDraw < LastDrawNumber;
+        const quint64 expected = m_previousDraw + 1;
+        if (follows && chained && stated == expected) {
+            return;
+        }
+        if (follows && chained && stated > expected) {
             const quint64 missing = stated - expected;
             m_report.lost += missing;
             say(line.line, QStringLiteral("سحوبات مفقودة"), QStringLiteral("LOST DRAWS"),
@@ -170,7 +187,15 @@ private:
         ++m_report.breaks;
         QString arabic;
         QString english;
-        if (stated > expected) {
+        if (!follows) {
+            arabic = QStringLiteral("لا رقم يلي السحب %1، فهو آخر الأرقام (رقم هذا الصف %2)")
+                         .arg(m_previousDraw)
+                         .arg(stated);
+            english = QStringLiteral("no draw number follows %1, the last there is (this row "
+                                     "states %2)")
+                          .arg(m_previousDraw)
+                          .arg(stated);
+        } else if (stated > expected) {
             arabic = QStringLiteral("حُذفت صفوف قبل هذا السطر (السحب %1)")
                          .arg(range(expected, stated - 1));
             english = QStringLiteral("rows were removed before this line (draw %1)")
@@ -193,6 +218,59 @@ private:
             english);
     }
 
+    // A later place repeats its draw's number, which the row before it has;
+    // an absent row repeats the number of a draw made before it. Whether
+    // that draw holds such a winner is the evening's check.
+    void checkRepeat(const RecordLine &line, quint64 stated, bool chained)
+    {
+        const bool absent = line.fields.at(EveningKindField) == QLatin1String(AbsentKind);
+        if (chained && (absent ? stated <= m_previousDraw : stated == m_previousDraw)) {
+            return;
+        }
+        ++m_report.breaks;
+        if (m_firstBreak == 0) {
+            m_firstBreak = line.line;
+        }
+        if (!chained) {
+            say(line.line, QStringLiteral("السلسلة منقطعة"), QStringLiteral("CHAIN BROKEN"),
+                QStringLiteral("تغيّر السطر السابق أو هذا الصف"),
+                QStringLiteral("the line before it, or this row, was changed"));
+            return;
+        }
+        say(line.line, QStringLiteral("السلسلة منقطعة"), QStringLiteral("CHAIN BROKEN"),
+            QStringLiteral("صف يكرّر رقم سحب لا يكرّره (السحب %1 بعد %2)")
+                .arg(stated)
+                .arg(m_previousDraw),
+            QStringLiteral("a row repeats a draw number that it may not (draw %1 after %2)")
+                .arg(stated)
+                .arg(m_previousDraw));
+    }
+
+    // A row of the evening's width: its kind says how it is checked.
+    RowCheck checkWide(const DrawRow &row, const RecordLine &line)
+    {
+        const quint64 draw = plainWholeNumber(row.draw).value_or(0);
+        if (!row.kind.isEmpty() && row.kind != QLatin1String(OpeningKind) &&
+            row.kind != QLatin1String(AbsentKind)) {
+            return {Verdict::Unchecked, ListState::NotNames,
+                    QStringLiteral("صف من نوع لا يعرفه هذا التحقق: %1")
+                        .arg(values::shownName(row.kind)),
+                    QStringLiteral("a row of a kind this check does not know: %1")
+                        .arg(values::shownName(row.kind))};
+        }
+        if (row.program != QLatin1String("names")) {
+            return {Verdict::Malformed, ListState::NotNames, QStringLiteral("سحب رقم بحقول أمسية"),
+                    QStringLiteral("a number draw with an evening's fields")};
+        }
+        if (row.kind == QLatin1String(OpeningKind)) {
+            return m_evenings.opening(row, draw, m_ordinal);
+        }
+        if (row.kind == QLatin1String(AbsentKind)) {
+            return m_evenings.absent(row, draw, m_ordinal);
+        }
+        return m_evenings.winner(row, line, draw, m_ordinal, m_checker.check(row, line));
+    }
+
     void checkRow(const RecordLine &line, bool numberReadable)
     {
         const DrawRow row = DrawRow::fromFields(line.fields);
@@ -212,9 +290,15 @@ private:
         if (row.program != m_program) {
             return;
         }
-        ++m_report.checked;
-        noteRepeatedSeed(line.line, row);
-        const RowCheck check = m_checker.check(row, line);
+        // An evening's opening and absent rows are not draws of their own.
+        if (row.kind.isEmpty()) {
+            ++m_report.checked;
+        }
+        // The later places of a draw share its seed.
+        if (row.kind.isEmpty() && plainWholeNumber(row.place).value_or(1) == 1) {
+            noteRepeatedSeed(line.line, row);
+        }
+        const RowCheck check = row.isWide() ? checkWide(row, line) : m_checker.check(row, line);
         switch (check.verdict) {
         case Verdict::Holds:
             if (check.list == ListState::Changed || check.list == ListState::NoNamesFile) {
@@ -236,6 +320,11 @@ private:
             ++m_report.failed;
             say(line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"), check.arabic,
                 check.english);
+            break;
+        case Verdict::Unchecked:
+            ++m_report.unchecked;
+            say(line.line, QStringLiteral("لم يُتحقَّق منه"), QStringLiteral("NOT CHECKED"),
+                check.arabic, check.english);
             break;
         }
     }
@@ -327,6 +416,10 @@ private:
                 arabic << QStringLiteral("%1 سحبًا مفقودًا").arg(r.lost);
                 english << QStringLiteral("%1 lost draw(s)").arg(r.lost);
             }
+            if (r.unchecked > 0) {
+                arabic << QStringLiteral("%1 صفًا من نوع غير معروف").arg(r.unchecked);
+                english << QStringLiteral("%1 row(s) of an unknown kind").arg(r.unchecked);
+            }
             m_tell(QStringLiteral("لا شيء في السجل يناقضه، لكن لم يُتحقَّق من كل شيء: %1")
                        .arg(arabic.join(QStringLiteral("، "))));
             m_tell(QStringLiteral("nothing in the record contradicts it, but not everything was "
@@ -335,6 +428,8 @@ private:
         }
         m_tell(QStringLiteral("رأس السجل: السحب %1، %2").arg(r.headDraw).arg(head));
         m_tell(QStringLiteral("head of the record: draw %1, %2").arg(r.headDraw).arg(head));
+        // Printable as they stand, after the rest: each evening's winners.
+        m_evenings.tellResults(m_tell);
     }
 
     static QString range(quint64 first, quint64 last)
@@ -356,28 +451,74 @@ private:
 
     QString m_program;
     RowChecker m_checker;
+    EveningCheck m_evenings;
     const std::function<void(const QString &)> &m_tell;
     VerifyReport m_report;
     bool m_unnumberedHeader = false;
     bool m_numberedSeen = false;
     quint64 m_previousDraw = 0;
+    // The lines walked so far.
+    qsizetype m_ordinal = 0;
     QByteArray m_previousSha256;
     qsizetype m_firstBreak = 0;
     QHash<QByteArray, qsizetype> m_publicSeeds;
 };
 
-void print(const QString &line)
+// The report on standard output, each write checked: a report that did not
+// reach its reader whole (a full disk, an output closed) must not end as if
+// it had. Nothing more is written after the first failure, so that what did
+// get out is the report's beginning, not a report with holes.
+class ReportOutput
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-}
+public:
+    void print(const QString &line)
+    {
+        if (m_error != 0) {
+            return;
+        }
+        const QByteArray bytes = line.toUtf8() + '\n';
+        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
+            std::size_t(bytes.size())) {
+            fail(errno);
+        }
+    }
 
-int refuse(const QString &arabic, const QString &english)
+    bool hasFailed() const { return m_error != 0; }
+
+    // Flushes the report; gives the check's status, or, when the report could
+    // not be written whole, says so on standard error and gives 1.
+    int end(const QString &program, int status)
+    {
+        if (std::fflush(stdout) != 0) {
+            fail(errno);
+        }
+        if (m_error == 0) {
+            return status;
+        }
+        std::fprintf(stderr,
+                     "%s: تعذّرت كتابة التقرير كاملًا / the report could not be written whole: %s\n",
+                     program.toUtf8().constData(), std::strerror(m_error));
+        std::fflush(stderr);
+        return RecordDoesNotHold;
+    }
+
+private:
+    void fail(int error)
+    {
+        if (m_error == 0) {
+            m_error = error != 0 ? error : EIO;
+        }
+    }
+
+    int m_error = 0;
+};
+
+int refuse(ReportOutput &output, const QString &program, const QString &arabic,
+           const QString &english)
 {
-    print(arabic);
-    print(english);
-    std::fflush(stdout);
-    return RecordDoesNotHold;
+    output.print(arabic);
+    output.print(english);
+    return output.end(program, RecordDoesNotHold);
 }
 
 } // namespace
@@ -387,7 +528,7 @@ int VerifyReport::status() const
     if (failed > 0 || breaks > 0 || incomplete > 0 || readFailed) {
         return RecordDoesNotHold;
     }
-    if (checked == 0 || listChanged > 0 || listUnchecked > 0 || lost > 0) {
+    if (checked == 0 || listChanged > 0 || listUnchecked > 0 || lost > 0 || unchecked > 0) {
         return RecordNotFullyChecked;
     }
     return RecordHolds;
@@ -413,27 +554,33 @@ VerifyReport verifyDrawRecord(QByteArrayView bytes, const QString &program,
 
 int runVerify(const QString &program, const QString &recordFile, const NamesLoader &loadNames)
 {
+    ReportOutput output;
     // Only a plain file: a FIFO would hold the check until a writer came,
     // and a device such as /dev/zero never ends.
     const int fd =
         ::open(QFile::encodeName(recordFile).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return refuse(QStringLiteral("تعذّرت قراءة السجل: %1").arg(recordFile),
+        return refuse(output, program, QStringLiteral("تعذّرت قراءة السجل: %1").arg(recordFile),
                       QStringLiteral("cannot read the record: %1").arg(recordFile));
     }
     struct stat opened = {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return refuse(
-            QStringLiteral("ليس ملفًا عاديًا، فلا يُقرأ سجلًا: %1").arg(recordFile),
+            output, program, QStringLiteral("ليس ملفًا عاديًا، فلا يُقرأ سجلًا: %1").arg(recordFile),
             QStringLiteral("not a plain file, so not read as a record: %1").arg(recordFile));
     }
     std::optional<values::PackedTexts> names;
     if (loadNames) {
         names = loadNames(QFileInfo(recordFile).absolutePath());
     }
-    RecordReader reader([fd](char *room, qint64 size) -> qint64 {
+    // Once the report cannot be written, the rest of the record is not read:
+    // nobody would learn what it holds.
+    RecordReader reader([fd, &output](char *room, qint64 size) -> qint64 {
         for (;;) {
+            if (output.hasFailed()) {
+                return 0;
+            }
             const ssize_t got = ::read(fd, room, size_t(size));
             if (got < 0 && errno == EINTR) {
                 continue;
@@ -441,11 +588,12 @@ int runVerify(const QString &program, const QString &recordFile, const NamesLoad
             return qint64(got);
         }
     });
-    const std::function<void(const QString &)> tell = print;
+    const std::function<void(const QString &)> tell = [&output](const QString &line) {
+        output.print(line);
+    };
     const VerifyReport report = verifyDrawRecord(reader, program, names ? &*names : nullptr, tell);
     ::close(fd);
-    std::fflush(stdout);
-    return report.status();
+    return output.end(program, report.status());
 }
 
 } // namespace record

@@ -75,6 +75,7 @@ void DurableAppend::writeOut(QByteArrayView bytes)
 {
     if (!m_failed && !bytes.isEmpty()) {
         m_failed = !writeAll(m_fd, bytes, m_calls);
+        m_sent += bytes.size();
     }
 }
 
@@ -86,10 +87,25 @@ bool DurableAppend::finish()
         return true;
     }
     m_failed = true;
+    cutBack();
+    return false;
+}
+
+void DurableAppend::abandon()
+{
+    m_gathered.clear();
+    // Bytes gathered and never sent leave nothing to cut off.
+    if (m_sent > 0) {
+        cutBack();
+    }
+    m_failed = true;
+}
+
+void DurableAppend::cutBack()
+{
     if (::ftruncate(m_fd, off_t(m_oldLength)) == 0) {
         ::fdatasync(m_fd);
     }
-    return false;
 }
 
 bool Descriptor::close()

@@ -41,16 +41,21 @@ public:
     // True when every byte added is written and flushed; otherwise the file
     // is cut back to its old length.
     bool finish();
+    // Lets the bytes go instead: what was written of them is cut off again.
+    void abandon();
     qint64 added() const { return m_added; }
 
 private:
     void writeOut(QByteArrayView bytes);
+    void cutBack();
 
     int m_fd;
     qint64 m_oldLength;
     DiskCalls m_calls;
     QByteArray m_gathered;
     qint64 m_added = 0;
+    // Sent to the file so far, whether written or not.
+    qint64 m_sent = 0;
     bool m_failed = false;
 };
 

@@ -260,6 +260,24 @@ bool RecordReader::fill()
     return true;
 }
 
+bool RecordReader::fillMore()
+{
+    if (m_atEnd) {
+        return false;
+    }
+    const qsizetype had = m_buffer.size();
+    m_buffer.resize(had + ChunkBytes);
+    const qint64 got = m_source(m_buffer.data() + had, ChunkBytes);
+    if (got <= 0) {
+        m_atEnd = true;
+        m_failed = got < 0;
+        m_buffer.resize(had);
+        return false;
+    }
+    m_buffer.resize(had + qsizetype(got));
+    return true;
+}
+
 bool RecordReader::next(RecordLine &line)
 {
     line = RecordLine();
@@ -268,7 +286,10 @@ bool RecordReader::next(RecordLine &line)
     }
     if (!m_started) {
         m_started = true;
-        // The mark opens the file, not its first line.
+        // The mark opens the file, not its first line; a source that gives
+        // fewer bytes at a time (a pipe) may give it in pieces.
+        while (m_buffer.size() < 3 && fillMore()) {
+        }
         if (QByteArrayView(m_buffer).startsWith(QByteArrayView(ByteOrderMark))) {
             m_byteOrderMark = true;
             m_at = 3;

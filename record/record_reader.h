@@ -65,6 +65,8 @@ private:
     class LineParser;
 
     bool fill();
+    // Adds the source's next piece to what the buffer holds.
+    bool fillMore();
 
     Source m_source;
     QByteArray m_buffer;

@@ -12,11 +12,12 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev libfontconfig-dev qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   fonts-noto-core fonts-hosny-amiri fonts-liberation2 fonts-dejavu-core
-  xvfb xauth openbox xdotool imagemagick x11-utils x11-xkb-utils x11-xserver-utils
+  xvfb xauth openbox xdotool xclip imagemagick x11-utils x11-xkb-utils x11-xserver-utils
   pulseaudio pulseaudio-utils sox
   dbus at-spi2-core python3-pyatspi
-  xdg-utils desktop-file-utils
-  libxcb1-dev pkg-config libpulse-dev libssl-dev
+  xdg-utils desktop-file-utils mousepad libglib2.0-bin
+  libxcb1-dev pkg-config libpulse-dev libssl-dev libicu-dev
+  xxd bc
   libreoffice-calc-nogui
 )
 

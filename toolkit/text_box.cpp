@@ -5,8 +5,60 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace toolkit {
+
+namespace {
+
+// Where Unicode's line breaking always breaks: CR, LF, the vertical tab, the
+// form feed, the next-line character and the line and paragraph separators.
+// A one-line box shows none of them as what it is.
+bool isLineEnd(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+qsizetype firstLineEnd(const QString &text)
+{
+    const auto end = std::find_if(text.cbegin(), text.cend(), isLineEnd);
+    return end == text.cend() ? -1 : qsizetype(end - text.cbegin());
+}
+
+// The box's one check of every change, whatever made it. The box held no line
+// end before the change, so one that is there now came with the text that
+// ends at the cursor: from the line end up to the cursor is the rest of what
+// came in, and goes; the box's own text after the cursor stays.
+class OneLine final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        for (qsizetype end = firstLineEnd(input); end >= 0; end = firstLineEnd(input)) {
+            const qsizetype upTo = pos > end ? qsizetype(pos) : input.size();
+            input.remove(end, upTo - end);
+            pos = int(end);
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 class TextBox::KeyFilter final : public QObject
 {
@@ -92,6 +144,14 @@ void TextBox::setAlignment(Alignment alignment)
 void TextBox::onKeyPress(std::function<void(int)> handler)
 {
     m_filter->handler = std::move(handler);
+}
+
+void TextBox::takeOneLine()
+{
+    if (!exists()) {
+        return;
+    }
+    lineEdit()->setValidator(new OneLine(lineEdit()));
 }
 
 } // namespace toolkit

@@ -26,6 +26,12 @@ public:
     void setForeColour(quint32 colour);
     void setAlignment(Alignment alignment);
     void onKeyPress(std::function<void(int)> handler);
+    // From here on the box holds one line, however text comes into it (typed,
+    // pasted, dropped, set): of a text with a line end, only what stands
+    // before its first one goes in, and the box keeps what it held around
+    // it. A copied spreadsheet cell ends with a line end, and the box would
+    // show it as a blank.
+    void takeOneLine();
 
     QLineEdit *lineEdit() const;
 

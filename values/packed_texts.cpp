@@ -393,31 +393,13 @@ public:
                     m_bytes[b] = Alone;
                 }
             }
-            return;
+        } else {
+            lookForUtf8(wanted);
         }
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            // A lone surrogate has no UTF-8 of its own.
-            if ((c >= 0xD800 && c <= 0xDFFF) || !wanted(QChar(char16_t(c)))) {
-                continue;
-            }
-            if (c < 0x80) {
-                m_bytes[c] = Alone;
-                continue;
-            }
-            // The first two bytes of its UTF-8.
-            const auto first =
-                static_cast<unsigned char>(c < 0x800 ? 0xC0 | c >> 6 : 0xE0 | c >> 12);
-            const auto second =
-                static_cast<unsigned char>(0x80 | ((c < 0x800 ? c : c >> 6) & 0x3F));
-            if (m_bytes[first] != Alone) {
-                m_bytes[first] = First;
-            }
-            m_pairs[std::size_t(first) << 8 | second] = true;
-        }
-        // A byte that is not UTF-8 reads as U+FFFD.
-        if (wanted(QChar::ReplacementCharacter)) {
-            std::fill(m_bytes.begin() + 0x80, m_bytes.end(), Alone);
-        }
+        // Every CR and LF of the lines is a line end, in no text: a wanted
+        // one would make every line look as if it held it.
+        m_bytes['\r'] = Nothing;
+        m_bytes['\n'] = Nothing;
     }
 
     // The lines whose bytes may hold a wanted character, in order: one pass
@@ -445,6 +427,48 @@ public:
     }
 
 private:
+    void lookForUtf8(const std::function<bool(QChar)> &wanted)
+    {
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            // A lone surrogate has no UTF-8 of its own; the first half of a
+            // pair stands for the 1024 characters it begins, whose UTF-8
+            // all begin with the same two bytes.
+            if (c >= 0xDC00 && c <= 0xDFFF) {
+                continue;
+            }
+            if (!wanted(QChar(char16_t(c)))) {
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF) {
+                const char32_t beyond = 0x10000 + ((c - 0xD800) << 10);
+                const auto first = static_cast<unsigned char>(0xF0 | beyond >> 18);
+                const auto second = static_cast<unsigned char>(0x80 | ((beyond >> 12) & 0x3F));
+                if (m_bytes[first] != Alone) {
+                    m_bytes[first] = First;
+                }
+                m_pairs[std::size_t(first) << 8 | second] = true;
+                continue;
+            }
+            if (c < 0x80) {
+                m_bytes[c] = Alone;
+                continue;
+            }
+            // The first two bytes of its UTF-8.
+            const auto first =
+                static_cast<unsigned char>(c < 0x800 ? 0xC0 | c >> 6 : 0xE0 | c >> 12);
+            const auto second =
+                static_cast<unsigned char>(0x80 | ((c < 0x800 ? c : c >> 6) & 0x3F));
+            if (m_bytes[first] != Alone) {
+                m_bytes[first] = First;
+            }
+            m_pairs[std::size_t(first) << 8 | second] = true;
+        }
+        // A byte that is not UTF-8 reads as U+FFFD.
+        if (wanted(QChar::ReplacementCharacter)) {
+            std::fill(m_bytes.begin() + 0x80, m_bytes.end(), Alone);
+        }
+    }
+
     enum : unsigned char { Nothing, Alone, First };
     std::array<unsigned char, 256> m_bytes{};
     std::vector<bool> m_pairs = std::vector<bool>(65536);
@@ -468,6 +492,30 @@ QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) 
         ByteLook(*block.lines, wanted).find(*block.lines, block.first, found);
     }
     return found;
+}
+
+void PackedTexts::forEachText(qsizetype first, qsizetype last,
+                              const std::function<void(qsizetype, QByteArrayView)> &take) const
+{
+    last = std::min(last, m_count);
+    for (const Block &block : m_blocks) {
+        const qsizetype from = std::max(first, block.first) - block.first;
+        const qsizetype to = std::min(last, block.first + block.count()) - block.first;
+        for (qsizetype i = from; i < to; ++i) {
+            if (!block.lines) {
+                take(block.first + i, block.textAt(i).toUtf8());
+                continue;
+            }
+            const CodedLines &lines = *block.lines;
+            const Span text = textOf(lines, i);
+            const QByteArrayView bytes(lines.bytes.constData() + text.start, text.end - text.start);
+            if (lines.validUtf8) {
+                take(block.first + i, bytes);
+            } else {
+                take(block.first + i, decode(lines, bytes).toUtf8());
+            }
+        }
+    }
 }
 
 QByteArray PackedTexts::utf8At(qsizetype index) const

@@ -12,6 +12,7 @@
 #include <openssl/sha.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace values {
 
@@ -45,14 +46,24 @@ CryptoLibrary loadCryptoLibrary()
     return c;
 }
 
+std::string whyUnavailable()
+{
+    return std::string("SHA-256 is not to be had: the system's crypto library (") + LibraryName +
+           ") cannot be loaded";
+}
+
 // Never unloaded: the hashes of the whole run go through it.
-const CryptoLibrary &crypto()
+const CryptoLibrary &loadedLibrary()
 {
     static const CryptoLibrary library = loadCryptoLibrary();
+    return library;
+}
+
+const CryptoLibrary &crypto()
+{
+    const CryptoLibrary &library = loadedLibrary();
     if (library.finish == nullptr) {
-        throw std::runtime_error(std::string("SHA-256 is not to be had: the system's crypto "
-                                             "library (") +
-                                 LibraryName + ") cannot be loaded");
+        throw std::runtime_error(whyUnavailable());
     }
     return library;
 }
@@ -95,6 +106,14 @@ QByteArray Sha256::result() const
     QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
     require(crypto().finish(reinterpret_cast<unsigned char *>(digest.data()), context(finishing)));
     return digest;
+}
+
+std::optional<QString> Sha256::unavailable()
+{
+    if (loadedLibrary().finish != nullptr) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(whyUnavailable());
 }
 
 QByteArray Sha256::of(QByteArrayView bytes)

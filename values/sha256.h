@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+
+#include <optional>
 
 namespace values {
 
@@ -22,6 +25,11 @@ public:
     QByteArray result() const;
 
     static QByteArray of(QByteArrayView bytes);
+
+    // Why no hash can be had here, in one line for standard error: the
+    // system's crypto library cannot be loaded. Nothing when it can. Loads
+    // the library, as the first hash does; every hash throws without it.
+    static std::optional<QString> unavailable();
 
 private:
     // The library's state of a hash in progress, of its size and alignment

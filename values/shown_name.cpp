@@ -2,6 +2,11 @@
 
 #include "values/readable_text.h"
 
+#include <unicode/uchar.h>
+
+#include <array>
+#include <bitset>
+
 namespace values {
 
 namespace {
@@ -9,25 +14,88 @@ namespace {
 constexpr QChar FirstStrongIsolate(0x2068);
 constexpr QChar PopDirectionalIsolate(0x2069);
 
+// The character that starts at `at`, with the UTF-16 units it takes: a
+// surrogate pair is one character, a lone half one of its own.
+struct Character
+{
+    char32_t code;
+    qsizetype units;
+};
+
+Character characterAt(QStringView text, qsizetype at)
+{
+    const QChar unit = text[at];
+    if (unit.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+        return {QChar::surrogateToUcs4(unit, text[at + 1]), 2};
+    }
+    return {unit.unicode(), 1};
+}
+
+bool isHiddenByItsProperties(char32_t c)
+{
+    const auto point = UChar32(c);
+    const auto type = u_charType(point);
+    return type == U_CONTROL_CHAR ||
+           (type == U_FORMAT_CHAR &&
+            !u_hasBinaryProperty(point, UCHAR_PREPENDED_CONCATENATION_MARK)) ||
+           u_hasBinaryProperty(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+std::bitset<0x10000> hiddenOfBasicPlane()
+{
+    std::bitset<0x10000> hidden;
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        hidden[c] = isHiddenByItsProperties(c);
+    }
+    return hidden;
+}
+
+// For each first half of a surrogate pair, whether one of the 1024
+// characters it can begin is hidden: a handful of them, among the tags,
+// the shorthand and musical format controls.
+using HighSurrogates = std::array<bool, 1024>;
+
+HighSurrogates highSurrogatesOfHiddenMarks()
+{
+    HighSurrogates found{};
+    for (char32_t c = 0x10000; c <= 0x10FFFF; ++c) {
+        if (isHiddenByItsProperties(c)) {
+            found[(c - 0x10000) >> 10] = true;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
-bool isHiddenMark(QChar c)
+bool isHiddenMark(char32_t c)
 {
-    const char16_t u = c.unicode();
-    return u == 0x061C                     // Arabic letter mark
-           || (u >= 0x200B && u <= 0x200F) // zero-width space, joiners, LRM, RLM
-           || (u >= 0x202A && u <= 0x202E) // embeddings and overrides
-           || (u >= 0x2060 && u <= 0x2064) // word joiner and invisible operators
-           || (u >= 0x2066 && u <= 0x2069) // isolates
-           || u == 0xFEFF;                 // zero-width no-break space
+    if (c < 0x10000) {
+        // Looked up for every character of a list of millions of names: the
+        // answers for the plane that almost every name stays in, asked once.
+        static const std::bitset<0x10000> plane = hiddenOfBasicPlane();
+        return plane[c];
+    }
+    return c <= 0x10FFFF && isHiddenByItsProperties(c);
+}
+
+bool mayBeginHiddenMark(QChar c)
+{
+    if (c.isHighSurrogate()) {
+        static const HighSurrogates highs = highSurrogatesOfHiddenMarks();
+        return highs[c.unicode() - 0xD800];
+    }
+    return !c.isLowSurrogate() && isHiddenMark(c.unicode());
 }
 
 bool hasHiddenMarks(QStringView text)
 {
-    for (const QChar c : text) {
-        if (isHiddenMark(c)) {
+    for (qsizetype i = 0; i < text.size();) {
+        const Character c = characterAt(text, i);
+        if (isHiddenMark(c.code)) {
             return true;
         }
+        i += c.units;
     }
     return false;
 }
@@ -37,8 +105,14 @@ QString shownName(QStringView name)
     QString shown;
     shown.reserve(name.size() + 2);
     shown += FirstStrongIsolate;
-    for (const QChar c : name) {
-        shown += isHiddenMark(c) ? HiddenMarkShown : c;
+    for (qsizetype i = 0; i < name.size();) {
+        const Character c = characterAt(name, i);
+        if (isHiddenMark(c.code)) {
+            shown += HiddenMarkShown;
+        } else {
+            shown += name.sliced(i, c.units);
+        }
+        i += c.units;
     }
     shown += PopDirectionalIsolate;
     return shown;
@@ -54,10 +128,12 @@ QString lookAlikeKey(QStringView name)
 {
     QString key;
     key.reserve(name.size());
-    for (const QChar c : name) {
-        if (!isHiddenMark(c)) {
-            key += c;
+    for (qsizetype i = 0; i < name.size();) {
+        const Character c = characterAt(name, i);
+        if (!isHiddenMark(c.code)) {
+            key += name.sliced(i, c.units);
         }
+        i += c.units;
     }
     return key;
 }

@@ -1,24 +1,36 @@
 #ifndef VALUES_SHOWN_NAME_H
 #define VALUES_SHOWN_NAME_H
 
+#include <QChar>
 #include <QString>
 #include <QStringView>
 
 namespace values {
 
-// The characters that change how a text is read without being seen: the
-// controls of the reading direction (marks, embeddings, overrides, isolates)
-// and the invisible joiners and spaces. A name that holds one can look like
-// another name, or turn the text around it.
-bool isHiddenMark(QChar c);
+// The characters that a screen does not show, or shows as nothing: Unicode's
+// default-ignorable code points (the controls of the reading direction,
+// invisible joiners and spaces, variation selectors, tags, fillers), the
+// format characters that have no glyph of their own, and the control
+// characters (NUL, tab, the C1 controls). A name that holds one can look like
+// another name, or turn the text around it. The format characters that are
+// drawn (the Arabic number sign and end of ayah, which enclose the digits
+// after them) are seen, and are not among them.
+bool isHiddenMark(char32_t c);
+// Whether a UTF-16 unit may begin a hidden mark: one of the Basic
+// Multilingual Plane, or the first half of a surrogate pair that stands for
+// a character among 1024 of which at least one is hidden.
+bool mayBeginHiddenMark(QChar c);
 bool hasHiddenMarks(QStringView text);
 
 // The mark that stands in on the screen for each such character.
 inline constexpr QChar HiddenMarkShown(0x25CC); // ◌
 
-// A name as it is shown: every hidden mark in it replaced by a visible one,
-// and the whole in a directional isolate, so that nothing in it can reorder
-// the text around it. The name itself is kept unchanged everywhere else.
+// A name as it is shown: every hidden mark in it replaced by one visible
+// mark (a character beyond the Basic Multilingual Plane by one mark, not
+// two), and the whole in a directional isolate, so that nothing in it can
+// reorder the text around it. The name itself is kept unchanged everywhere
+// else. What this gives is for the screen only: given to it again, its own
+// isolate would be shown as marks.
 QString shownName(QStringView name);
 // A name as a window shows it: cut to the readable length and, where it
 // holds hidden marks, shown as shownName does; any other name as it is.

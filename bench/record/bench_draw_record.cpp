@@ -73,7 +73,7 @@ double unsyncedAppendMs(const QString &path, const record::DrawRow &row)
     clock.start();
     QFile file(path);
     if (file.open(QIODevice::Append)) {
-        file.write(record::csvLine(row.fields()));
+        file.write(record::csvLine(row.fields()).value_or(QByteArray()));
         file.close();
     }
     return benchsupport::msSince(clock);
@@ -87,7 +87,8 @@ double plainDurableAppendMs(const QString &path, const record::DrawRow &row)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0666);
     struct stat before = {};
     if (fd >= 0 && ::fstat(fd, &before) == 0) {
-        record::appendDurably(fd, record::csvLine(row.fields()), before.st_size);
+        record::appendDurably(fd, record::csvLine(row.fields()).value_or(QByteArray()),
+                              before.st_size);
     }
     if (fd >= 0) {
         ::close(fd);

@@ -12,7 +12,7 @@ QList<std::pair<QString, QString>> findLookAlikes(const values::PackedTexts &nam
     QHash<QString, QString> marked;
     QList<std::pair<QString, QString>> found;
     // Only the few names that may hold a mark are decoded to be looked at.
-    for (const qsizetype i : names.mayHold(values::isHiddenMark)) {
+    for (const qsizetype i : names.mayHold(values::mayBeginHiddenMark)) {
         const QString name = names.at(i);
         if (!values::hasHiddenMarks(name)) {
             continue;

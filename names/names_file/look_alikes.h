@@ -11,7 +11,8 @@
 namespace names {
 
 // Names of the list that look like another of its names once their hidden
-// marks (direction controls, invisible joiners) are left out: pairs of the
+// marks (direction controls, invisible joiners and every other character that
+// a screen shows as nothing) are left out: pairs of the
 // name with marks and the one it looks like, in list order, at most `most`.
 // A list without hidden marks costs one look at each name.
 QList<std::pair<QString, QString>> findLookAlikes(const values::PackedTexts &names, int most = 5);

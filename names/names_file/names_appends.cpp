@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace names {
@@ -52,14 +54,47 @@ void NamesAppends::append(const QStringList &names, Done done)
         // not saved.
         values::runReportingFailure("names file append",
                                     [&] { result = appendNames(m_path, names, m_state); });
+        {
+            const std::lock_guard lock(m_resultsMutex);
+            m_results.push_back({done, result});
+        }
         QMetaObject::invokeMethod(
-            m_context, [done, result] { done(result); }, Qt::QueuedConnection);
+            m_context, [this] { giveBackInTurn(); }, Qt::QueuedConnection);
     });
 }
 
 void NamesAppends::finish()
 {
     m_appends.finish();
+    // Even from inside a `done` whose message is still up: nothing would
+    // give the rest back after the end.
+    const bool outer = std::exchange(m_givingBack, true);
+    giveBack();
+    m_givingBack = outer;
+}
+
+void NamesAppends::giveBackInTurn()
+{
+    if (m_givingBack) {
+        return;
+    }
+    m_givingBack = true;
+    giveBack();
+    m_givingBack = false;
+}
+
+void NamesAppends::giveBack()
+{
+    for (;;) {
+        std::unique_lock lock(m_resultsMutex);
+        if (m_results.empty()) {
+            return;
+        }
+        const Result next = std::move(m_results.front());
+        m_results.pop_front();
+        lock.unlock();
+        next.done(next.result);
+    }
 }
 
 } // namespace names

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
+#include <mutex>
 
 namespace names {
 
@@ -34,14 +36,34 @@ public:
     // Appends at once, `done` called before this returns, when nothing of the
     // file must be read first and no other append is under way; else later.
     void append(const QStringList &names, Done done);
-    // Waits until every append asked for has ended.
+    // Waits until every append asked for has ended, each held up by the
+    // file's lock for a bounded time only, and gives every result still on
+    // its way back to its `done`, here and now: the program's end comes
+    // after it and lets no more events in.
     void finish();
 
 private:
+    struct Result
+    {
+        Done done;
+        AppendResult result;
+    };
+
+    // Gives the results back from the thread to their `done`, in the order
+    // typed, each once.
+    void giveBack();
+    void giveBackInTurn();
+
     QString m_path;
     QObject *m_context;
     // Only ever used by the one append under way.
     NamesFileState m_state;
+    std::mutex m_resultsMutex;
+    std::deque<Result> m_results;
+    // Set while results are given back: a `done` that shows a message lets
+    // events in, and the results after it wait for it to end.
+    bool m_givingBack = false;
+    // Last, so that it ends (with the appends still asked for) before the rest goes.
     values::JobThread m_appends{"names file append"};
 };
 

@@ -94,7 +94,9 @@ using AppendCalls = record::DiskCalls;
 // the disk before it returns. Only ever appends: nothing already in the file is
 // rewritten, and an append that fails part-way is cut off again, so the file
 // is exactly as it was. Only a plain file (or a missing one, which is created)
-// is opened. The names hold no line ends. The state is what is known of the
+// is opened. A file with nothing in it yet, missing or empty, is begun with a
+// UTF-8 byte order mark and written in UTF-8; any other keeps its encoding.
+// The names hold no line ends. The state is what is known of the
 // file; a successful append brings it up to date.
 AppendResult appendNames(const QString &path, const QStringList &names, NamesFileState &state,
                          const AppendCalls &calls = {});

@@ -91,6 +91,26 @@ void pressKey(const QString &keyName)
     runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), keyName});
 }
 
+bool copyToClipboard(const QString &text)
+{
+    // xclip reads the text, then offers it from a process of its own, which
+    // ends once a program has pasted it.
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(QStringLiteral("xclip"),
+                  {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                   QStringLiteral("-loops"), QStringLiteral("1")});
+    if (!process.waitForStarted(5000)) {
+        qWarning("could not start xclip");
+        return false;
+    }
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 ArabicKeyboard::ArabicKeyboard()
 {
     const QString query = runCommand(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});

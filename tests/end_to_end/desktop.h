@@ -39,6 +39,9 @@ QImage waitUntilStill(const QRect &area, int stillMs, int timeoutMs);
 void clickAt(QPoint point);
 void typeText(const QString &text);
 void pressKey(const QString &keyName);
+// Offers the text on the desktop's clipboard from a program of its own
+// (xclip), as a spreadsheet does a copied cell, for the next paste alone.
+bool copyToClipboard(const QString &text);
 
 // Arabic letters are typed through an Arabic keyboard group: without one in
 // the keymap, each letter is bound to a spare key just before it is pressed,

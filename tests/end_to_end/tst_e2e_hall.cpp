@@ -4,6 +4,7 @@
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
 #include "tests/end_to_end/shown_results.h"
+#include "tests/support/crypto_library.h"
 #include "tests/support/numbered_names.h"
 
 #include <QApplication>
@@ -150,6 +151,8 @@ private slots:
     void withoutAnArabicFontTheProgramSaysSoAndEnds();
     void withoutTheCryptoLibraryTheProgramSaysSoAndEnds_data();
     void withoutTheCryptoLibraryTheProgramSaysSoAndEnds();
+    void withoutTheCryptoLibraryAWitnessedStartSaysSoFirst_data();
+    void withoutTheCryptoLibraryAWitnessedStartSaysSoFirst();
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data();
     void aSecondCopyInOneFolderEndsAndTheFirstRunsOn();
     void aLongWinnerIsReadOnLinesOfLargeType_data();
@@ -237,6 +240,34 @@ void TestEndToEndHall::withoutTheCryptoLibraryTheProgramSaysSoAndEnds()
     pressKey(QStringLiteral("Return"));
     QVERIFY(run.waitForExit(10000));
     QCOMPARE(run.process().exitCode(), 1);
+}
+
+void TestEndToEndHall::withoutTheCryptoLibraryAWitnessedStartSaysSoFirst_data()
+{
+    withoutAnArabicFontTheProgramSaysSoAndEnds_data();
+}
+
+void TestEndToEndHall::withoutTheCryptoLibraryAWitnessedStartSaysSoFirst()
+{
+    QFETCH(QString, program);
+    ProgramRun run(program);
+    run.process().setProcessEnvironment(
+        testsupport::withoutTheCryptoLibrary(QProcessEnvironment::systemEnvironment()));
+    // The first window would show the commitment, a hash.
+    QVERIFY(run.start(run.filePath(program), {QStringLiteral("--witnessed")}));
+    QVERIFY2(!run.waitForWindow(30000).id.isEmpty(), "no message came up");
+    QVERIFY2(!messageBoxOf(run.pid()).isEmpty(), "what came up is not the message");
+    // Past the second after which a plain start tells it: it is told once,
+    // and no window of the program's own comes up behind it.
+    QTest::qWait(1500);
+    saveScreenshot(grabScreen(), QStringLiteral("hall_witnessed_no_crypto_library_") + program);
+    QCOMPARE(windowsOf(run.pid()).size(), 1);
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(run.waitForExit(10000));
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), 1);
+    const QString said = QString::fromUtf8(run.process().readAll());
+    QCOMPARE(said.count(program + QStringLiteral(": SHA-256 is not to be had")), 1);
 }
 
 void TestEndToEndHall::aSecondCopyInOneFolderEndsAndTheFirstRunsOn_data()

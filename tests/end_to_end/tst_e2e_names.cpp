@@ -16,6 +16,8 @@
 
 #include <optional>
 
+#include <sys/file.h>
+
 using namespace end_to_end;
 
 namespace {
@@ -33,6 +35,7 @@ const QString WinnerLine = QStringLiteral("مبروك للفائز ...");
 const QString PushButton = QStringLiteral("push button");
 const QString Label = QStringLiteral("label");
 const QString Notification = QStringLiteral("notification");
+const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
 
 QByteArray windows1256Lines(const QStringList &names)
 {
@@ -87,6 +90,7 @@ private slots:
     void theExitPictureEndsTheProgram();
     void aDrawWithoutSoundGoesOn();
     void aDrawWithAStuckSoundServerGoesOn();
+    void aNameKeptOutOfTheFileIsToldWhenTheProgramEnds();
 
 private:
     // Two draws and the exit picture, with the sound server named.
@@ -295,6 +299,49 @@ void TestEndToEndNames::aDrawWithAStuckSoundServerGoesOn()
     drawAndEnd(run, QStringLiteral("unix:") + server.fullServerName(),
                QStringLiteral("names_draw_stuck_sound"));
     QVERIFY2(!connections.isEmpty(), "the program never asked the sound server");
+}
+
+void TestEndToEndNames::aNameKeptOutOfTheFileIsToldWhenTheProgramEnds()
+{
+    ProgramRun run(QStringLiteral("names"));
+    useAccessibilityBus(run.process());
+    const QString path = run.filePath(QStringLiteral("names.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.write(windows1256Lines(FileNames));
+    file.flush();
+
+    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    const MainWindowSpots spots(window.geometry);
+    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
+                    20000));
+    const QPoint exit = controlCentre(run.pid(), PushButton, ExitPicture);
+    QVERIFY(!exit.isNull());
+
+    // Someone else adds a name and keeps the file's lock: the typed name's
+    // append reads the file again on its own thread and waits there for the
+    // lock, while the program is ended at once.
+    const QByteArray before =
+        windows1256Lines(FileNames + QStringList{QStringLiteral("من المحرر")});
+    QVERIFY(file.seek(file.size()));
+    file.write(before.sliced(file.size()));
+    file.flush();
+    QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+    clickAt(controlCentre(run.pid(), PushButton, EntryButton));
+    clickAt(controlCentre(run.pid(), QStringLiteral("text"), EntryBox));
+    typeText(TypedNames.first());
+    pressKey(QStringLiteral("Return"));
+    clickAt(exit);
+
+    QVERIFY2(waitFor([&] { return !controlOnScreen(run.pid(), Label, NotSaved).isEmpty(); }, 15000),
+             "the program ended without telling that the name was not saved");
+    saveScreenshot(grabScreen(), QStringLiteral("names_not_saved_at_the_end"));
+    pressKey(QStringLiteral("Return"));
+    QVERIFY2(run.waitForExit(10000), "the program did not end after the message");
+    QVERIFY(run.endedWithStatusZero());
+    QCOMPARE(fileBytes(path).toHex(' '), before.toHex(' '));
 }
 
 END_TO_END_MAIN_ON_THE_BUS(TestEndToEndNames)

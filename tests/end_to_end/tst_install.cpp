@@ -22,24 +22,42 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The value of a key of the [Desktop Entry] group, as written.
+// The value of a key of the [Desktop Entry] group, as a desktop reads it: a
+// string value with its escapes undone.
 QString entryValue(const QString &desktopFile, const QString &key)
 {
     const QStringList lines = QString::fromUtf8(fileBytes(desktopFile)).split('\n');
     bool inEntry = false;
+    QString written;
     for (const QString &line : lines) {
         if (line.startsWith('[')) {
             inEntry = line.trimmed() == QLatin1String("[Desktop Entry]");
         } else if (inEntry && line.startsWith(key + '=')) {
-            return line.mid(key.size() + 1);
+            written = line.mid(key.size() + 1);
+            break;
         }
     }
-    return {};
+    QString value;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c != '\\' || i + 1 == written.size()) {
+            value += c;
+            continue;
+        }
+        const QChar escaped = written.at(++i);
+        value += escaped == 's'   ? QChar(' ')
+                 : escaped == 'n' ? QChar('\n')
+                 : escaped == 't' ? QChar('\t')
+                 : escaped == 'r' ? QChar('\r')
+                                  : escaped;
+    }
+    return value;
 }
 
 // An Exec line split into the program and its arguments, as a desktop
-// launcher does: double quotes group, a backslash escapes inside them, and
-// field codes such as %f stand for files that are not given here.
+// launcher does: double quotes group, a backslash escapes inside them, %%
+// is a percent sign, and field codes such as %f stand for files that are
+// not given here.
 QStringList execArguments(const QString &exec)
 {
     QStringList arguments;
@@ -66,8 +84,57 @@ QStringList execArguments(const QString &exec)
     if (any || !current.isEmpty()) {
         arguments.append(current);
     }
-    arguments.removeIf([](const QString &a) { return a.size() == 2 && a.startsWith('%'); });
+    arguments.removeIf([](const QString &a) {
+        return a.size() == 2 && a.startsWith('%') && a != QLatin1String("%%");
+    });
+    for (QString &argument : arguments) {
+        argument.replace(QLatin1String("%%"), QLatin1String("%"));
+    }
     return arguments;
+}
+
+// The processes that run the program file at path, by what the system says
+// each one runs.
+QList<qint64> processesRunning(const QString &path)
+{
+    QList<qint64> found;
+    const QString program = QFileInfo(path).canonicalFilePath();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        if (isProcess &&
+            QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry)) == program) {
+            found.append(pid);
+        }
+    }
+    return found;
+}
+
+// Installs into prefix, with the menu entries in desktopDir; false, with what
+// the install said (in said, or as a warning), when it fails.
+bool installInto(const QString &prefix, const QString &desktopDir, QString *said = nullptr)
+{
+    QProcess cmake;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DRAW_DESKTOP_DIR"), desktopDir);
+    cmake.setProcessEnvironment(environment);
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral(DRAW_CMAKE_COMMAND),
+                {QStringLiteral("--install"), QStringLiteral(DRAW_BUILD_DIR),
+                 QStringLiteral("--prefix"), prefix});
+    const bool finished = cmake.waitForFinished(60000);
+    const QString output = QString::fromUtf8(cmake.readAll());
+    if (said) {
+        *said = output;
+    }
+    if (!finished || cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0) {
+        if (!said) {
+            qWarning("cmake --install failed:\n%s", qPrintable(output));
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -83,9 +150,13 @@ private slots:
     void writesValidMenuEntries();
     void startsNamesFromItsMenuEntry();
     void startsNumberFromItsMenuEntry();
+    void writesEntriesThatStartForAnyFolder_data();
+    void writesEntriesThatStartForAnyFolder();
+    void refusesAFolderThatNoEntryCanName_data();
+    void refusesAFolderThatNoEntryCanName();
 
 private:
-    bool install();
+    bool install() { return installInto(m_prefix, m_desktopDir); }
     QString desktopFile(const QString &program) const
     {
         return m_desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(program);
@@ -95,25 +166,6 @@ private:
     QString m_prefix;
     QString m_desktopDir;
 };
-
-bool TestInstall::install()
-{
-    QProcess cmake;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DRAW_DESKTOP_DIR"), m_desktopDir);
-    cmake.setProcessEnvironment(environment);
-    cmake.setProcessChannelMode(QProcess::MergedChannels);
-    cmake.start(QStringLiteral(DRAW_CMAKE_COMMAND),
-                {QStringLiteral("--install"), QStringLiteral(DRAW_BUILD_DIR),
-                 QStringLiteral("--prefix"), m_prefix});
-    const bool finished = cmake.waitForFinished(60000);
-    const QByteArray output = cmake.readAll();
-    if (!finished || cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0) {
-        qWarning("cmake --install failed:\n%s", output.constData());
-        return false;
-    }
-    return true;
-}
 
 void TestInstall::initTestCase()
 {
@@ -216,6 +268,92 @@ void TestInstall::startsNumberFromItsMenuEntry()
     pressKey(QStringLiteral("alt+F4"));
     QVERIFY2(run.waitForExit(10000), "closing the window did not end the program");
     QVERIFY(run.endedWithStatusZero());
+}
+
+void TestInstall::writesEntriesThatStartForAnyFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a percent sign") << QStringLiteral("50% off");
+    QTest::newRow("a dollar sign") << QStringLiteral("$HOME draw");
+    QTest::newRow("double quotes") << QStringLiteral("the \"big\" draw");
+    QTest::newRow("a backslash") << QStringLiteral("draw\\2024");
+    QTest::newRow("Arabic letters") << QStringLiteral("سحب الجوائز");
+    QTest::newRow("all of them and more")
+        << QStringLiteral("it's 100%% `a` \\\\ \"$x\" ~;&|<>*?#()[]{}= سحب");
+}
+
+// Each entry names the folder exactly, and the desktop's own launcher (GLib's,
+// as GNOME's and Xfce's menus use it) starts the program from it.
+void TestInstall::writesEntriesThatStartForAnyFolder()
+{
+    QFETCH(QString, name);
+    const QString row = m_scratch.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(row));
+    const QString prefix = row + '/' + name;
+    const QString desktopDir = row + QStringLiteral("/applications");
+    QVERIFY(installInto(prefix, desktopDir));
+
+    for (const QString &program : Programs) {
+        const QString file = desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(program);
+        int exitCode = -1;
+        const QString complaints =
+            runCommand(QStringLiteral("desktop-file-validate"), {file}, 20000, &exitCode);
+        QVERIFY2(exitCode == 0 && complaints.trimmed().isEmpty(), qPrintable(complaints));
+        QCOMPARE(entryValue(file, QStringLiteral("Path")), prefix);
+        QCOMPARE(entryValue(file, QStringLiteral("Icon")),
+                 prefix + QStringLiteral("/icons/%1.png").arg(program));
+        QVERIFY(QImage(entryValue(file, QStringLiteral("Icon"))).width() > 0);
+        const QStringList command = execArguments(entryValue(file, QStringLiteral("Exec")));
+        QVERIFY(!command.isEmpty());
+        QCOMPARE(command.last(), prefix + '/' + program);
+    }
+
+    const QString number = prefix + QStringLiteral("/number");
+    const QString file = desktopDir + QStringLiteral("/prize-draw-number.desktop");
+    int exitCode = -1;
+    runCommand(QStringLiteral("gio"), {QStringLiteral("launch"), file}, 20000, &exitCode);
+    QCOMPARE(exitCode, 0);
+    QList<qint64> started;
+    QVERIFY2(waitFor([&] { return !(started = processesRunning(number)).isEmpty(); }, 20000),
+             "the menu entry started no program");
+    QCOMPARE(started.size(), 1);
+    const qint64 pid = started.first();
+    QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid)),
+             QDir(prefix).canonicalPath());
+    QList<WindowInfo> windows;
+    QVERIFY2(waitFor([&] { return !(windows = windowsOf(pid)).isEmpty(); }, 30000),
+             "no number window");
+    runCommand(QStringLiteral("xdotool"),
+               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.first().id});
+    pressKey(QStringLiteral("alt+F4"));
+    QVERIFY2(waitFor([&] { return processesRunning(number).isEmpty(); }, 10000),
+             "closing the window did not end the program");
+}
+
+void TestInstall::refusesAFolderThatNoEntryCanName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a line end") << QStringLiteral("prize\ndraw");
+    QTest::newRow("a line end at the end") << QStringLiteral("prize draw\n");
+    QTest::newRow("a carriage return") << QStringLiteral("prize\rdraw");
+    QTest::newRow("a tab") << QStringLiteral("prize\tdraw");
+}
+
+// Refused with a message before anything is copied: an entry with the name
+// cut at the line end would start whatever the first line names.
+void TestInstall::refusesAFolderThatNoEntryCanName()
+{
+    QFETCH(QString, name);
+    const QString row = m_scratch.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(row));
+    const QString prefix = row + '/' + name;
+    const QString desktopDir = row + QStringLiteral("/applications");
+    QString said;
+    QVERIFY2(!installInto(prefix, desktopDir, &said), "the install went on");
+    QVERIFY2(said.simplified().contains(QStringLiteral("a menu entry cannot name a folder")),
+             qPrintable(said));
+    QCOMPARE(QDir(row).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 END_TO_END_MAIN(TestInstall)

@@ -3,6 +3,7 @@
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 #include "tests/support/chained_record.h"
+#include "tests/support/crypto_library.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -22,11 +25,14 @@ namespace {
 struct Outcome
 {
     int status = -1;
-    QString out;
+    QString out; // standard output, then standard error
+    QString errors;
 };
 
-// The program copied into the folder and run there with no display at all.
-Outcome run(const QTemporaryDir &dir, const QString &program, const QStringList &arguments)
+// The program copied into the folder and run there with no display at all;
+// prepare sets up anything more before the start.
+Outcome run(const QTemporaryDir &dir, const QString &program, const QStringList &arguments,
+            const std::function<void(QProcess &)> &prepare = {})
 {
     const QString copy = dir.filePath(program);
     if (!QFile::exists(copy)) {
@@ -38,12 +44,16 @@ Outcome run(const QTemporaryDir &dir, const QString &program, const QStringList 
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("QT_QPA_PLATFORM");
     process.setProcessEnvironment(environment);
+    if (prepare) {
+        prepare(process);
+    }
     process.start(copy, arguments);
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
         return {};
     }
-    return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+    const QByteArray errors = process.readAllStandardError();
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + errors),
+            QString::fromUtf8(errors)};
 }
 
 void write(const QString &path, const QByteArray &bytes)
@@ -76,6 +86,27 @@ QByteArray goodRecord(const QStringList &names)
     return testsupport::chainedRecord({namesRow, numberRow});
 }
 
+const QStringList ThreeNames = {QStringLiteral("علي"), QStringLiteral("سارة"),
+                                QStringLiteral("عمر")};
+
+void eachProgram()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("names") << QStringLiteral("names");
+    QTest::newRow("number") << QStringLiteral("number");
+}
+
+// A folder with a names file and a record of it that holds.
+void writeGoodFolder(const QTemporaryDir &dir)
+{
+    QByteArray namesFile;
+    for (const QString &name : ThreeNames) {
+        namesFile += name.toUtf8() + "\r\n";
+    }
+    write(dir.filePath("names.txt"), namesFile);
+    write(record::drawRecordPath(dir.path()), goodRecord(ThreeNames));
+}
+
 } // namespace
 
 class TestVerifyCommand : public QObject
@@ -88,6 +119,10 @@ private slots:
     void aPublicSeedWithoutItsTextIsRefused();
     void aPublicSeedThatCannotBeAnnouncedIsRefused();
     void aRecordOfAnySizeEndsInBoundedTimeAndMemory();
+    void withoutTheCryptoLibraryTheCheckSaysSoAndEnds_data() { eachProgram(); }
+    void withoutTheCryptoLibraryTheCheckSaysSoAndEnds();
+    void aReportThatCannotBeWrittenEndsWithStatusOne_data() { eachProgram(); }
+    void aReportThatCannotBeWrittenEndsWithStatusOne();
 };
 
 void TestVerifyCommand::verifyTellsGoodFromBad_data()
@@ -272,6 +307,43 @@ void TestVerifyCommand::aRecordOfAnySizeEndsInBoundedTimeAndMemory()
     struct rusage children = {};
     QCOMPARE(::getrusage(RUSAGE_CHILDREN, &children), 0);
     QVERIFY2(children.ru_maxrss < 64 * 1024, qPrintable(QString::number(children.ru_maxrss)));
+}
+
+void TestVerifyCommand::withoutTheCryptoLibraryTheCheckSaysSoAndEnds()
+{
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    writeGoodFolder(dir);
+    const Outcome outcome = run(dir, program, {QStringLiteral("--verify")}, [](QProcess &process) {
+        process.setProcessEnvironment(
+            testsupport::withoutTheCryptoLibrary(process.processEnvironment()));
+    });
+    QCOMPARE(outcome.status, 1);
+    // Said on standard error, in the words of the program's start without
+    // it, before anything of the record is told.
+    const QRegularExpression said(QStringLiteral("^") + program +
+                                  QStringLiteral(": SHA-256 is not to be had: the system's crypto "
+                                                 "library \\(libcrypto\\.so\\.[0-9.]+\\) "
+                                                 "cannot be loaded\n$"));
+    QVERIFY2(said.match(outcome.errors).hasMatch(), qPrintable(outcome.errors));
+    QCOMPARE(outcome.out, outcome.errors);
+}
+
+void TestVerifyCommand::aReportThatCannotBeWrittenEndsWithStatusOne()
+{
+    QFETCH(QString, program);
+    QTemporaryDir dir;
+    writeGoodFolder(dir);
+    // The record holds (status 0) for a report that is read.
+    QCOMPARE(run(dir, program, {QStringLiteral("--verify")}).status, 0);
+    const Outcome full = run(dir, program, {QStringLiteral("--verify")}, [](QProcess &process) {
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    });
+    QCOMPARE(full.status, 1);
+    QVERIFY2(full.errors.count(u'\n') == 1 && full.errors.endsWith(u'\n') &&
+                 full.errors.startsWith(program + QStringLiteral(": ")) &&
+                 full.errors.contains(QStringLiteral("the report could not be written whole")),
+             qPrintable(full.errors));
 }
 
 QTEST_GUILESS_MAIN(TestVerifyCommand)

@@ -8,6 +8,7 @@
 #include "toolkit/form_ref.h"
 #include "toolkit/list/list_box.h"
 #include "toolkit/program_end.h"
+#include "values/shown_name.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -71,6 +72,8 @@ private slots:
     void noSpinnerRowOutsideItsFiveStates();
     void eachTickShowsANameFromTheList_data();
     void eachTickShowsANameFromTheList();
+    void eachHiddenCharacterIsShownByOneMark_data();
+    void eachHiddenCharacterIsShownByOneMark();
     void aGoneControlIsPassedOverAndTheTickGoesOn_data();
     void aGoneControlIsPassedOverAndTheTickGoesOn();
     void timer2ArmsTheCloseTimerOnce();
@@ -162,6 +165,31 @@ void TestDrawWindow::eachTickShowsANameFromTheList()
     }
     QCOMPARE(seen, shown);
     QCOMPARE(main.random.taken(), shown.size());
+}
+
+void TestDrawWindow::eachHiddenCharacterIsShownByOneMark_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("marks");
+    QTest::newRow("right-to-left marks") << QString::fromUtf16(u"\u200Fعلي\u200F") << 2;
+    QTest::newRow("a soft hyphen") << QString::fromUtf16(u"فا\u00ADطمة") << 1;
+    QTest::newRow("a tag beyond the Basic Multilingual Plane")
+        << QString::fromUtf16(u"علي\U000E0061") << 1;
+}
+
+// The name box shows a name as the list does: each hidden character as one
+// mark, the whole in one isolate.
+void TestDrawWindow::eachHiddenCharacterIsShownByOneMark()
+{
+    QFETCH(QString, name);
+    QFETCH(int, marks);
+    MainSide main({name});
+    ShownDraw draw(main);
+    draw->stepTimer.fire();
+    const QString shown = draw->nameBox.label()->text();
+    QCOMPARE(shown, main.list.shownItem(0));
+    QCOMPARE(shown.count(values::HiddenMarkShown), marks);
+    QCOMPARE(shown, values::shownName(name));
 }
 
 void TestDrawWindow::aGoneControlIsPassedOverAndTheTickGoesOn_data()

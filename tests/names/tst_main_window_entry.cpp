@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/file.h>
+
 using namespace testsupport;
 
 namespace {
@@ -69,6 +71,7 @@ class TestMainWindowEntry : public QObject
 private slots:
     void startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton();
     void loadTakesTheReadOfTheNamesFileBegunBeforeTheWindow();
+    void theWindowAndAllInItReadRightToLeft();
     void entryToggle_data();
     void entryToggle();
     void listToggle_data();
@@ -81,6 +84,7 @@ private slots:
     void aNameThatIsNotSavedStillJoinsTheDrawAndTheOperatorIsTold();
     void theEditorButtonOpensTheNamesFileAndReloadsNothing();
     void namesTypedAfterAnOutsideChangeLandInTheirOrderWithoutHoldingTheWindow();
+    void namesKeptOutOfTheFileAreToldOnceBeforeTheEnd();
 };
 
 void TestMainWindowEntry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton()
@@ -103,6 +107,27 @@ void TestMainWindowEntry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawBu
     QCOMPARE(form.entryToggle.caption(), EnterTheNames);
     QCOMPARE(form.listToggle.caption(), HideTheList);
     QVERIFY(w.messages.prompts.isEmpty());
+}
+
+// The window reads right to left, and so does everything in it: what does not
+// set an order of its own (the focus mark, a control yet to come) takes the
+// window's.
+void TestMainWindowEntry::theWindowAndAllInItReadRightToLeft()
+{
+    MainWindowFixture w(windows1256Lines(TwentyNames));
+    names::MainWindow &form = w.form();
+    form.entryToggle.click();
+    form.entryBox.setFocus();
+    QTRY_VERIFY(form.entryBox.widget()->hasFocus());
+    QCOMPARE(form.layoutDirection(), Qt::RightToLeft);
+    const QList<QWidget *> parts = form.findChildren<QWidget *>();
+    QVERIFY(!parts.isEmpty());
+    for (const QWidget *part : parts) {
+        QVERIFY2(part->layoutDirection() == Qt::RightToLeft,
+                 qPrintable(QStringLiteral("%1 \"%2\" reads left to right")
+                                .arg(QString::fromLatin1(part->metaObject()->className()),
+                                     part->accessibleName())));
+    }
 }
 
 void TestMainWindowEntry::loadTakesTheReadOfTheNamesFileBegunBeforeTheWindow()
@@ -339,6 +364,34 @@ void TestMainWindowEntry::namesTypedAfterAnOutsideChangeLandInTheirOrderWithoutH
     QCOMPARE(names::loadNames(w.namesFile()), TwentyNames + added);
     QTest::qWait(0);
     QVERIFY(w.messages.prompts.isEmpty());
+}
+
+void TestMainWindowEntry::namesKeptOutOfTheFileAreToldOnceBeforeTheEnd()
+{
+    MainWindowFixture w(windows1256Lines(TwentyNames));
+    names::MainWindow &form = w.form();
+    // An editor adds a name and another writer holds the file's lock: both
+    // typed names wait for it on the appends' thread and give up.
+    QFile file(w.namesFile());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(windows1256Lines({u"من المحرر"_qs}));
+    file.flush();
+    QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+    const QByteArray before = w.fileBytes();
+    openEntryAndType(form, u"عمر"_qs);
+    pressEnter(form.entryBox.lineEdit());
+    typeText(form.entryBox.lineEdit(), u"ليلى"_qs);
+    pressEnter(form.entryBox.lineEdit());
+
+    // The end lets no event in after this: each failure is told here.
+    form.finishAppends();
+    const QString notSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
+    QCOMPARE(w.messages.prompts, (QStringList{notSaved, notSaved}));
+    QCOMPARE(w.messages.parents, (QList<QWidget *>{&form, &form}));
+    QCOMPARE(w.fileBytes(), before);
+    // The results' own way back through the events tells nothing again.
+    QCoreApplication::processEvents();
+    QCOMPARE(w.messages.prompts.size(), 2);
 }
 
 #include "tst_main_window_entry.moc"

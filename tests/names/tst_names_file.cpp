@@ -3,6 +3,7 @@
 #include "names/names_file/names_file_state.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
+#include "tests/support/encoded_lines.h"
 #include "values/shown_name.h"
 
 #include <QDir>
@@ -165,6 +166,7 @@ private slots:
     void appends_data();
     void appends();
     void appendsAddUp();
+    void anEmptyFileKnownFromTheStartIsBegunAsUtf8();
     void failedAppend_data();
     void failedAppend();
     void namesThatPassForOthersAreFound_data();
@@ -299,8 +301,21 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
         for (qsizetype i = 0; whole.size() < 100 && i < whole.size(); ++i) {
             QCOMPARE(parsed.entries.utf8At(i), whole.at(i).toUtf8());
         }
+        // And one name at a time, as an evening's draw looks at them.
+        QByteArray oneByOne;
+        qsizetype next = 0;
+        bool inOrder = true;
+        parsed.entries.forEachText(0, parsed.entries.count(),
+                                   [&](qsizetype index, QByteArrayView name) {
+                                       inOrder = inOrder && index == next++;
+                                       oneByOne += name;
+                                       oneByOne += '\n';
+                                   });
+        QVERIFY(inOrder);
+        QCOMPARE(next, whole.size());
+        QCOMPARE(oneByOne, utf8);
         // The names with hidden marks are among those that may hold one.
-        const QList<qsizetype> marked = parsed.entries.mayHold(values::isHiddenMark);
+        const QList<qsizetype> marked = parsed.entries.mayHold(values::mayBeginHiddenMark);
         for (qsizetype i = 0; i < whole.size(); ++i) {
             if (values::hasHiddenMarks(whole.at(i))) {
                 QVERIFY2(std::binary_search(marked.cbegin(), marked.cend(), i),
@@ -375,10 +390,12 @@ void TestNamesFile::appends_data()
     const auto saved = AppendResult::Saved;
     const auto cannot = AppendResult::CannotEncode;
 
-    QTest::newRow("missing file created")
-        << false << QByteArray() << sara << saved << sara1256 + "\r\n";
-    QTest::newRow("empty file gets windows-1256")
-        << true << QByteArray() << sara << saved << sara1256 + "\r\n";
+    QTest::newRow("missing file created as utf-8 with byte order mark")
+        << false << QByteArray() << sara << saved << bom + saraUtf8 + "\r\n";
+    QTest::newRow("empty file begun as utf-8 with byte order mark")
+        << true << QByteArray() << sara << saved << bom + saraUtf8 + "\r\n";
+    QTest::newRow("ascii name into missing file")
+        << false << QByteArray() << "Sara" << saved << bom + "Sara\r\n";
     QTest::newRow("ascii file gets windows-1256")
         << true << QByteArray("Sara\r\n") << sara << saved << "Sara\r\n" + sara1256 + "\r\n";
     QTest::newRow("windows-1256 file") << true << ahmad1256 + "\r\n"
@@ -399,8 +416,9 @@ void TestNamesFile::appends_data()
         << true << QByteArray("a\n") << "b" << saved << QByteArray("a\nb\r\n");
     QTest::newRow("last line ends with a lone CR")
         << true << QByteArray("a\r") << "b" << saved << QByteArray("a\rb\r\n");
-    QTest::newRow("blanks kept") << true << QByteArray() << "  " + sara + " " << saved
-                                 << "  " + sara1256 + " \r\n";
+    QTest::newRow("blanks kept") << true << ahmad1256 + "\r\n"
+                                 << "  " + sara + " " << saved
+                                 << ahmad1256 + "\r\n  " + sara1256 + " \r\n";
     QTest::newRow("empty name") << true << QByteArray("a\r\n") << "" << saved
                                 << QByteArray("a\r\n\r\n");
 
@@ -412,7 +430,9 @@ void TestNamesFile::appends_data()
         << true << ahmad1256 + "\r\n"
         << sara + smiley << cannot << ahmad1256 + "\r\n";
     QTest::newRow("smiley into missing file")
-        << false << QByteArray() << smiley << cannot << QByteArray();
+        << false << QByteArray() << smiley << saved << bom + smileyUtf8 + "\r\n";
+    QTest::newRow("half a surrogate pair into missing file")
+        << false << QByteArray() << QString(QChar(0xD83D)) << cannot << QByteArray();
     QTest::newRow("smiley into utf-8 file")
         << true << ahmadUtf8 + "\r\n"
         << smiley << saved << ahmadUtf8 + "\r\n" + smileyUtf8 + "\r\n";
@@ -476,9 +496,27 @@ void TestNamesFile::appendsAddUp()
     for (const QString &name : names) {
         QCOMPARE(names::appendName(path, name), AppendResult::Saved);
     }
+    // One byte order mark, at the start of the file the first name made.
     QCOMPARE(readBytes(path),
-             sara1256 + "\r\n" + sara1256 + "\r\n " + ahmad1256 + "  \r\nSara\r\n");
+             bom + saraUtf8 + "\r\n" + saraUtf8 + "\r\n " + ahmadUtf8 + "  \r\nSara\r\n");
     QCOMPARE(names::loadNames(path), names);
+}
+
+// An empty file known from the start, as the window keeps it, is begun as a
+// new one; the next name follows in UTF-8 without a second mark.
+void TestNamesFile::anEmptyFileKnownFromTheStartIsBegunAsUtf8()
+{
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    writeBytes(path, QByteArray());
+    names::NamesFileState state = names::loadNamesFile(path).state;
+    QVERIFY(state.known);
+
+    QCOMPARE(names::appendNames(path, {sara}, state), AppendResult::Saved);
+    QCOMPARE(names::appendNames(path, {smiley}, state), AppendResult::Saved);
+
+    QCOMPARE(readBytes(path), bom + saraUtf8 + "\r\n" + smileyUtf8 + "\r\n");
+    QCOMPARE(names::loadNames(path), (QStringList{sara, smiley}));
 }
 
 void TestNamesFile::failedAppend_data()
@@ -541,6 +579,31 @@ void TestNamesFile::namesThatPassForOthersAreFound_data()
         << QStringList{QString::fromUtf16(u"\u202Enhoj"), "john"} << QStringList{};
     QTest::newRow("the same marked name twice is one name")
         << QStringList{joinedAli, joinedAli} << QStringList{};
+
+    // Every character that a screen shows as nothing, the soft hyphen, NUL
+    // and a tag beyond the Basic Multilingual Plane among them.
+    const QString fatima = QStringLiteral("فاطمة");
+    const QString softHyphen = QString::fromUtf16(u"فا\u00ADطمة");
+    const QString withNul = fatima + QChar(u'\0');
+    const QString tagged = fatima + QString::fromUtf16(u"\U000E0061");
+    QTest::newRow("a soft hyphen inside")
+        << QStringList{fatima, softHyphen} << QStringList{softHyphen + "|" + fatima};
+    QTest::newRow("NUL at the end")
+        << QStringList{withNul, ali, fatima} << QStringList{withNul + "|" + fatima};
+    QTest::newRow("a tag beyond the Basic Multilingual Plane")
+        << QStringList{fatima, tagged} << QStringList{tagged + "|" + fatima};
+    const QStringList seven{fatima,
+                            softHyphen,
+                            QString::fromUtf16(u"فا\u034Fطمة"),
+                            QString::fromUtf16(u"فاطمة\u180E"),
+                            QString::fromUtf16(u"فاطمة\uFE0F"),
+                            tagged,
+                            withNul};
+    QStringList sevenFound;
+    for (qsizetype i = 2; i < seven.size(); ++i) {
+        sevenFound.append(seven.at(i) + "|" + softHyphen);
+    }
+    QTest::newRow("seven that read the same") << seven << sevenFound;
 }
 
 void TestNamesFile::namesThatPassForOthersAreFound()
@@ -551,11 +614,34 @@ void TestNamesFile::namesThatPassForOthersAreFound()
     for (const QString &name : names) {
         packed.append(name);
     }
-    QStringList pairs;
-    for (const auto &[marked, plain] : names::findLookAlikes(packed)) {
-        pairs.append(marked + "|" + plain);
+    const auto pairsOf = [](const values::PackedTexts &list) {
+        QStringList pairs;
+        for (const auto &[marked, plain] : names::findLookAlikes(list)) {
+            pairs.append(marked + "|" + plain);
+        }
+        return pairs;
+    };
+    QCOMPARE(pairsOf(packed), found);
+    // The same names in a file, where only the lines whose bytes may hold a
+    // hidden mark are decoded to be looked at: in UTF-8, and in the code page
+    // where it holds them all.
+    for (const char *encoding : {"UTF-8", "windows-1256"}) {
+        const names::ParsedNames parsed =
+            names::parseNamesFile(testsupport::encodedLines(names, encoding));
+        if (parsed.entries.toStringList() == names) {
+            QCOMPARE(pairsOf(parsed.entries), found);
+            // Only they: the line ends, controls as they are, are in no name.
+            QList<qsizetype> marked;
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (values::hasHiddenMarks(names.at(i))) {
+                    marked.append(i);
+                }
+            }
+            QCOMPARE(parsed.entries.mayHold(values::mayBeginHiddenMark), marked);
+        } else {
+            QVERIFY(qstrcmp(encoding, "UTF-8") != 0);
+        }
     }
-    QCOMPARE(pairs, found);
 }
 
 QTEST_GUILESS_MAIN(TestNamesFile)

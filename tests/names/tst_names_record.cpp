@@ -103,6 +103,7 @@ private slots:
     void anEmptyListLeavesNoRow();
     void aRecordThatCannotBeWrittenDisturbsNoDraw();
     void aNameWithHiddenMarksIsShownWithThemAndReported();
+    void aSoftHyphenOrANulIsShownAndReportedAsAMark();
 };
 
 void TestNamesRecord::eachDrawLeavesARowOfTheWinnerShown()
@@ -238,6 +239,31 @@ void TestNamesRecord::aNameWithHiddenMarksIsShownWithThemAndReported()
     QVERIFY2(report.lines.join(u'\n').contains(values::shownName(joined)),
              qPrintable(report.lines.join(u'\n')));
     QCOMPARE(w.messages.prompts.size(), 1);
+}
+
+void TestNamesRecord::aSoftHyphenOrANulIsShownAndReportedAsAMark()
+{
+    // Both held by the file's code page, and both drawn as nothing.
+    const QString fatima = QStringLiteral("فاطمة");
+    const QString softHyphen = QString::fromUtf16(u"فا\u00ADطمة");
+    const QString withNul = fatima + QChar(u'\0');
+    FixedSeeds seeds({seedForIndex(3, 1)});
+    RecordedWindow w(seeds, {fatima, softHyphen, withNul});
+
+    QTRY_COMPARE(w.messages.prompts.size(), 1);
+    for (const QString &name : {fatima, softHyphen, withNul}) {
+        QVERIFY2(w.messages.prompts[0].contains(values::shownName(name)),
+                 qPrintable(w.messages.prompts[0]));
+    }
+    const QString mark(values::HiddenMarkShown);
+    QCOMPARE(w.form->namesList.shownItem(1), values::shownName(softHyphen));
+    QCOMPARE(w.form->namesList.shownItem(1).count(mark), 1);
+    QCOMPARE(w.form->namesList.shownItem(2).count(mark), 1);
+    QCOMPARE(w.form->namesList.shownItem(0), fatima);
+
+    QCOMPARE(w.draw(), softHyphen);
+    QCOMPARE(w.form->winnerLabel.label()->text(), values::shownName(softHyphen));
+    QCOMPARE(w.rows().value(0).result, softHyphen);
 }
 
 DRAW_SOUND_TEST_MAIN(TestNamesRecord)

@@ -1,11 +1,15 @@
 // Both windows holding witnessed draws: a draw with the hall's value missing
 // asks for it and does not start; Enter in the value's box starts it, as the
-// draw button does; each draw shows a new commitment after it.
+// draw button does; each draw shows a new commitment after it; a pasted value
+// goes in as it is seen.
 #include "app/witness_line.h"
 #include "names/draw_window.h"
 #include "names/main_window.h"
 #include "number/number_window.h"
+#include "record/draw_record.h"
+#include "record/draw_recorder.h"
 #include "record/draw_seed.h"
+#include "record/draw_verify.h"
 #include "tests/names/main_window_fixture.h"
 #include "tests/number/number_window_parts.h"
 #include "tests/support/gui_input.h"
@@ -13,6 +17,7 @@
 #include "toolkit/program_end.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -57,6 +62,14 @@ QString shownFingerprint(const QStringList &names)
         QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(16));
 }
 
+// The record's bytes once the rows of the draws so far are written.
+QByteArray recordOf(record::DrawRecorder &recorder)
+{
+    recorder.flush();
+    QFile file(recorder.path());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The names window holding witnessed draws over a names file of the names
 // given, loaded and in sight.
 struct WitnessedNames
@@ -95,6 +108,8 @@ private slots:
     void namesAsksForTheHallsValue();
     void namesLineFollowsTypedNames();
     void numberAsksForTheHallsValue();
+    void namesTakesAPastedValueAsSeenAndItsRecordHolds();
+    void numberTakesPastedCellsAsSeenAndItsRecordHolds();
 };
 
 void TestWitnessedWindows::namesAsksForTheHallsValue()
@@ -174,6 +189,69 @@ void TestWitnessedWindows::numberAsksForTheHallsValue()
     }
     QVERIFY(lineOf(&form).contains(QStringLiteral("السحب 2")));
     QVERIFY(lineOf(&form) != before);
+}
+
+// A value copied from elsewhere (a spreadsheet's cell, a message) comes with
+// a line end, which the box would show as a blank: the draw is bound to the
+// value as seen, and the record of it holds, as --verify reads it.
+void TestWitnessedWindows::namesTakesAPastedValueAsSeenAndItsRecordHolds()
+{
+    const QStringList names{QStringLiteral("علي"), QStringLiteral("سارة")};
+    WitnessedNames window;
+    QVERIFY(window.load(names));
+    names::MainWindow &form = *window.form;
+    QLineEdit *box = valueBox(&form);
+    QVERIFY(box);
+    testsupport::pasteText(box, QStringLiteral("4711\n"));
+    QCOMPARE(box->text(), QStringLiteral("4711"));
+    QTest::keyClick(box, Qt::Key_Return);
+    names::DrawWindow *draw = toolkit::loadedForm<names::DrawWindow>();
+    QVERIFY(draw);
+    draw->armTimer.fire();
+    draw->closeTimer.fire();
+    QTRY_VERIFY(form.isVisible());
+
+    const QByteArray bytes = recordOf(window.parts.recorder);
+    values::PackedTexts list;
+    for (const QString &name : names) {
+        list.append(name);
+    }
+    const record::VerifyReport report = record::verifyDrawRecord(bytes, "names", &list);
+    QVERIFY2(report.status() == record::RecordHolds, qPrintable(report.lines.join(u'\n')));
+    QCOMPARE(report.checked, 1);
+    const QList<record::RecordLine> rows = record::parseDrawRecord(bytes).rows;
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(record::DrawRow::fromFields(rows[0].fields).witness, QStringLiteral("4711"));
+}
+
+void TestWitnessedWindows::numberTakesPastedCellsAsSeenAndItsRecordHolds()
+{
+    testsupport::NumberWindowParts parts;
+    record::WitnessedSeedSource seeds;
+    parts.witnessed = &seeds;
+    number::NumberWindow form(parts.services());
+    form.load();
+    form.showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testsupport::pasteText(form.maximumBox.lineEdit(), QStringLiteral("1000\n"));
+    QLineEdit *box = valueBox(&form);
+    QVERIFY(box);
+    testsupport::pasteText(box, QStringLiteral("4711\r\n"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(form.tickTimer.isEnabled());
+    for (int i = 0; i < 31; ++i) {
+        form.tickTimer.fire();
+    }
+
+    const QByteArray bytes = recordOf(parts.recorder);
+    const record::VerifyReport report = record::verifyDrawRecord(bytes, "number", nullptr);
+    QVERIFY2(report.status() == record::RecordHolds, qPrintable(report.lines.join(u'\n')));
+    QCOMPARE(report.checked, 1);
+    const QList<record::RecordLine> rows = record::parseDrawRecord(bytes).rows;
+    QCOMPARE(rows.size(), 1);
+    const record::DrawRow row = record::DrawRow::fromFields(rows[0].fields);
+    QCOMPARE(row.maximumText, QStringLiteral("1000"));
+    QCOMPARE(row.witness, QStringLiteral("4711"));
 }
 
 QTEST_MAIN(TestWitnessedWindows)

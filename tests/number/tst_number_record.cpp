@@ -2,11 +2,13 @@
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_verify.h"
+#include "tests/support/gui_input.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
 #include "toolkit/program_end.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,11 @@ struct PublicSeedRun
     QString draw(const QString &maximum)
     {
         form.maximumBox.setText(maximum);
+        return drawNow();
+    }
+
+    QString drawNow()
+    {
         form.chooseButton.click();
         for (int i = 0; i < 31; ++i) {
             form.tickTimer.fire();
@@ -51,6 +58,7 @@ class TestNumberRecord : public QObject
 
 private slots:
     void aPublicSeedGivesTheSameNumbersInTwoRuns();
+    void aPastedCellIsTakenAsSeenAndTheRecordHolds();
 };
 
 void TestNumberRecord::aPublicSeedGivesTheSameNumbersInTwoRuns()
@@ -83,6 +91,29 @@ void TestNumberRecord::aPublicSeedGivesTheSameNumbersInTwoRuns()
         QCOMPARE(row.maximumText, maxima[i]);
         // As shown, without the leading space.
         QCOMPARE(row.result, shown[0][i].trimmed());
+    }
+}
+
+// A maximum copied from a spreadsheet's cell comes with a line end, which
+// the box would show as a blank: the draw is recorded with the maximum as
+// seen, and the record holds, draw after draw, as --verify reads it.
+void TestNumberRecord::aPastedCellIsTakenAsSeenAndTheRecordHolds()
+{
+    PublicSeedRun run(QStringLiteral("lottery 2026-12-18"));
+    const QStringList cells = {"1000\n", "7\r\n", "٩٩\n"};
+    for (const QString &cell : cells) {
+        run.form.newButton.click();
+        testsupport::pasteText(run.form.maximumBox.lineEdit(), cell);
+        run.drawNow();
+    }
+    const QByteArray bytes = run.record();
+    const record::VerifyReport report = record::verifyDrawRecord(bytes, "number", nullptr);
+    QVERIFY2(report.status() == record::RecordHolds, qPrintable(report.lines.join(u'\n')));
+    QCOMPARE(report.checked, cells.size());
+    const QList<record::RecordLine> rows = record::parseDrawRecord(bytes).rows;
+    QCOMPARE(rows.size(), cells.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(record::DrawRow::fromFields(rows[i].fields).maximumText, cells[i].trimmed());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_verify.h"
+#include "record/evening.h"
 #include "record/record_append.h"
 #include "tests/support/chained_record.h"
 
@@ -9,12 +10,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,6 +61,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (file.open(QIODevice::WriteOnly)) {
         file.write(bytes);
     }
+}
+
+// A field's UTF-8 handed over in pieces of the given size, cut anywhere,
+// inside its characters too.
+FieldPieces inPiecesOf(const QByteArray &utf8, qsizetype size)
+{
+    return [utf8, size](const ByteSink &take) {
+        for (qsizetype at = 0; at < utf8.size(); at += size) {
+            take(QByteArrayView(utf8).sliced(at, std::min(size, utf8.size() - at)));
+        }
+    };
 }
 
 // A folder or file that nobody may change, root included: root ignores the
@@ -121,6 +137,9 @@ private slots:
     void aNewRecordStartsWithTheMarkAndTheHeader();
     void fieldsAreQuotedTheStandardWay_data();
     void fieldsAreQuotedTheStandardWay();
+    void anyRowTheWriterWritesReadsBackAsWritten();
+    void aRowWithALineEndIsNotWrittenAndItsDrawTakesItsNumber_data();
+    void aRowWithALineEndIsNotWrittenAndItsDrawTakesItsNumber();
     void rowsReadBackAsWritten();
     void timeHasMillisecondsAndTheOffset();
     void maximumIsTheShortestTextOfTheSameNumber_data();
@@ -133,6 +152,8 @@ private slots:
     void aWriterWaitsForTheLockAndItsCutBackRemovesOnlyItsOwnBytes();
     void aLongNameGoesToTheRecordInPieces();
     void aTornEndGetsALineEndBeforeTheNextRow();
+    void noRowFollowsTheLastDrawNumber_data();
+    void noRowFollowsTheLastDrawNumber();
 };
 
 void TestDrawRecord::aNewRecordStartsWithTheMarkAndTheHeader()
@@ -166,7 +187,6 @@ void TestDrawRecord::fieldsAreQuotedTheStandardWay_data()
                                   << QStringLiteral("فاطمة الزهراء").toUtf8();
     QTest::newRow("a comma and a quote")
         << QStringLiteral("Omar, \"the\" first") << QByteArray("\"Omar, \"\"the\"\" first\"");
-    QTest::newRow("a line end") << QStringLiteral("a\r\nb") << QByteArray("\"a\r\nb\"");
     QTest::newRow("a lone quote") << QStringLiteral("\"") << QByteArray("\"\"\"\"");
     QTest::newRow("empty") << QString() << QByteArray();
     QTest::newRow("blanks stay") << QStringLiteral("  ") << QByteArray("  ");
@@ -176,7 +196,6 @@ void TestDrawRecord::fieldsAreQuotedTheStandardWay_data()
     QTest::newRow("-") << QStringLiteral("-5") << QByteArray("'-5");
     QTest::newRow("@") << QStringLiteral("@x") << QByteArray("'@x");
     QTest::newRow("a tab") << QStringLiteral("\tx") << QByteArray("'\tx");
-    QTest::newRow("a CR") << QStringLiteral("\rx") << QByteArray("\"'\rx\"");
     QTest::newRow("an apostrophe") << QStringLiteral("'x") << QByteArray("''x");
     QTest::newRow("= further in") << QStringLiteral("a=b") << QByteArray("a=b");
 }
@@ -185,23 +204,136 @@ void TestDrawRecord::fieldsAreQuotedTheStandardWay()
 {
     QFETCH(QString, field);
     QFETCH(QByteArray, written);
-    QCOMPARE(csvLine({QStringLiteral("x"), field}), "x," + written + "\r\n");
+    QCOMPARE(csvLine({QStringLiteral("x"), field}).value_or(QByteArray()), "x," + written + "\r\n");
     // The same from the field's UTF-8 in pieces, each of a byte or of three,
     // cut inside its characters.
     const QByteArray utf8 = field.toUtf8();
     for (const qsizetype size : {1, 3}) {
-        const PiecedField pieced{
-            1, [&utf8, size](const ByteSink &take) {
-                for (qsizetype at = 0; at < utf8.size(); at += size) {
-                    take(QByteArrayView(utf8).sliced(at).first(std::min(size, utf8.size() - at)));
-                }
-            }};
+        const PiecedField pieced = piecedField(1, inPiecesOf(utf8, size));
         QByteArray line;
-        writeCsvLine(
+        QVERIFY(writeCsvLine(
             {QStringLiteral("x"), QStringLiteral("not this")},
-            [&line](QByteArrayView piece) { line += piece; }, pieced);
+            [&line](QByteArrayView piece) { line += piece; }, pieced));
         QCOMPARE(line, "x," + written);
     }
+}
+
+// Rows of any fields that hold no CR or LF, read back in pieces of every size:
+// each is one line, and the reader gives back every field as it was written,
+// byte for byte. A row with a CR or a LF in a field is not written at all.
+void TestDrawRecord::anyRowTheWriterWritesReadsBackAsWritten()
+{
+    const QStringList pieces = {
+        QStringLiteral(","),      QStringLiteral("\""),         QStringLiteral("\"\""),
+        QStringLiteral("'"),      QStringLiteral("="),          QStringLiteral("+"),
+        QStringLiteral("-"),      QStringLiteral("@"),          QStringLiteral("\t"),
+        QStringLiteral(" "),      QStringLiteral("1000"),       QStringLiteral("علي"),
+        QStringLiteral("فاطمة"),  QStringLiteral("\uFEFF"),     QStringLiteral("\u2028"),
+        QStringLiteral("\u0085"), QStringLiteral("\U0001F600"), QString(QChar(0)),
+        QStringLiteral("\r"),     QStringLiteral("\n"),         QStringLiteral("\r\n"),
+    };
+    QRandomGenerator random(20261219);
+    QByteArray bytes = recordStart();
+    QList<QStringList> written;
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QStringList fields;
+        for (qsizetype f = 0; f < DrawRecordColumns; ++f) {
+            QString field;
+            for (int n = random.bounded(5); n > 0; --n) {
+                field += pieces.at(random.bounded(int(pieces.size())));
+            }
+            fields.append(field);
+        }
+        const bool lineEnd = std::any_of(fields.cbegin(), fields.cend(), [](const QString &f) {
+            return f.contains(u'\r') || f.contains(u'\n');
+        });
+        const std::optional<QByteArray> line = csvLine(fields);
+        QCOMPARE(line.has_value(), !lineEnd);
+        // The same row with one of its fields in pieces: the same bytes, or
+        // none at all.
+        const auto at = qsizetype(random.bounded(int(fields.size())));
+        QStringList others = fields;
+        others[at] = QStringLiteral("not this");
+        QByteArray pieced;
+        const bool fits = writeCsvLine(
+            others, [&pieced](QByteArrayView piece) { pieced += piece; },
+            piecedField(at, inPiecesOf(fields.at(at).toUtf8(), 1 + random.bounded(4))));
+        QCOMPARE(fits, !lineEnd);
+        QCOMPARE(pieced, line.value_or("\r\n").chopped(2));
+        if (!line) {
+            ++refused;
+            continue;
+        }
+        QVERIFY(line->endsWith("\r\n"));
+        QCOMPARE(line->count('\n'), 1);
+        QCOMPARE(line->count('\r'), 1);
+        bytes += *line;
+        written.append(fields);
+    }
+    QVERIFY(refused > 0 && !written.isEmpty());
+
+    RecordReader reader([&bytes, &random, at = qsizetype(0)](char *room, qint64 size) mutable {
+        const qint64 count = std::min<qint64>({size, bytes.size() - at, 1 + random.bounded(7)});
+        std::memcpy(room, bytes.constData() + at, size_t(count));
+        at += qsizetype(count);
+        return count;
+    });
+    RecordLine line;
+    QVERIFY(reader.next(line));
+    QVERIFY(reader.startsWithByteOrderMark());
+    QVERIFY(isRecordHeader(line.fields.join(u',')));
+    const QList<QByteArray> stored = bytes.sliced(3).split('\n');
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        QVERIFY(reader.next(line));
+        QVERIFY2(line.problem.isEmpty(), qPrintable(line.problem));
+        QVERIFY(line.ended);
+        QCOMPARE(line.line, i + 2);
+        QCOMPARE(DrawRow::fromFields(line.fields).fields(), written.at(i));
+        QCOMPARE(line.sha256,
+                 QCryptographicHash::hash(stored.at(i + 1).chopped(1), QCryptographicHash::Sha256));
+    }
+    QVERIFY(!reader.next(line));
+}
+
+void TestDrawRecord::aRowWithALineEndIsNotWrittenAndItsDrawTakesItsNumber_data()
+{
+    QTest::addColumn<QString>("maximumText");
+    QTest::addColumn<QString>("witness");
+    QTest::newRow("a copied cell, LF") << QStringLiteral("1000\n") << QString();
+    QTest::newRow("a copied cell, CR LF") << QStringLiteral("1000\r\n") << QString();
+    QTest::newRow("the hall's value, LF") << QStringLiteral("9") << QStringLiteral("4711\n");
+    QTest::newRow("a lone CR in front") << QStringLiteral("\r9") << QString();
+    QTest::newRow("a CR inside") << QStringLiteral("9") << QStringLiteral("47\r11");
+}
+
+void TestDrawRecord::aRowWithALineEndIsNotWrittenAndItsDrawTakesItsNumber()
+{
+    QFETCH(QString, maximumText);
+    QFETCH(QString, witness);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    RecordAppender appender(path);
+    DrawRow row = numberRow(Moment, fixedSeed('\x02'), 42, maximumText, 9, QStringLiteral("5"));
+    row.witness = witness;
+    QVERIFY(!csvLine(row.fields()));
+    // No record is begun for it.
+    QVERIFY(!appender.append(row));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(appender.append(sampleNamesRow(QStringLiteral("سارة"))));
+    const QByteArray earlier = readAll(path);
+    QVERIFY(!appender.append(row));
+    QCOMPARE(readAll(path), earlier);
+
+    // Each row chains to the last line there is, and the gaps show the draws
+    // whose rows could not be written.
+    QVERIFY(appender.append(sampleNamesRow(QStringLiteral("عمر"))));
+    const ParsedRecord record = parseDrawRecord(readAll(path));
+    QCOMPARE(record.rows.size(), 2);
+    QCOMPARE(DrawRow::fromFields(record.rows[0].fields).draw, QStringLiteral("2"));
+    const DrawRow next = DrawRow::fromFields(record.rows[1].fields);
+    QCOMPARE(next.draw, QStringLiteral("4"));
+    QCOMPARE(next.previous, QString::fromLatin1(record.rows[0].sha256.toHex()));
 }
 
 void TestDrawRecord::rowsReadBackAsWritten()
@@ -458,13 +590,19 @@ void TestDrawRecord::aLongNameGoesToTheRecordInPieces()
         name += QStringLiteral("محمد, \"أبو علي\" ");
     }
     const QByteArray utf8 = name.toUtf8();
-    const PiecedField pieced{ResultField, [&utf8](const ByteSink &take) {
-                                 for (qsizetype at = 0; at < utf8.size(); at += 4097) {
-                                     take(QByteArrayView(utf8).sliced(at).first(
-                                         std::min<qsizetype>(4097, utf8.size() - at)));
-                                 }
-                             }};
+    const PiecedField pieced = piecedField(ResultField, inPiecesOf(utf8, 4097));
     RecordAppender appender(path);
+    // One line end deep inside keeps the whole row out, as for any field.
+    const QByteArray broken = utf8.first(utf8.size() / 2) + "\n" + utf8.sliced(utf8.size() / 2);
+    QVERIFY(!appender.append(sampleNamesRow(QString()),
+                             piecedField(ResultField, inPiecesOf(broken, 4097))));
+    QCOMPARE(readAll(path), earlier);
+    const QString elsewhere = drawRecordPath(dir.filePath(QStringLiteral("new")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("new")));
+    QVERIFY(!RecordAppender(elsewhere).append(sampleNamesRow(QString()),
+                                              piecedField(ResultField, inPiecesOf(broken, 4097))));
+    QVERIFY(!QFile::exists(elsewhere));
+
     {
         const FileSizeLimit limit(rlim_t(earlier.size() + utf8.size() / 2));
         QVERIFY(!appender.append(sampleNamesRow(QString()), pieced));
@@ -477,7 +615,7 @@ void TestDrawRecord::aLongNameGoesToTheRecordInPieces()
     RecordTail tail = RecordTail::of(reader);
     DrawRow whole = sampleNamesRow(name);
     DrawRow next = sampleNamesRow(QStringLiteral("عمر"));
-    QByteArray expected = earlier + tail.chain(whole, 2);
+    QByteArray expected = earlier + tail.chain(whole, 3);
     expected += tail.chain(next);
     QVERIFY(readAll(path) == expected);
 }
@@ -497,6 +635,55 @@ void TestDrawRecord::aTornEndGetsALineEndBeforeTheNextRow()
     QCOMPARE(row.draw, QStringLiteral("3"));
     QCOMPARE(row.previous, QString::fromLatin1(
                                QCryptographicHash::hash(torn, QCryptographicHash::Sha256).toHex()));
+}
+
+void TestDrawRecord::noRowFollowsTheLastDrawNumber_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("a row of the last number") << "row";
+    QTest::newRow("a torn line after it, which counts one more") << "torn";
+}
+
+// A record whose numbers are used up takes no more rows, from this writer or
+// from one that reads it afresh: the next row would otherwise be numbered 0.
+void TestDrawRecord::noRowFollowsTheLastDrawNumber()
+{
+    QFETCH(QString, end);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    // A row bound to the number before the last one, as a witnessed draw is.
+    DrawRow bound = sampleNamesRow(QStringLiteral("سارة"));
+    bound.draw = QString::number(LastDrawNumber - 1);
+    writeFile(path, testsupport::chainedRecord({bound}));
+    {
+        // A long row that takes the last number and goes out in large
+        // writes, then a row after it that finds none: the write is let go
+        // whole, what had gone out of it cut off again.
+        const QByteArray before = readAll(path);
+        QList<DrawRow> rows{sampleNamesRow(QString()), eveningOpeningRow(Moment)};
+        QVERIFY(!RecordAppender(path).append(
+            rows, {piecedField(ResultField, inPiecesOf(QByteArray(3'000'000, 'x'), 4097))}));
+        QCOMPARE(readAll(path), before);
+    }
+    RecordAppender appender(path);
+    QVERIFY(appender.append(sampleNamesRow(QStringLiteral("عمر"))));
+    QCOMPARE(DrawRow::fromFields(parseDrawRecord(readAll(path)).rows.last().fields).draw,
+             QStringLiteral("18446744073709551615"));
+    if (end == "torn") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("2026-12-19T09:15:02.250+03:00,names,3,aaaa");
+    }
+    const QByteArray full = readAll(path);
+
+    QVERIFY(!appender.append(sampleNamesRow(QStringLiteral("ليلى"))));
+    QVERIFY(!appendDrawRow(path, sampleNamesRow(QStringLiteral("ليلى"))));
+    QVERIFY(!RecordAppender(path).append(
+        sampleNamesRow(QString()),
+        piecedField(ResultField, inPiecesOf(QByteArray(3'000'000, 'x'), 4097))));
+
+    QCOMPARE(readAll(path), full);
+    QCOMPARE(nextDrawNumber(path), quint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestDrawRecord)

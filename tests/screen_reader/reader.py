@@ -5,6 +5,7 @@ Used by the screen-reader test and, as a command, by the end-to-end tests:
 
     reader.py PID tree                   the window's controls, one a line
     reader.py PID find ROLE NAME         a control's place on the screen: x y w h
+                                         (in any window on show, a message's too)
     reader.py PID find-described ROLE DESCRIPTION   the same, by its description
     reader.py PID press ROLE NAME        runs the control's press action
 """
@@ -97,13 +98,16 @@ def windows(app):
     return [app.get_child_at_index(i) for i in range(app.get_child_count())]
 
 
+def showing_windows(app):
+    """The program's windows on show: the main one and any message over it."""
+    return [w for w in windows(app) if w is not None and "showing" in states(w)]
+
+
 def window(app, timeout=10):
     """The program's window that is on show."""
     def showing():
-        for w in windows(app):
-            if w is not None and "showing" in states(w):
-                return w
-        return None
+        shown = showing_windows(app)
+        return shown[0] if shown else None
 
     return wait_for(showing, timeout)
 
@@ -203,7 +207,16 @@ def main(argv):
         print("the program shows no window", file=sys.stderr)
         return 1
     by = find_by_description if command == "find-described" else find
-    node = wait_for(lambda: by(win, argv[3], argv[4]), 10)
+
+    def in_any_window():
+        # A message box is a window of its own beside the main one.
+        for shown in showing_windows(app):
+            node = by(shown, argv[3], argv[4])
+            if node is not None:
+                return node
+        return None
+
+    node = wait_for(in_any_window, 10)
     if node is None:
         print("no %s %r" % (argv[3], argv[4]), file=sys.stderr)
         return 1

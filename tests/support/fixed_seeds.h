@@ -27,6 +27,8 @@ private:
     int m_taken = 0;
 };
 
+// Each search ends the test with a message, rather than going on for ever,
+// when none of the first million numbered seeds gives what it wants.
 // The first numbered seed whose deciding value picks the given index out of count.
 QByteArray seedForIndex(quint64 count, quint64 index);
 // The first numbered seed whose deciding value gives the number n for the maximum m.

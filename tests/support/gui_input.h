@@ -11,6 +11,9 @@ namespace testsupport {
 // keyClicks cannot type Arabic letters.
 void typeText(QWidget *widget, const QString &text);
 void pressEnter(QWidget *widget);
+// Puts the text on the clipboard and pastes it with Ctrl+V, as from another
+// program.
+void pasteText(QWidget *widget, const QString &text);
 
 } // namespace testsupport
 

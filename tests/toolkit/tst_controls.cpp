@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRawFont>
@@ -50,6 +51,8 @@ private slots:
     void listBoxMovesByWholeRows();
     void textBoxReportsCharacterCodes_data();
     void textBoxReportsCharacterCodes();
+    void aOneLineBoxTakesWhatComesInUpToItsFirstLineEnd_data();
+    void aOneLineBoxTakesWhatComesInUpToItsFirstLineEnd();
     void imageIsClicked();
     void aDestroyedControlDoesNothingAndReadsEmpty();
 };
@@ -482,6 +485,60 @@ void TestControls::listBoxMovesByWholeRows()
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     QCOMPARE(view->rowAt((page - 1) * height), count);
     QCOMPARE(view->rowAt(page * height), -1);
+}
+
+void TestControls::aOneLineBoxTakesWhatComesInUpToItsFirstLineEnd_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("incoming");
+    QTest::addColumn<QString>("kept");
+    const QString paste = QStringLiteral("paste");
+    QTest::newRow("a copied cell, LF") << paste << u""_qs << 0 << u"1000\n"_qs << u"1000"_qs;
+    QTest::newRow("a copied cell, CR LF") << paste << u""_qs << 0 << u"4711\r\n"_qs << u"4711"_qs;
+    QTest::newRow("a lone CR") << paste << u""_qs << 0 << u"4711\rx"_qs << u"4711"_qs;
+    QTest::newRow("a column of cells") << paste << u""_qs << 0 << u"1000\n2000\n"_qs << u"1000"_qs;
+    QTest::newRow("a line separator") << paste << u""_qs << 0 << u"٤٧\u2028١١"_qs << u"٤٧"_qs;
+    QTest::newRow("a paragraph separator") << paste << u""_qs << 0 << u"47\u202911"_qs << u"47"_qs;
+    QTest::newRow("a next-line character") << paste << u""_qs << 0 << u"47\u008511"_qs << u"47"_qs;
+    QTest::newRow("a vertical tab") << paste << u""_qs << 0 << u"47\v11"_qs << u"47"_qs;
+    QTest::newRow("a form feed") << paste << u""_qs << 0 << u"47\f11"_qs << u"47"_qs;
+    QTest::newRow("a line end first") << paste << u""_qs << 0 << u"\n1000"_qs << u""_qs;
+    QTest::newRow("a tab is no line end") << paste << u""_qs << 0 << u"47\t11"_qs << u"47\t11"_qs;
+    // What the box held on either side of the cursor stays.
+    QTest::newRow("into the middle") << paste << u"12"_qs << 1 << u"5\r\n6"_qs << u"152"_qs;
+    QTest::newRow("at the end") << paste << u"12"_qs << 2 << u"34\n"_qs << u"1234"_qs;
+    QTest::newRow("set by the program") << u"set"_qs << u""_qs << 0 << u"1000\n"_qs << u"1000"_qs;
+    QTest::newRow("an input method's text")
+        << u"input method"_qs << u"12"_qs << 2 << u"3\n4"_qs << u"123"_qs;
+}
+
+void TestControls::aOneLineBoxTakesWhatComesInUpToItsFirstLineEnd()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, held);
+    QFETCH(int, cursor);
+    QFETCH(QString, incoming);
+    QFETCH(QString, kept);
+    Form form;
+    TextBox box(&form);
+    box.takeOneLine();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    box.setText(held);
+    box.lineEdit()->setCursorPosition(cursor);
+    box.setFocus();
+    if (way == QLatin1String("paste")) {
+        testsupport::pasteText(box.lineEdit(), incoming);
+    } else if (way == QLatin1String("set")) {
+        box.setText(incoming);
+    } else {
+        QInputMethodEvent event;
+        event.setCommitString(incoming);
+        QCoreApplication::sendEvent(box.lineEdit(), &event);
+    }
+    QCOMPARE(box.text(), kept);
 }
 
 void TestControls::textBoxReportsCharacterCodes_data()

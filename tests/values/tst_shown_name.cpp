@@ -43,6 +43,30 @@ void TestShownName::hiddenMarksAreShownAndTheNameIsIsolated_data()
         << mark + "a" + mark + "b" + mark + mark << QStringLiteral("ab");
     QTest::newRow("Arabic letter mark") << QString::fromUtf16(u"\u061Cسارة")
                                         << mark + QStringLiteral("سارة") << QStringLiteral("سارة");
+
+    // Whatever else a screen shows as nothing: the default-ignorable code
+    // points, the format characters, the controls.
+    const QString fatima = QStringLiteral("فاطمة");
+    const QString fa = QStringLiteral("فا");
+    const QString tima = QStringLiteral("طمة");
+    QTest::newRow("soft hyphen") << QString::fromUtf16(u"فا\u00ADطمة") << fa + mark + tima
+                                 << fatima;
+    QTest::newRow("combining grapheme joiner")
+        << QString::fromUtf16(u"فا\u034Fطمة") << fa + mark + tima << fatima;
+    QTest::newRow("Mongolian vowel separator")
+        << QString::fromUtf16(u"فاطمة\u180E") << fatima + mark << fatima;
+    QTest::newRow("variation selector")
+        << QString::fromUtf16(u"فاطمة\uFE0F") << fatima + mark << fatima;
+    QTest::newRow("Hangul filler") << QString::fromUtf16(u"\u3164فاطمة") << mark + fatima << fatima;
+    QTest::newRow("a tag beyond the Basic Multilingual Plane, one mark for its pair")
+        << QString::fromUtf16(u"فاطمة\U000E0061\U000E007F") << fatima + mark + mark << fatima;
+    QTest::newRow("a musical format control")
+        << QString::fromUtf16(u"فا\U0001D173طمة") << fa + mark + tima << fatima;
+    QTest::newRow("interlinear annotation")
+        << QString::fromUtf16(u"\uFFF9فاطمة\uFFFB") << mark + fatima + mark << fatima;
+    QTest::newRow("NUL") << fatima + QChar(u'\0') << fatima + mark << fatima;
+    QTest::newRow("tab and a C1 control")
+        << fa + QChar(u'\t') + tima + QChar(0x85) << fa + mark + tima + mark << fatima;
 }
 
 void TestShownName::hiddenMarksAreShownAndTheNameIsIsolated()
@@ -58,8 +82,15 @@ void TestShownName::hiddenMarksAreShownAndTheNameIsIsolated()
 
 void TestShownName::aPlainNameIsShownAsItIs()
 {
-    for (const QString &name : {QStringLiteral("سارة"), QStringLiteral("Omar, \"the\" first"),
-                                QStringLiteral("-2"), QString()}) {
+    // What is seen is shown as it is: spaces, the marks on the letters, a
+    // character beyond the Basic Multilingual Plane, a lone half of a pair
+    // (drawn as a box), and the format characters that are drawn, the Arabic
+    // number sign and end of ayah around their digits.
+    for (const QString &name :
+         {QStringLiteral("سارة"), QStringLiteral("Omar, \"the\" first"), QStringLiteral("-2"),
+          QString(), QString::fromUtf16(u"فاطمة الزهراء\u00A0\u3000"), QString::fromUtf16(u"مُحَمَّد"),
+          QString::fromUtf16(u"سارة \U0001F600"), QStringLiteral("سارة") + QChar(0xD800),
+          QString::fromUtf16(u"\u0600١٢ \u06DD٣")}) {
         QVERIFY(!values::hasHiddenMarks(name));
         QCOMPARE(values::shownText(name), name);
         QCOMPARE(values::lookAlikeKey(name), name);
