@@ -122,7 +122,8 @@ private:
     void defineControls();
     void connectHandlers();
     void recordShownDraw();
-    void showWinner(const QString &winner);
+    // The winner from the beginning of its name, all that is shown of it.
+    void showWinner(const QString &head);
     void tellOnceUp(const QString &message);
     void beginLookAlikeSearch(const values::PackedTexts &names);
     void describeForScreenReaders();

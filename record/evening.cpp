@@ -36,8 +36,6 @@ bool holds(const QSet<QByteArray> &texts, QByteArrayView utf8)
     return texts.contains(QByteArray::fromRawData(utf8.data(), utf8.size()));
 }
 
-constexpr qsizetype ResultField = 11;
-
 // The record keeps a field's text as the writer stores it: with an
 // apostrophe in front where a spreadsheet would take it for a formula.
 bool storedWithApostrophe(QByteArrayView utf8)

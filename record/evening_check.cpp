@@ -19,8 +19,6 @@ namespace record {
 
 namespace {
 
-constexpr qsizetype ResultField = 11;
-
 RowCheck holds(const QString &arabic, const QString &english)
 {
     return {Verdict::Holds, ListState::NotNames, arabic, english};

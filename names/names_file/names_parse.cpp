@@ -222,7 +222,7 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
         return parseUtf16(bytes, *utf16);
     }
-    if (bytes.size() >= MostNamesFileBytes) {
+    if (isTooLargeToRead(bytes.size())) {
         return {};
     }
     if (pieceCount <= 0) {

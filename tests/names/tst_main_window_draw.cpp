@@ -6,6 +6,7 @@
 #include "tests/support/numbered_names.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/program_end.h"
+#include "values/readable_text.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -285,7 +286,7 @@ void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType()
     const double listPoints = form.namesList.widget()->font().pointSizeF();
 
     form.drawButton.click();
-    QCOMPARE(form.winnerLabel.caption(), longName);
+    QCOMPARE(form.winnerLabel.caption(), values::readableText(longName));
     QVERIFY(label->font().pointSizeF() >= listPoints);
     const QStringList lines = label->text().split(u'\n');
     QVERIFY2(lines.size() >= 2 && lines.size() <= 3, qPrintable(label->text()));

@@ -156,7 +156,9 @@ void TestMainWindowNamesFile::aVeryLongNameIsKeptWholeButShownCut()
     QCOMPARE(shownRow(form, 0).size(), values::ReadableLength + 1);
 
     form.drawButton.click();
-    QCOMPARE(form.winnerLabel.caption(), longName);
+    // The label holds no more of it than it shows, not a second copy of the
+    // whole name for as long as it stays on show.
+    QCOMPARE(form.winnerLabel.caption(), values::readableText(longName));
     // On the winner's lines, as much of it as they hold, cut with the mark.
     const QStringList lines = form.winnerLabel.label()->text().split(u'\n');
     QVERIFY(lines.size() <= 3);

@@ -6,6 +6,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/list/list_model.h"
 #include "toolkit/list/rows_view.h"
+#include "values/readable_text.h"
 
 namespace toolkit {
 
@@ -51,6 +52,17 @@ QString ListBox::shownItem(qsizetype index) const
         return {};
     }
     return m_model->shownAt(index);
+}
+
+QString ListBox::itemHead(qsizetype index) const
+{
+    if (!exists()) {
+        return {};
+    }
+    if (index < 0 || index >= m_model->count()) {
+        return {};
+    }
+    return m_model->items().head(index, values::ReadableSpan);
 }
 
 void ListBox::addItem(const QString &item)
