@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # Run inside `cmake --install`: the program folder and the menu entries that
 # name it. An entry is UTF-8 text of one key a line, so a folder whose name
 # has a line end, another control character or bytes that are not UTF-8

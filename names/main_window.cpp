@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/main_window.h"
 
 #include "app/application.h"
@@ -133,11 +136,13 @@ constexpr double WitnessPoints = 20;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
-    : m_folder(services.folder), m_namesLoad(services.namesLoad),
-      m_appends(namesFilePath(services.folder), this), m_random(services.random),
-      m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
-      m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
-      m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
+    : m_folder(services.folder), m_installFolder(services.installFolder),
+      m_namesLoad(services.namesLoad), m_appends(namesFilePath(services.folder), this),
+      m_random(services.random), m_launcher(services.launcher), m_messages(services.messages),
+      m_sound(services.sound), m_seeds(services.seeds), m_recorder(services.recorder),
+      m_witnessed(services.witnessed), m_drawWindow([this] {
+          return new DrawWindow(*this, namesList, m_random, m_installFolder, m_sound);
+      })
 {
     defineWindow();
     defineControls();
@@ -494,7 +499,7 @@ void MainWindow::drawButtonClicked()
         showWitnessLine();
     }
     m_pendingDraw = std::move(pick.record);
-    showWinner(namesList.item(pick.index));
+    showWinner(namesList.itemHead(pick.index));
     winnerLabel.setVisible(true);
     congratulationLine.setVisible(true);
     // Without a draw window to hide this one, the winner is on show already.
@@ -503,7 +508,7 @@ void MainWindow::drawButtonClicked()
     }
 }
 
-void MainWindow::showWinner(const QString &winner)
+void MainWindow::showWinner(const QString &head)
 {
     // Each winner starts from the label's own height: only a long name needs more.
     const float ownHeight = MainControls().winnerLabel.height;
@@ -514,14 +519,17 @@ void MainWindow::showWinner(const QString &winner)
     // Fitted to what the label shows: a name of millions of characters is
     // not measured whole. Never smaller than the list's type, which the hall
     // reads already; a long name takes more lines instead.
-    const toolkit::FittedLines fitted =
-        toolkit::fitLines(m_winnerFont, values::shownText(winner), width,
-                          namesList.widget()->font().pointSizeF(), WinnerLines);
+    const QString shown = values::shownText(head);
+    const toolkit::FittedLines fitted = toolkit::fitLines(
+        m_winnerFont, shown, width, namesList.widget()->font().pointSizeF(), WinnerLines);
     winnerLabel.setFont(fitted.font);
+    // The label keeps the name as far as it is shown: a name of hundreds of
+    // megabytes is not held a second time for as long as it stays on show.
+    const QString caption = values::readableText(head);
     if (fitted.lines == 1) {
-        winnerLabel.setCaption(winner);
+        winnerLabel.setCaption(caption, shown);
     } else {
-        winnerLabel.setCaption(winner, fitted.text);
+        winnerLabel.setCaption(caption, fitted.text);
         const double lineTwips =
             QFontMetricsF(fitted.font).lineSpacing() * toolkit::twipsPerPixel(winnerLabel.widget());
         winnerLabel.setHeight(std::max(ownHeight, float(fitted.lines * lineTwips + LinePad)));

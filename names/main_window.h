@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_MAIN_WINDOW_H
 #define NAMES_MAIN_WINDOW_H
 
@@ -39,6 +42,9 @@ struct MainWindowServices
 {
     // The folder of names.txt.
     QString folder;
+    // The folder of the program's own files (choose.wav), where it was
+    // installed: the same folder, but for a program installed for every user.
+    QString installFolder;
     values::RandomSource &random;
     ProgramLauncher &launcher;
     toolkit::MessageBox &messages;
@@ -116,7 +122,8 @@ private:
     void defineControls();
     void connectHandlers();
     void recordShownDraw();
-    void showWinner(const QString &winner);
+    // The winner from the beginning of its name, all that is shown of it.
+    void showWinner(const QString &head);
     void tellOnceUp(const QString &message);
     void beginLookAlikeSearch(const values::PackedTexts &names);
     void describeForScreenReaders();
@@ -128,6 +135,7 @@ private:
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
+    QString m_installFolder;
     NamesLoad &m_namesLoad;
     // The typed names' appends, in the file's own encoding as Load learnt it,
     // without reading it again unless someone else has changed it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/draw_record.h"
 
 #include <QTimeZone>
@@ -6,6 +9,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace record {
 
@@ -15,20 +20,61 @@ namespace {
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char LineEnd[] = "\r\n";
 
-bool needsQuotes(const QString &field)
+bool needsQuotes(QByteArrayView utf8)
 {
-    return field.contains(u',') || field.contains(u'"');
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) { return c == ',' || c == '"'; });
+}
+
+bool holdsALineEnd(QByteArrayView utf8)
+{
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 // A spreadsheet takes a cell that begins so for a formula or a sign.
-bool looksLikeAFormula(const QString &field)
+bool looksLikeAFormula(char first)
 {
-    if (field.isEmpty()) {
-        return false;
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+           first == '\'';
+}
+
+// Every character that decides is a single byte that never occurs inside a
+// longer character, so that the pieces may part a field anywhere.
+FieldLook lookThrough(const FieldPieces &utf8)
+{
+    FieldLook look;
+    utf8([&look](QByteArrayView piece) {
+        if (!look.first && !piece.isEmpty()) {
+            look.first = piece.front();
+        }
+        look.quoted = look.quoted || needsQuotes(piece);
+        look.lineEnd = look.lineEnd || holdsALineEnd(piece);
+    });
+    return look;
+}
+
+// One field that fits on one line, from its UTF-8 in pieces, as its look
+// says it is to be written.
+void writeField(const FieldPieces &utf8, const FieldLook &look, const ByteSink &take)
+{
+    if (look.quoted) {
+        take("\"");
     }
-    const QChar first = field.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
-           first == u'\'';
+    if (look.first && looksLikeAFormula(*look.first)) {
+        take("'");
+    }
+    if (!look.quoted) {
+        utf8(take);
+        return;
+    }
+    utf8([&take](QByteArrayView piece) {
+        for (qsizetype quote = piece.indexOf('"'); quote >= 0; quote = piece.indexOf('"')) {
+            take(piece.first(quote + 1));
+            take("\"");
+            piece = piece.sliced(quote + 1);
+        }
+        take(piece);
+    });
+    take("\"");
 }
 
 } // namespace
@@ -38,20 +84,42 @@ QString drawRecordPath(const QString &folder)
     return folder + QStringLiteral("/draws.csv");
 }
 
+bool DrawRow::isWide() const
+{
+    return !kind.isEmpty() || !evening.isEmpty() || !out.isEmpty() || !prize.isEmpty() ||
+           !place.isEmpty();
+}
+
 QStringList DrawRow::fields() const
 {
-    return {time,       program,  entries,    listSha256, maximumText, maximum,
-            publicSeed, sequence, seed,       k,          position,    result,
-            draw,       previous, commitment, secret,     witness};
+    QStringList f{time,       program,  entries,    listSha256, maximumText, maximum,
+                  publicSeed, sequence, seed,       k,          position,    result,
+                  draw,       previous, commitment, secret,     witness};
+    if (isWide()) {
+        f << kind << evening << out << prize << place;
+    }
+    return f;
 }
 
 DrawRow DrawRow::fromFields(const QStringList &f)
 {
     if (f.size() == UnnumberedColumns) {
-        return {f[0], f[1],  f[2],  f[3], f[4], f[5], f[6], f[7], f[8],
-                f[9], f[10], f[11], {},   {},   {},   {},   {}};
+        DrawRow row;
+        row.time = f[0];
+        row.program = f[1];
+        row.entries = f[2];
+        row.listSha256 = f[3];
+        row.maximumText = f[4];
+        row.maximum = f[5];
+        row.publicSeed = f[6];
+        row.sequence = f[7];
+        row.seed = f[8];
+        row.k = f[9];
+        row.position = f[10];
+        row.result = f[11];
+        return row;
     }
-    if (f.size() != DrawRecordColumns && f.size() != ChainedColumns) {
+    if (f.size() != EveningColumns && f.size() != DrawRecordColumns && f.size() != ChainedColumns) {
         return {};
     }
     QStringList p = f;
@@ -60,9 +128,9 @@ DrawRow DrawRow::fromFields(const QStringList &f)
             field.remove(0, 1);
         }
     }
-    p.resize(DrawRecordColumns);
-    return {p[0], p[1],  p[2],  p[3],  p[4],  p[5],  p[6],  p[7], p[8],
-            p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16]};
+    p.resize(EveningColumns);
+    return {p[0],  p[1],  p[2],  p[3],  p[4],  p[5],  p[6],  p[7],  p[8],  p[9],  p[10],
+            p[11], p[12], p[13], p[14], p[15], p[16], p[17], p[18], p[19], p[20], p[21]};
 }
 
 QString recordTime(const QDateTime &moment)
@@ -160,53 +228,71 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
     return row;
 }
 
-bool fitsOnOneLine(const QStringList &fields)
+PiecedField piecedField(qsizetype index, FieldPieces utf8)
 {
-    return std::none_of(fields.cbegin(), fields.cend(), [](const QString &field) {
-        return field.contains(u'\r') || field.contains(u'\n');
-    });
+    PiecedField pieced{index, std::move(utf8), {}};
+    pieced.look = lookThrough(pieced.utf8);
+    return pieced;
+}
+
+bool fitsOnOneLine(const QStringList &fields, const PiecedField &pieced)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const bool lineEnd = i == pieced.index
+                                 ? pieced.look.lineEnd
+                                 : fields.at(i).contains(u'\r') || fields.at(i).contains(u'\n');
+        if (lineEnd) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeCsvLine(const QStringList &fields, const ByteSink &take, const PiecedField &pieced)
+{
+    if (!fitsOnOneLine(fields, pieced)) {
+        return false;
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            take(",");
+        }
+        if (i == pieced.index) {
+            writeField(pieced.utf8, pieced.look, take);
+            continue;
+        }
+        const QByteArray utf8 = fields.at(i).toUtf8();
+        const FieldPieces whole = [&utf8](const ByteSink &to) { to(utf8); };
+        writeField(whole, lookThrough(whole), take);
+    }
+    return true;
 }
 
 std::optional<QByteArray> csvLine(const QStringList &fields)
 {
-    if (!fitsOnOneLine(fields)) {
-        return std::nullopt;
-    }
     QByteArray line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0) {
-            line += ',';
-        }
-        QString field = fields.at(i);
-        if (looksLikeAFormula(field)) {
-            field.prepend(u'\'');
-        }
-        if (needsQuotes(field)) {
-            line += '"';
-            line += field.replace(u'"', QStringLiteral("\"\"")).toUtf8();
-            line += '"';
-        } else {
-            line += field.toUtf8();
-        }
+    if (!writeCsvLine(fields, [&line](QByteArrayView piece) { line += piece; })) {
+        return std::nullopt;
     }
     line += LineEnd;
     return line;
 }
 
-QByteArray recordStart()
+QByteArray recordStart(bool wide)
 {
-    return QByteArray(ByteOrderMark) + DrawRecordHeader + LineEnd;
+    return QByteArray(ByteOrderMark) + recordHeaderLine(wide).toByteArray() + LineEnd;
 }
 
 bool isRecordHeader(const QString &line)
 {
-    return line == QLatin1String(DrawRecordHeader) || line == QLatin1String(ChainedRecordHeader) ||
+    return line == QLatin1String(DrawRecordHeader) || line == QLatin1String(EveningRecordHeader) ||
+           line == QLatin1String(ChainedRecordHeader) ||
            line == QLatin1String(UnnumberedRecordHeader);
 }
 
-QByteArrayView recordHeaderLine()
+QByteArrayView recordHeaderLine(bool wide)
 {
-    return QByteArrayView(DrawRecordHeader);
+    return wide ? QByteArrayView(EveningRecordHeader) : QByteArrayView(DrawRecordHeader);
 }
 
 ParsedRecord parseDrawRecord(QByteArrayView bytes)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef RECORD_DRAW_RECORD_H
 #define RECORD_DRAW_RECORD_H
 
@@ -13,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace record {
@@ -25,6 +29,18 @@ inline constexpr char DrawRecordHeader[] =
     "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
     "position,result,draw,previous,commitment,secret,witness";
 inline constexpr qsizetype DrawRecordColumns = 17;
+// The rows of an evening of prizes: five columns more, after the witness.
+// A record that an evening begins has this header; an older record keeps
+// its own, and the wider rows follow its rows in the same chain.
+inline constexpr char EveningRecordHeader[] =
+    "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
+    "position,result,draw,previous,commitment,secret,witness,kind,evening,out,prize,place";
+inline constexpr qsizetype EveningColumns = 22;
+inline constexpr qsizetype EveningKindField = 17;
+inline constexpr qsizetype EveningIdField = 18;
+inline constexpr qsizetype EveningOutField = 19;
+inline constexpr qsizetype EveningPrizeField = 20;
+inline constexpr qsizetype EveningPlaceField = 21;
 // Records begun before the witnessed draws: their rows have no commitment,
 // secret or witness, and are read as they are.
 inline constexpr char ChainedRecordHeader[] =
@@ -37,6 +53,8 @@ inline constexpr char UnnumberedRecordHeader[] =
     "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
     "position,result";
 inline constexpr qsizetype UnnumberedColumns = 12;
+// Where the name or the number drawn stands in a row.
+inline constexpr qsizetype ResultField = 11;
 
 struct DrawRow
 {
@@ -61,13 +79,31 @@ struct DrawRow
     QString commitment;
     QString secret;
     QString witness;
+    // An evening's rows. kind: empty for a winner, "evening" for the row
+    // that opens an evening, "absent" for a winner marked absent (other
+    // kinds may come; a reader takes them as rows it cannot check). evening:
+    // the draw number of the evening's opening row. out: the list positions
+    // (from 1, ascending, one space apart) that were out of this pick.
+    // prize: the operator's text for the draw. place: the winner's place in
+    // a draw of several.
+    QString kind;
+    QString evening;
+    QString out;
+    QString prize;
+    QString place;
 
+    // The evening's five fields are written only where one of them is set,
+    // so that a draw outside an evening keeps the seventeen columns.
+    bool isWide() const;
     QStringList fields() const;
-    // The fields in the header's order, of either format; a list of another
+    // The fields in the header's order, of any format; a list of another
     // length gives nothing. A numbered row's fields lose the apostrophe that
     // keeps a spreadsheet from reading them as formulas.
     static DrawRow fromFields(const QStringList &fields);
 };
+
+inline constexpr char OpeningKind[] = "evening";
+inline constexpr char AbsentKind[] = "absent";
 
 // Local time with its offset from UTC, to the millisecond: 2026-12-19T09:15:02.250+03:00.
 QString recordTime(const QDateTime &moment);
@@ -106,20 +142,51 @@ DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsize
 DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
                   const QString &maximumText, double maximum, const QString &result);
 
+using ByteSink = std::function<void(QByteArrayView)>;
+// A field's UTF-8, handed over in pieces each time it is asked for.
+using FieldPieces = std::function<void(const ByteSink &take)>;
+
+// What the writer needs to know of a field before it writes its first byte.
+struct FieldLook
+{
+    bool lineEnd = false;
+    bool quoted = false;
+    // Its first byte; none when the field is empty.
+    std::optional<char> first;
+};
+
+// A field that comes in pieces rather than from the row's text, so that a
+// name of hundreds of megabytes goes from the names file's bytes into the
+// record without being made whole. Looked through once when it is made
+// (piecedField), so that the writer goes over it only once more, to write it.
+struct PiecedField
+{
+    qsizetype index = -1;
+    FieldPieces utf8;
+    FieldLook look;
+};
+PiecedField piecedField(qsizetype index, FieldPieces utf8);
+
 // No field holds a CR or a LF, so that the fields can be a row: a row is one
 // line, for the record's reader as for a line-by-line check (sed, a hash of
-// each line). No box, name or seed gives a field a line end.
-bool fitsOnOneLine(const QStringList &fields);
+// each line). No box, name or seed gives a field a line end. The pieced
+// field, where given, stands in place of the text at its index.
+bool fitsOnOneLine(const QStringList &fields, const PiecedField &pieced = {});
 // One row, fields quoted where they hold a comma or a quote, CR LF at its end.
 // A field that a spreadsheet would take for a formula (its first character
 // one of = + - @, a tab or an apostrophe) gets an apostrophe in front, which
 // fromFields takes away again. Nothing when the fields do not fit on one line.
 std::optional<QByteArray> csvLine(const QStringList &fields);
-// What a new record starts with: the byte order mark and the header.
-QByteArray recordStart();
+// The line that csvLine makes, without its CR LF, handed over in pieces; the
+// pieced field in place of the text at its index. False, and nothing handed
+// over, when the fields do not fit on one line.
+bool writeCsvLine(const QStringList &fields, const ByteSink &take, const PiecedField &pieced = {});
+// What a new record starts with: the byte order mark and the header, the
+// evening's wider one when its first row is an evening's.
+QByteArray recordStart(bool wide = false);
 // The header line as the chain's first link hashes it: without the mark or
 // the line end.
-QByteArrayView recordHeaderLine();
+QByteArrayView recordHeaderLine(bool wide = false);
 // The header of a record of any of its formats.
 bool isRecordHeader(const QString &line);
 

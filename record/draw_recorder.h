@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef RECORD_DRAW_RECORDER_H
 #define RECORD_DRAW_RECORDER_H
 
@@ -6,18 +9,42 @@
 #include "record/record_append.h"
 #include "values/job_thread.h"
 
+#include <QList>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 namespace record {
 
 // A row waiting for its write, with the list it was drawn from when it is a
-// names row: its fingerprint is taken on the writer's thread.
+// names row: its fingerprint is taken on the writer's thread, and the name at
+// the row's position is written from it in pieces (whatever the row's result
+// holds), so that a winner of hundreds of megabytes is never copied whole.
 struct PendingDraw
 {
     DrawRow row;
     values::PackedTexts names;
+};
+
+// What became of the rows written together.
+struct AppendedRows
+{
+    bool written = false;
+    // As numbered and chained for the record.
+    QList<DrawRow> rows;
+};
+
+// The rows of one draw of an evening, written together, with the list they
+// were drawn from (the names rows' fingerprint is taken on the writer's
+// thread, and each winner's name is written from it in pieces, as for a
+// single draw). done, when given, is called on the writer's thread once they
+// are written or have failed.
+struct PendingRows
+{
+    QList<DrawRow> rows;
+    values::PackedTexts names;
+    std::function<void(const AppendedRows &)> done;
 };
 
 // Writes the record on a thread of its own, so that the show never waits on
@@ -35,6 +62,8 @@ public:
 
     // Returns at once; the row is on the disk soon after.
     void add(PendingDraw draw);
+    // The same for several rows at once; written, or lost, counts each row.
+    void add(PendingRows rows);
     // Waits until every row added so far is written or has failed.
     void flush();
     int written() const { return m_written; }
@@ -44,6 +73,7 @@ public:
 
 private:
     void write(PendingDraw &draw);
+    void write(PendingRows &rows);
 
     QString m_path;
     RecordAppender m_appender;

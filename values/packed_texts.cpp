@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "values/packed_texts.h"
 
 #include <QStringDecoder>
@@ -181,6 +184,34 @@ void tableLinesUtf8(const CodedLines &lines, const ByteCharactersUtf8 &utf8, qsi
     }
 }
 
+bool continuesACharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Where a piece of bytes that may not be UTF-8, from `at`, ends so that the
+// pieces decoded one by one read as the whole does: before a byte that does
+// not continue a character, or before one that three others continuing a
+// character come before (no character has more than three), so that it is a
+// stray byte of its own.
+qsizetype damagedPieceEnd(const char *bytes, qsizetype at, qsizetype end)
+{
+    constexpr qsizetype Most = Gather::Room / 3;
+    if (end - at <= Most) {
+        return end;
+    }
+    const auto endsAPiece = [bytes](qsizetype i) {
+        return !continuesACharacter(bytes[i]) ||
+               (continuesACharacter(bytes[i - 1]) && continuesACharacter(bytes[i - 2]) &&
+                continuesACharacter(bytes[i - 3]));
+    };
+    qsizetype cut = at + Most;
+    while (!endsAPiece(cut)) {
+        --cut;
+    }
+    return cut;
+}
+
 void linesUtf8(const CodedLines &lines, const ByteCharactersUtf8 *tableUtf8, qsizetype first,
                qsizetype last, Gather &out)
 {
@@ -218,11 +249,33 @@ void linesUtf8(const CodedLines &lines, const ByteCharactersUtf8 *tableUtf8, qsi
         tableLinesUtf8(lines, *tableUtf8, first, last, out);
         return;
     }
+    // Bytes that are not all UTF-8: a very long line is decoded piece by
+    // piece, never held as a text of its own.
     for (qsizetype i = first; i < last; ++i) {
         const Span text = textOf(lines, i);
-        out.add(decode(lines, QByteArrayView(bytes + text.start, text.end - text.start)).toUtf8());
+        for (qsizetype at = text.start; at < text.end;) {
+            const qsizetype end = damagedPieceEnd(bytes, at, text.end);
+            out.add(decode(lines, QByteArrayView(bytes + at, end - at)).toUtf8());
+            at = end;
+        }
         out.add("\n");
     }
+}
+
+// A text of the toolkit's own characters, in pieces that never part the two
+// halves of a surrogate pair.
+void textUtf8(QStringView text, Gather &out)
+{
+    constexpr qsizetype Most = Gather::Room / 4;
+    while (text.size() > Most) {
+        qsizetype piece = Most;
+        if (text[piece - 1].isHighSurrogate()) {
+            --piece;
+        }
+        out.add(text.first(piece).toUtf8());
+        text = text.sliced(piece);
+    }
+    out.add(text.toUtf8());
 }
 
 } // namespace
@@ -348,10 +401,32 @@ void PackedTexts::forEachUtf8(qsizetype first, qsizetype last,
             continue;
         }
         for (qsizetype i = from; i < to; ++i) {
-            out.add(block.textAt(i).toUtf8());
+            textUtf8(block.textAt(i), out);
             out.add("\n");
         }
     }
+}
+
+void PackedTexts::forEachUtf8Of(qsizetype index,
+                                const std::function<void(QByteArrayView)> &take) const
+{
+    // Every piece goes on but its last byte, which waits for the next piece:
+    // the last byte of all is the LF after the text, and is left out.
+    char held = 0;
+    bool holding = false;
+    forEachUtf8(index, index + 1, [&](QByteArrayView piece) {
+        if (piece.isEmpty()) {
+            return;
+        }
+        if (holding) {
+            take(QByteArrayView(&held, 1));
+        }
+        if (piece.size() > 1) {
+            take(piece.chopped(1));
+        }
+        held = piece.back();
+        holding = true;
+    });
 }
 
 namespace {
@@ -470,11 +545,34 @@ QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) 
     return found;
 }
 
+void PackedTexts::forEachText(qsizetype first, qsizetype last,
+                              const std::function<void(qsizetype, QByteArrayView)> &take) const
+{
+    last = std::min(last, m_count);
+    for (const Block &block : m_blocks) {
+        const qsizetype from = std::max(first, block.first) - block.first;
+        const qsizetype to = std::min(last, block.first + block.count()) - block.first;
+        for (qsizetype i = from; i < to; ++i) {
+            if (!block.lines) {
+                take(block.first + i, block.textAt(i).toUtf8());
+                continue;
+            }
+            const CodedLines &lines = *block.lines;
+            const Span text = textOf(lines, i);
+            const QByteArrayView bytes(lines.bytes.constData() + text.start, text.end - text.start);
+            if (lines.validUtf8) {
+                take(block.first + i, bytes);
+            } else {
+                take(block.first + i, decode(lines, bytes).toUtf8());
+            }
+        }
+    }
+}
+
 QByteArray PackedTexts::utf8At(qsizetype index) const
 {
     QByteArray utf8;
-    forEachUtf8(index, index + 1, [&utf8](QByteArrayView bytes) { utf8 += bytes; });
-    utf8.chop(1);
+    forEachUtf8Of(index, [&utf8](QByteArrayView bytes) { utf8 += bytes; });
     return utf8;
 }
 

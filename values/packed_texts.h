@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef VALUES_PACKED_TEXTS_H
 #define VALUES_PACKED_TEXTS_H
 
@@ -66,6 +69,12 @@ public:
     void forEachUtf8(qsizetype first, qsizetype last,
                      const std::function<void(QByteArrayView)> &take) const;
 
+    // Hands over the UTF-8 of each text from `first` to before `last` with
+    // its index, in order, one text at a time: in a file of whole UTF-8, its
+    // bytes where they lie, not copied.
+    void forEachText(qsizetype first, qsizetype last,
+                     const std::function<void(qsizetype, QByteArrayView)> &take) const;
+
     // The texts that may hold a character for which `wanted` holds, in
     // order: every one that does, and a few more that only look at first as
     // if they might (in the bytes of a file, the texts are not decoded to be
@@ -76,6 +85,8 @@ public:
     // The UTF-8 of one text, as forEachUtf8 hands it over (without the LF):
     // in a file of whole UTF-8, its bytes, not decoded.
     QByteArray utf8At(qsizetype index) const;
+    // The same in pieces, for a text too long to be copied whole.
+    void forEachUtf8Of(qsizetype index, const std::function<void(QByteArrayView)> &take) const;
 
     QStringList toStringList() const;
 

@@ -1,3 +1,6 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
+/* SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers */
+
 /* The floor of a start with a names file: read(2) of the file given as the
  * only argument in blocks of a mebibyte, a memchr count of its line feeds,
  * and the moment printed as the probes print their first paint. Nothing else:

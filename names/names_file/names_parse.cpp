@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The reading of a names file's bytes into its names, in pieces at once: each
 // thread reads its piece a chunk at a time and looks at each chunk while it is
 // still in the processor's cache (whether it is UTF-8, its bytes beyond
@@ -309,7 +312,7 @@ ParsedNames parseNamesFile(QByteArray bytes, const PiecesLooked &looked)
     if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
         return parseUtf16(bytes, *utf16);
     }
-    if (bytes.size() >= MostNamesFileBytes) {
+    if (isTooLargeToRead(bytes.size())) {
         return {};
     }
     return parseLooked(std::move(bytes), looked);
@@ -320,7 +323,7 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
         return parseUtf16(bytes, *utf16);
     }
-    if (bytes.size() >= MostNamesFileBytes) {
+    if (isTooLargeToRead(bytes.size())) {
         return {};
     }
     constexpr qsizetype pieceBytes = 1024 * 1024;

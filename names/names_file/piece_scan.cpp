@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Both ways hold each byte to the same rule: whether a continuing byte
 // (0x80-0xBF) is wanted there follows from the three bytes before it (after
 // the first byte of a character of two, three or four bytes), and it must

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
+#include "names/names_file/names_file_state.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
 #include "tests/support/encoded_lines.h"
@@ -110,6 +114,34 @@ QByteArray longLines(bool utf8)
     return file;
 }
 
+// The long lines of a UTF-8 file with bytes that are not UTF-8 all along
+// them: a lead byte without the rest of its character, and runs of bytes that
+// could each continue one, longer than any character.
+QByteArray damagedLongLines()
+{
+    QByteArray file = longLines(true);
+    for (qsizetype at = 1000; at < file.size(); at += 7919) {
+        file.insert(at, (at / 7919) % 2 ? QByteArray("\xD8") : QByteArray(5, '\x81'));
+    }
+    return file;
+}
+
+// A UTF-16 file of a few lines far longer than a piece, their characters
+// outside the Basic Multilingual Plane, so that pieces fall between the two
+// halves of some of them.
+QByteArray longUtf16Lines()
+{
+    QString text;
+    for (int line = 0; line < 5; ++line) {
+        text += QString(line, u'a');
+        for (int i = 0; i < 30'000; ++i) {
+            text += i % 3 ? smiley : sara;
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
 // The names as the whole text decoded at once and split at its line ends hold.
 QStringList decodedWhole(const QByteArray &file)
 {
@@ -129,6 +161,8 @@ private slots:
     void startsWithoutAFile_data();
     void startsWithoutAFile();
     void readsOneVeryLongLine();
+    void readsFilesUpTo4GiBLessOneByte_data();
+    void readsFilesUpTo4GiBLessOneByte();
     void readsFilesAtTheSameTime();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce_data();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce();
@@ -245,6 +279,8 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce_data()
     QTest::addRow("windows-1256 lines longer than a piece") << longLines(false);
     QTest::addRow("one line of bytes that could each continue a character")
         << QByteArray(3 << 20, '\x81') + "\r\n";
+    QTest::addRow("damaged utf-8 in lines longer than a piece") << damagedLongLines();
+    QTest::addRow("utf-16 lines longer than a piece") << longUtf16Lines();
 }
 
 void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
@@ -264,6 +300,23 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
         parsed.entries.forEachUtf8(0, parsed.entries.count(),
                                    [&handed](QByteArrayView piece) { handed += piece; });
         QCOMPARE(handed, utf8);
+        // And a long name's alone, as the record writes a winner.
+        for (qsizetype i = 0; whole.size() < 100 && i < whole.size(); ++i) {
+            QCOMPARE(parsed.entries.utf8At(i), whole.at(i).toUtf8());
+        }
+        // And one name at a time, as an evening's draw looks at them.
+        QByteArray oneByOne;
+        qsizetype next = 0;
+        bool inOrder = true;
+        parsed.entries.forEachText(0, parsed.entries.count(),
+                                   [&](qsizetype index, QByteArrayView name) {
+                                       inOrder = inOrder && index == next++;
+                                       oneByOne += name;
+                                       oneByOne += '\n';
+                                   });
+        QVERIFY(inOrder);
+        QCOMPARE(next, whole.size());
+        QCOMPARE(oneByOne, utf8);
         // The names with hidden marks are among those that may hold one.
         const QList<qsizetype> marked = parsed.entries.mayHold(values::mayBeginHiddenMark);
         for (qsizetype i = 0; i < whole.size(); ++i) {
@@ -287,6 +340,25 @@ void TestNamesFile::readsOneVeryLongLine()
     QCOMPARE(entries.first().size(), size);
     QCOMPARE(entries.first().front(), u'ا');
     QCOMPARE(entries.first().back(), u'ا');
+}
+
+void TestNamesFile::readsFilesUpTo4GiBLessOneByte_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    constexpr qint64 FourGiB = qint64(4) << 30;
+    QTest::newRow("4 GiB less two bytes") << FourGiB - 2 << true;
+    QTest::newRow("4 GiB less one byte") << FourGiB - 1 << true;
+    QTest::newRow("4 GiB") << FourGiB << false;
+}
+
+// The size alone decides, before a byte is read: a file of 4 GiB is told at
+// start as one that cannot be read.
+void TestNamesFile::readsFilesUpTo4GiBLessOneByte()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QCOMPARE(!names::isTooLargeToRead(size), read);
 }
 
 // Files read at the same time, each in pieces on threads of its own (a typed

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The passes over a large names file's bytes: the vector pass and the one a
 // byte at a time find the same on every input, and both agree with the
 // toolkit's own UTF-8 check and with the line ends a plain search finds.
