@@ -105,13 +105,6 @@ __m128i lessThan(__m128i flippedBytes, unsigned char byte)
     return _mm_cmplt_epi8(flippedBytes, bytes16(byte ^ 0x80));
 }
 
-// In each lane, the byte `n` places before it: in the block, or at the end of
-// the block before.
-template <int n> __m128i before(__m128i block, __m128i previous)
-{
-    return _mm_or_si128(_mm_slli_si128(block, n), _mm_srli_si128(previous, 16 - n));
-}
-
 // Where the second byte after `first` is out of its range.
 __m128i secondOutOfRange(__m128i x1, unsigned char first, __m128i outside)
 {
@@ -132,17 +125,67 @@ qsizetype total(__m128i sums)
     return qsizetype(lanes[0] + lanes[1]);
 }
 
+__m128i loaded(const char *at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+}
+
+// Where the bytes of the block at `at` break the rule of UTF-8, in the lanes
+// that belong to the piece; the three bytes before the block are read there.
+inline __m128i brokenRule(const char *at, __m128i bytes, __m128i continuing, __m128i lanes)
+{
+    // Plain ASCII after plain ASCII wants nothing and breaks nothing.
+    const __m128i before3 = loaded(at - 3);
+    if (_mm_movemask_epi8(_mm_or_si128(bytes, before3)) == 0) {
+        return _mm_setzero_si128();
+    }
+    const __m128i x = flipped(bytes);
+    const __m128i x1 = flipped(loaded(at - 1));
+    const __m128i x3 = flipped(before3);
+    // 0xC0 and 0xC1 could only begin an overlong form.
+    __m128i bad = _mm_cmpeq_epi8(_mm_and_si128(bytes, bytes16(0xFE)), bytes16(0xC0));
+    __m128i wanted = atLeast(x1, 0xC0);
+    if (_mm_movemask_epi8(_mm_or_si128(atLeast(x, 0xE0), atLeast(x3, 0xE0))) != 0) {
+        wanted = _mm_or_si128(wanted, atLeast(flipped(loaded(at - 2)), 0xE0));
+        wanted = _mm_or_si128(wanted, atLeast(x3, 0xF0));
+        bad = _mm_or_si128(bad, atLeast(x, 0xF5));
+        bad = _mm_or_si128(bad, secondOutOfRange(x1, 0xE0, lessThan(x, 0xA0)));
+        bad = _mm_or_si128(bad, secondOutOfRange(x1, 0xED, atLeast(x, 0xA0)));
+        bad = _mm_or_si128(bad, secondOutOfRange(x1, 0xF0, lessThan(x, 0x90)));
+        bad = _mm_or_si128(bad, secondOutOfRange(x1, 0xF4, atLeast(x, 0x90)));
+    }
+    return _mm_and_si128(_mm_or_si128(bad, _mm_xor_si128(wanted, continuing)), lanes);
+}
+
+// The block of sixteen bytes at `at`, the three before it readable there too.
+// Always inline, so that the counts stay in registers from block to block.
+[[gnu::always_inline]] inline void lookAtBlock(LaneCounts &counts, const char *at, bool valid,
+                                               __m128i lanes)
+{
+    const __m128i bytes = loaded(at);
+    // As signed numbers, the bytes beyond ASCII are those below 0, and those
+    // that continue a character (0x80-0xBF) those below 0xC0's.
+    const __m128i continuing = _mm_cmplt_epi8(bytes, bytes16(0xC0));
+    counts.high = _mm_sub_epi8(counts.high, _mm_cmplt_epi8(bytes, _mm_setzero_si128()));
+    counts.continuing = _mm_sub_epi8(counts.continuing, continuing);
+    // Each CR ends a line, and each LF but the one of a CR LF.
+    const __m128i cr = _mm_cmpeq_epi8(bytes, bytes16('\r'));
+    const __m128i lf = _mm_cmpeq_epi8(bytes, bytes16('\n'));
+    const __m128i crBefore = _mm_cmpeq_epi8(loaded(at - 1), bytes16('\r'));
+    counts.lineEnds =
+        _mm_sub_epi8(counts.lineEnds, _mm_or_si128(cr, _mm_andnot_si128(crBefore, lf)));
+    if (valid) {
+        counts.errors = _mm_or_si128(counts.errors, brokenRule(at, bytes, continuing, lanes));
+    }
+}
+
 } // namespace
 
 PieceLooker::PieceLooker(QByteArrayView before)
 {
-    // Its last bytes at the end of a block, NUL bytes ahead of them.
-    alignas(16) char block[16] = {};
+    // Its last bytes at the end of the window, NUL bytes ahead of them.
     const qsizetype kept = std::min<qsizetype>(before.size(), 16);
-    std::memcpy(block + 16 - kept, before.data() + before.size() - kept, std::size_t(kept));
-    m_previous = flipped(_mm_load_si128(reinterpret_cast<const __m128i *>(block)));
-    m_leadBefore = _mm_movemask_epi8(atLeast(m_previous, 0xC0)) >> 13;
-    m_longBefore = _mm_movemask_epi8(atLeast(m_previous, 0xE0)) >> 13;
+    std::memcpy(m_window + 16 - kept, before.data() + before.size() - kept, std::size_t(kept));
 }
 
 void PieceLooker::add(QByteArrayView bytes)
@@ -158,12 +201,31 @@ void PieceLooker::add(QByteArrayView bytes)
         if (m_partialSize < 16) {
             return;
         }
-        addBlock(_mm_load_si128(reinterpret_cast<const __m128i *>(m_partial)));
+        addBlockAfterWindow(m_partial);
         m_partialSize = 0;
     }
     qsizetype i = 0;
-    for (; i + 16 <= size; i += 16) {
-        addBlock(_mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i)));
+    if (size >= 16) {
+        // The first block's bytes before it are the window's; every other
+        // block's lie just before it.
+        addBlockAfterWindow(b);
+        const __m128i all = _mm_cmpeq_epi8(_mm_setzero_si128(), _mm_setzero_si128());
+        for (i = 16; i + 16 <= size;) {
+            // As many blocks as the lanes can count before they are added up.
+            const qsizetype blocks = std::min<qsizetype>((size - i) / 16, 255 - m_blocks);
+            // A copy of the counts, which stays in registers.
+            LaneCounts counts = m_counts;
+            const bool valid = m_valid;
+            for (const qsizetype end = i + 16 * blocks; i < end; i += 16) {
+                lookAtBlock(counts, b + i, valid, all);
+            }
+            m_counts = counts;
+            m_blocks += int(blocks);
+            if (m_blocks == 255) {
+                addUp();
+            }
+        }
+        std::memcpy(m_window, b + i - 16, 16);
     }
     m_partialSize = int(size - i);
     std::memcpy(m_partial, b + i, std::size_t(m_partialSize));
@@ -175,84 +237,41 @@ PieceLook PieceLooker::finish(bool atEnd)
         std::memset(m_partial + m_partialSize, 0, std::size_t(16 - m_partialSize));
         // At the end of the file, the NUL bytes after it find a character
         // cut short; before another piece, that piece's look does.
-        addBlock(_mm_load_si128(reinterpret_cast<const __m128i *>(m_partial)),
-                 atEnd ? 16 : m_partialSize);
+        addBlockAfterWindow(m_partial, atEnd ? 16 : m_partialSize);
         m_partialSize = 0;
     } else if (atEnd) {
-        addBlock(_mm_setzero_si128());
+        const char nothing[16] = {};
+        addBlockAfterWindow(nothing);
     }
     addUp();
     PieceLook look;
     look.validUtf8 = m_valid;
     look.high.continuing = total(m_continuingSum);
-    look.high.leading = total(m_leadingSum);
+    look.high.leading = total(m_highSum) - look.high.continuing;
     look.lineEnds = total(m_lineEndsSum);
     return look;
 }
 
-void PieceLooker::addBlock(__m128i bytes, int lanes)
+void PieceLooker::addBlockAfterWindow(const char *block, int lanes)
 {
-    const __m128i x = flipped(bytes);
-    const __m128i x1 = before<1>(x, m_previous);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ours = lanes == 16 ? _mm_cmpeq_epi8(zero, zero) : firstLanes(lanes);
-    if (_mm_movemask_epi8(bytes) != 0) {
-        const __m128i lead = atLeast(x, 0xC0);
-        // 0x80-0xBF: as signed numbers, those below 0xC0's.
-        const __m128i continuing = _mm_cmplt_epi8(bytes, bytes16(0xC0));
-        m_continuing = _mm_sub_epi8(m_continuing, continuing);
-        m_leading = _mm_sub_epi8(m_leading, lead);
-        if (m_valid) {
-            checkUtf8(bytes, x, x1, lead, continuing, ours);
-        }
-    } else if (m_leadBefore != 0 && m_valid) {
-        checkUtf8(bytes, x, x1, zero, zero, ours);
-    } else {
-        m_leadBefore = m_longBefore = 0;
-    }
-    const __m128i cr = _mm_cmpeq_epi8(bytes, bytes16('\r'));
-    const __m128i lf = _mm_cmpeq_epi8(bytes, bytes16('\n'));
-    const __m128i crBefore = _mm_cmpeq_epi8(x1, bytes16('\r' ^ 0x80));
-    m_lineEnds = _mm_sub_epi8(m_lineEnds, _mm_or_si128(cr, _mm_andnot_si128(crBefore, lf)));
-    m_previous = x;
-    // A lane counts up to 255 at most before it is added up.
+    std::memcpy(m_window + 16, block, 16);
+    lookAtBlock(m_counts, m_window + 16, m_valid, firstLanes(lanes));
     if (++m_blocks == 255) {
         addUp();
     }
-}
-
-void PieceLooker::checkUtf8(__m128i bytes, __m128i x, __m128i x1, __m128i lead, __m128i continuing,
-                            __m128i lanes)
-{
-    // 0xC0 and 0xC1 could only begin an overlong form.
-    __m128i bad = _mm_cmpeq_epi8(_mm_and_si128(bytes, bytes16(0xFE)), bytes16(0xC0));
-    __m128i wanted = atLeast(x1, 0xC0);
-    const int longHere = _mm_movemask_epi8(atLeast(x, 0xE0));
-    if ((longHere | m_longBefore) != 0) {
-        wanted = _mm_or_si128(wanted, atLeast(before<2>(x, m_previous), 0xE0));
-        wanted = _mm_or_si128(wanted, atLeast(before<3>(x, m_previous), 0xF0));
-        bad = _mm_or_si128(bad, atLeast(x, 0xF5));
-        bad = _mm_or_si128(bad, secondOutOfRange(x1, 0xE0, lessThan(x, 0xA0)));
-        bad = _mm_or_si128(bad, secondOutOfRange(x1, 0xED, atLeast(x, 0xA0)));
-        bad = _mm_or_si128(bad, secondOutOfRange(x1, 0xF0, lessThan(x, 0x90)));
-        bad = _mm_or_si128(bad, secondOutOfRange(x1, 0xF4, atLeast(x, 0x90)));
-    }
-    bad = _mm_or_si128(bad, _mm_xor_si128(wanted, continuing));
-    m_errors = _mm_or_si128(m_errors, _mm_and_si128(bad, lanes));
-    m_leadBefore = _mm_movemask_epi8(lead) >> 13;
-    m_longBefore = longHere >> 13;
+    std::memcpy(m_window, m_window + 16, 16);
 }
 
 void PieceLooker::addUp()
 {
     // Once the piece is known not to be UTF-8, only its counts are taken: a
     // Windows-1256 file shows it within its first few letters.
-    m_valid = m_valid && _mm_movemask_epi8(m_errors) == 0;
+    m_valid = m_valid && _mm_movemask_epi8(m_counts.errors) == 0;
     const __m128i zero = _mm_setzero_si128();
-    m_continuingSum = _mm_add_epi64(m_continuingSum, _mm_sad_epu8(m_continuing, zero));
-    m_leadingSum = _mm_add_epi64(m_leadingSum, _mm_sad_epu8(m_leading, zero));
-    m_lineEndsSum = _mm_add_epi64(m_lineEndsSum, _mm_sad_epu8(m_lineEnds, zero));
-    m_continuing = m_leading = m_lineEnds = zero;
+    m_highSum = _mm_add_epi64(m_highSum, _mm_sad_epu8(m_counts.high, zero));
+    m_continuingSum = _mm_add_epi64(m_continuingSum, _mm_sad_epu8(m_counts.continuing, zero));
+    m_lineEndsSum = _mm_add_epi64(m_lineEndsSum, _mm_sad_epu8(m_counts.lineEnds, zero));
+    m_counts.high = m_counts.continuing = m_counts.lineEnds = zero;
     m_blocks = 0;
 }
 
@@ -271,14 +290,13 @@ quint32 *writeLineStarts(QByteArrayView bytes, qsizetype from, qsizetype to, qui
     }
     const qsizetype last = std::min(to, size - 1);
     for (; i + 16 <= last; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
-        const __m128i blockBefore = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i - 1));
-        const __m128i blockAfter = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i + 1));
+        const __m128i block = loaded(b + i);
         const __m128i crs = _mm_cmpeq_epi8(block, cr);
-        const __m128i ends = _mm_or_si128(
-            crs, _mm_andnot_si128(_mm_cmpeq_epi8(blockBefore, cr), _mm_cmpeq_epi8(block, lf)));
+        const __m128i ends =
+            _mm_or_si128(crs, _mm_andnot_si128(_mm_cmpeq_epi8(loaded(b + i - 1), cr),
+                                               _mm_cmpeq_epi8(block, lf)));
         const auto pairs =
-            unsigned(_mm_movemask_epi8(_mm_and_si128(crs, _mm_cmpeq_epi8(blockAfter, lf))));
+            unsigned(_mm_movemask_epi8(_mm_and_si128(crs, _mm_cmpeq_epi8(loaded(b + i + 1), lf))));
         auto found = unsigned(_mm_movemask_epi8(ends));
         while (found != 0) {
             const int lane = __builtin_ctz(found);

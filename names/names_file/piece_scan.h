@@ -58,6 +58,16 @@ quint32 *writeLineStarts(QByteArrayView bytes, qsizetype from, qsizetype to, qui
 #ifdef __SSE2__
 namespace sse2 {
 
+// Counts in byte lanes: the bytes beyond ASCII, those that continue a
+// character, the line ends; and where a byte breaks the rule of UTF-8.
+struct LaneCounts
+{
+    __m128i high = _mm_setzero_si128();
+    __m128i continuing = _mm_setzero_si128();
+    __m128i lineEnds = _mm_setzero_si128();
+    __m128i errors = _mm_setzero_si128();
+};
+
 class PieceLooker
 {
 public:
@@ -66,27 +76,19 @@ public:
     PieceLook finish(bool atEnd);
 
 private:
-    // Only the first `lanes` bytes of the block belong to the piece.
-    void addBlock(__m128i bytes, int lanes = 16);
-    void checkUtf8(__m128i bytes, __m128i x, __m128i x1, __m128i lead, __m128i continuing,
-                   __m128i lanes);
+    // The block after the bytes of m_window; only its first `lanes` bytes
+    // belong to the piece.
+    void addBlockAfterWindow(const char *block, int lanes = 16);
     void addUp();
 
-    // The block before, its bits flipped (see piece_scan.cpp).
-    __m128i m_previous;
-    // Among its last three bytes, whether one begins a character, or one of
-    // three or four bytes.
-    int m_leadBefore = 0;
-    int m_longBefore = 0;
-    __m128i m_errors = _mm_setzero_si128();
-    bool m_valid = true;
-    // Counts in byte lanes, added up every 255 blocks.
-    __m128i m_continuing = _mm_setzero_si128();
-    __m128i m_leading = _mm_setzero_si128();
-    __m128i m_lineEnds = _mm_setzero_si128();
+    // The sixteen bytes before the next block, then room for the block.
+    alignas(16) char m_window[32] = {};
+    // Added up every 255 blocks, before a lane can overflow.
+    LaneCounts m_counts;
     int m_blocks = 0;
+    bool m_valid = true;
+    __m128i m_highSum = _mm_setzero_si128();
     __m128i m_continuingSum = _mm_setzero_si128();
-    __m128i m_leadingSum = _mm_setzero_si128();
     __m128i m_lineEndsSum = _mm_setzero_si128();
     // The start of a block that the bytes added so far have not filled.
     alignas(16) char m_partial[16] = {};
