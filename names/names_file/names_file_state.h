@@ -63,8 +63,9 @@ struct PiecesLooked
 // file's read, and it is done by as many threads as are worth it, each
 // looking at what it reads as it goes. Returns how many bytes were read from
 // the start before the end of the file or a fault; only when it read them
-// all does `looked` tell what the pieces hold.
-qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked);
+// all does `looked` tell what the pieces hold. pieceCount 0 takes as many as
+// are worth it.
+qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked, qsizetype pieceCount = 0);
 
 // The encoding of the whole file by the rule of fileTextEncoding(), from the
 // looks at its pieces.

@@ -238,7 +238,7 @@ struct PieceRead
 
 } // namespace
 
-qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked)
+qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked, qsizetype pieceCount)
 {
     constexpr qsizetype pieceBytes = 8 * 1024 * 1024;
     const qsizetype size = bytes.size();
@@ -246,7 +246,8 @@ qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked)
     // for it held the window's thread still for 15 to 40 ms while a typed
     // name's read of a large changed file faulted them in, and made the start
     // slower as well.
-    const std::vector<qsizetype> starts = pieceStarts(size, worthwhilePieces(size, pieceBytes));
+    const std::vector<qsizetype> starts =
+        pieceStarts(size, pieceCount > 0 ? pieceCount : worthwhilePieces(size, pieceBytes));
     const auto readPiece = [fd, &bytes, &starts, size](qsizetype piece) {
         const qsizetype begin = starts[std::size_t(piece)];
         const qsizetype end = pieceEnd(starts, std::size_t(piece), size);

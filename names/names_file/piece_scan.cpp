@@ -15,6 +15,17 @@
 #include <cstring>
 
 namespace names {
+namespace {
+
+// A copy of none may come from no bytes at all.
+void copyBytes(char *to, const char *from, qsizetype size)
+{
+    if (size > 0) {
+        std::memcpy(to, from, std::size_t(size));
+    }
+}
+
+} // namespace
 
 quint32 *writeLineStarts(QByteArrayView bytes, qsizetype from, qsizetype to, quint32 *out)
 {
@@ -30,7 +41,8 @@ namespace bytewise {
 PieceLooker::PieceLooker(QByteArrayView before)
 {
     const qsizetype kept = std::min<qsizetype>(before.size(), 3);
-    std::memcpy(m_before + 3 - kept, before.data() + before.size() - kept, std::size_t(kept));
+    copyBytes(reinterpret_cast<char *>(m_before) + 3 - kept, before.data() + before.size() - kept,
+              kept);
 }
 
 void PieceLooker::add(QByteArrayView bytes)
@@ -185,7 +197,7 @@ PieceLooker::PieceLooker(QByteArrayView before)
 {
     // Its last bytes at the end of the window, NUL bytes ahead of them.
     const qsizetype kept = std::min<qsizetype>(before.size(), 16);
-    std::memcpy(m_window + 16 - kept, before.data() + before.size() - kept, std::size_t(kept));
+    copyBytes(m_window + 16 - kept, before.data() + before.size() - kept, kept);
 }
 
 void PieceLooker::add(QByteArrayView bytes)
@@ -194,7 +206,7 @@ void PieceLooker::add(QByteArrayView bytes)
     qsizetype size = bytes.size();
     if (m_partialSize > 0) {
         const qsizetype taken = std::min<qsizetype>(16 - m_partialSize, size);
-        std::memcpy(m_partial + m_partialSize, b, std::size_t(taken));
+        copyBytes(m_partial + m_partialSize, b, taken);
         m_partialSize += int(taken);
         b += taken;
         size -= taken;
@@ -228,7 +240,7 @@ void PieceLooker::add(QByteArrayView bytes)
         std::memcpy(m_window, b + i - 16, 16);
     }
     m_partialSize = int(size - i);
-    std::memcpy(m_partial, b + i, std::size_t(m_partialSize));
+    copyBytes(m_partial, b + i, m_partialSize);
 }
 
 PieceLook PieceLooker::finish(bool atEnd)

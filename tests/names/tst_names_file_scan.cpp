@@ -4,6 +4,8 @@
 // The passes over a large names file's bytes: the vector pass and the one a
 // byte at a time find the same on every input, and both agree with the
 // toolkit's own UTF-8 check and with the line ends a plain search finds.
+#include "names/names_file/names_file.h"
+#include "names/names_file/names_file_state.h"
 #include "names/names_file/piece_scan.h"
 #include "names/names_file/text_encoding.h"
 
@@ -11,7 +13,11 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -192,6 +198,8 @@ private slots:
     void everyPassFindsWhatTheBytesHold();
     void everyPassFindsWhatRandomBytesHold();
     void everyLeadingByteAndItsSecondAtEveryBlockEdge();
+    void aFileReadInPiecesReadsAsItsBytes_data();
+    void aFileReadInPiecesReadsAsItsBytes();
 };
 
 void TestNamesFileScan::everyPassFindsWhatTheBytesHold_data()
@@ -299,6 +307,53 @@ void TestNamesFileScan::everyLeadingByteAndItsSecondAtEveryBlockEdge()
                 }
             }
         }
+    }
+}
+
+void TestNamesFileScan::aFileReadInPiecesReadsAsItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // Long enough for chunks of their own in each piece, with characters
+    // and CR LF across wherever the pieces and chunks end.
+    QRandomGenerator random(7);
+    QByteArray utf8;
+    QByteArray faulty;
+    while (utf8.size() < (3 << 20)) {
+        utf8 += "\xD9\x85\xD8\xAD\xE2\x82\xAC\xF0\x9F\x98\x80 " +
+                QByteArray::number(random.generate()) + (random.bounded(3) == 0 ? "\n" : "\r\n");
+    }
+    for (int i = 0; i < 1000; ++i) {
+        faulty += randomBytes(random);
+    }
+    QTest::newRow("UTF-8") << utf8;
+    QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + utf8;
+    QTest::newRow("Windows-1256") << repeated("\xE3\xCD\xE3\xCF 12\r\n", 400'000);
+    QTest::newRow("anything") << faulty;
+    QTest::newRow("UTF-8 but for one byte at the end") << utf8 + "\xC3";
+}
+
+void TestNamesFileScan::aFileReadInPiecesReadsAsItsBytes()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryFile written;
+    QVERIFY(written.open());
+    QCOMPARE(written.write(file), file.size());
+    QVERIFY(written.flush());
+    const QStringList names = names::parseNamesFile(file).entries.toStringList();
+    for (const qsizetype pieces : {1, 2, 3, 7, 16}) {
+        const int fd = ::open(QFile::encodeName(written.fileName()).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        QByteArray bytes(file.size(), Qt::Uninitialized);
+        names::PiecesLooked looked;
+        const qsizetype read = names::readInPieces(fd, bytes, looked, pieces);
+        ::close(fd);
+        QCOMPARE(read, file.size());
+        QCOMPARE(qsizetype(looked.looks.size()), pieces);
+        const bool whole = std::all_of(looked.looks.cbegin(), looked.looks.cend(),
+                                       [](const names::PieceLook &look) { return look.validUtf8; });
+        QCOMPARE(whole, QByteArrayView(file).isValidUtf8());
+        QCOMPARE(names::judgeEncoding(bytes, looked), names::fileTextEncoding(file));
+        QCOMPARE(names::parseNamesFile(bytes, looked).entries.toStringList(), names);
     }
 }
 
