@@ -146,6 +146,24 @@ ParsedNames parseUtf16(QByteArrayView bytes, TextEncoding encoding)
             needsLineEnd(bytes, encoding)};
 }
 
+// Has the system give the bytes' pages at once, where it can: cheaper than a
+// fault for each page as the read first reaches it. Where it cannot, the read
+// takes them page by page.
+void givePages(char *bytes, qsizetype size)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(bytes) + page - 1) & ~(page - 1);
+    const quintptr end = (quintptr(bytes) + quintptr(size)) & ~(page - 1);
+    if (end > first) {
+        (void)::madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+    }
+#else
+    Q_UNUSED(bytes);
+    Q_UNUSED(size);
+#endif
+}
+
 // The names of bytes whose pieces have been looked at.
 ParsedNames parseLooked(QByteArray bytes, const PiecesLooked &looked)
 {
@@ -178,8 +196,9 @@ ParsedNames parseLooked(QByteArray bytes, const PiecesLooked &looked)
     }
     eachPiece(qsizetype(withLineEnds.size()), [&](qsizetype k) {
         const std::size_t i = withLineEnds[std::size_t(k)];
-        writeLineStarts(bytes, looked.starts[i], pieceEnd(looked.starts, i, bytes.size()),
-                        starts + 1 + firstOut[i]);
+        quint32 *const out = starts + 1 + firstOut[i];
+        givePages(reinterpret_cast<char *>(out), looks[i].lineEnds * qsizetype(sizeof(quint32)));
+        writeLineStarts(bytes, looked.starts[i], pieceEnd(looked.starts, i, bytes.size()), out);
         return 0;
     });
     if (lastUnended) {
@@ -190,24 +209,6 @@ ParsedNames parseLooked(QByteArray bytes, const PiecesLooked &looked)
     const bool lineEndFirst = needsLineEnd(bytes, encoding);
     lines.bytes = std::move(bytes);
     return {values::PackedTexts(std::move(lines)), encoding, lineEndFirst};
-}
-
-// Has the system give the bytes' pages at once, where it can: cheaper than a
-// fault for each page as the read first reaches it. Where it cannot, the read
-// takes them page by page.
-void givePages(char *bytes, qsizetype size)
-{
-#ifdef MADV_POPULATE_WRITE
-    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
-    const quintptr first = (quintptr(bytes) + page - 1) & ~(page - 1);
-    const quintptr end = (quintptr(bytes) + quintptr(size)) & ~(page - 1);
-    if (end > first) {
-        (void)::madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
-    }
-#else
-    Q_UNUSED(bytes);
-    Q_UNUSED(size);
-#endif
 }
 
 // Reads as much of [at, end) as the file gives, into its place in the bytes;
