@@ -247,9 +247,12 @@ void TestRecordByHand::readsEveryRowTheProgramsWrite()
         // Rows without number or chain, which the rows of today go on from.
         SystemSeedSource seeds;
         QByteArray start = QByteArray("\xEF\xBB\xBF") + UnnumberedRecordHeader + "\r\n";
-        start += csvLine(namesDraw(seeds.nextSeed(), Names).fields().mid(0, UnnumberedColumns));
-        start += csvLine(
-            numberDraw(seeds.nextSeed(), QStringLiteral("12")).fields().mid(0, UnnumberedColumns));
+        start +=
+            csvLine(namesDraw(seeds.nextSeed(), Names).fields().mid(0, UnnumberedColumns)).value();
+        start += csvLine(numberDraw(seeds.nextSeed(), QStringLiteral("12"))
+                             .fields()
+                             .mid(0, UnnumberedColumns))
+                     .value();
         QVERIFY(appendBytes(path, start));
     }
     QVERIFY(writeEvening(path));
@@ -270,7 +273,7 @@ void TestRecordByHand::aTornLineIsToldAndTheLinesAfterItAreRead()
     // Cut inside the first letter of the winner's name, then the next draw's
     // row after it; and at the end, a row cut inside its chain's hash.
     DrawRow torn = namesDraw(seeds.nextSeed(), {QStringLiteral("سارة")});
-    const QByteArray line = csvLine(torn.fields());
+    const QByteArray line = csvLine(torn.fields()).value();
     QVERIFY(appendTornRow(path, torn, line.indexOf(torn.result.toUtf8()) + 1));
     const int tornLine = int(lineCount(path)) + 1;
     QVERIFY(appendDrawRow(path, numberDraw(seeds.nextSeed(), QStringLiteral("1e300"))));
@@ -331,7 +334,7 @@ void TestRecordByHand::aChangedRecordDoesNotPass()
         } else {
             row.result += u'.';
         }
-        line = csvLine(row.fields());
+        line = csvLine(row.fields()).value();
         line.chop(1);
     }
     QFile file(path);
