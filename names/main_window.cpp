@@ -513,15 +513,14 @@ void MainWindow::showWinner(const QString &winner)
     const double width = winnerLabel.label()->contentsRect().width() - 2;
     // Fitted to what the label shows: a name of millions of characters is
     // not measured whole. Never smaller than the list's type, which the hall
-    // reads already; a long name takes more lines instead.
+    // reads already; a long name takes more lines instead. Its words in the
+    // order the list shows them, whatever script it begins with.
     const toolkit::FittedLines fitted =
-        toolkit::fitLines(m_winnerFont, values::shownText(winner), width,
+        toolkit::fitLines(m_winnerFont, values::nameInIsolate(values::shownText(winner)), width,
                           namesList.widget()->font().pointSizeF(), WinnerLines);
     winnerLabel.setFont(fitted.font);
-    if (fitted.lines == 1) {
-        winnerLabel.setCaption(winner);
-    } else {
-        winnerLabel.setCaption(winner, fitted.text);
+    winnerLabel.setCaption(winner, fitted.text);
+    if (fitted.lines > 1) {
         const double lineTwips =
             QFontMetricsF(fitted.font).lineSpacing() * toolkit::twipsPerPixel(winnerLabel.widget());
         winnerLabel.setHeight(std::max(ownHeight, float(fitted.lines * lineTwips + LinePad)));
