@@ -51,6 +51,8 @@ DrawWindow::DrawWindow(toolkit::Form &mainWindow, const toolkit::ListBox &names,
     setBorderStyle(toolkit::BorderStyle::FixedSingle);
     setStartMaximized(true);
     setStartPosition(toolkit::StartPosition::CentreScreen);
+    // The hall watches the screen the main window is on.
+    setOpensOver(mainWindow);
     setInnerSize(InnerWidth, InnerHeight);
     setBackColour(PaleGreen);
     setWindowIcon(QIcon(QStringLiteral(":/names/draw_icon.png")));
