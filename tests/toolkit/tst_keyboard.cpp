@@ -9,10 +9,15 @@
 #include "toolkit/image.h"
 #include "toolkit/list/list_box.h"
 #include "toolkit/list/rows_view.h"
+#include "toolkit/text_box.h"
 #include "values/packed_texts.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <limits>
 
 using namespace toolkit;
 
@@ -29,6 +34,14 @@ private slots:
     void theFocusMarkFollowsTheFocus();
     void theFocusMarkLeavesACaptionsLettersClear_data();
     void theFocusMarkLeavesACaptionsLettersClear();
+    void theFocusMarkLeavesATextBoxsTextClear_data();
+    void theFocusMarkLeavesATextBoxsTextClear();
+
+private:
+    // Focuses the control in the window and finds no pixel of its letters
+    // (what `clear` takes away) changed by the ring, which is drawn.
+    static void checkTheMarkLeavesTheLettersClear(Form &form, Control &control,
+                                                  const std::function<void()> &clear);
 };
 
 void TestKeyboard::arrowKeysMoveTheCurrentRow_data()
@@ -161,19 +174,71 @@ void TestKeyboard::theFocusMarkLeavesACaptionsLettersClear()
     if (fitted) {
         fitButtonCaptions(button, {caption});
     }
-    form.resize(button.widget()->geometry().bottomRight().x() + 20,
-                button.widget()->geometry().bottomRight().y() + 20);
+    checkTheMarkLeavesTheLettersClear(form, button, [&button] { button.setCaption({}); });
+}
+
+void TestKeyboard::theFocusMarkLeavesATextBoxsTextClear_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRectF>("place");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<Alignment>("alignment");
+    QTest::addColumn<double>("smallestPoints");
+    const QFont maximum = makeFont(QStringLiteral("MS Sans Serif"), 13.5, false);
+    const QRectF maximumBox(2760, 1560, 1215, 495);
+    QTest::newRow("a maximum of 16 digits")
+        << QStringLiteral("1234567890123456") << maximumBox << maximum << Alignment::Centre << 5.0;
+    QTest::newRow("a maximum too long to be shown whole")
+        << QString(40, u'8') << maximumBox << maximum << Alignment::Centre << 5.0;
+    QTest::newRow("a name longer than the entry box")
+        << QStringLiteral("عبد الرحمن بن محمد بن إبراهيم آل سعود الأول")
+        << QRectF(210, 690, 3825, 650) << makeFont(QStringLiteral("MS Sans Serif"), 13.5, true)
+        << Alignment::Right << 0.0;
+}
+
+// The box's text, scrolled or not, never runs under the ring.
+void TestKeyboard::theFocusMarkLeavesATextBoxsTextClear()
+{
+    QFETCH(QString, text);
+    QFETCH(QRectF, place);
+    QFETCH(QFont, font);
+    QFETCH(Alignment, alignment);
+    QFETCH(double, smallestPoints);
+    Form form;
+    form.setRightToLeft(true);
+    TextBox box(&form);
+    box.setGeometry(float(place.x()), float(place.y()), float(place.width()),
+                    float(place.height()));
+    box.setRightToLeft(true);
+    box.setFont(font);
+    box.setAlignment(alignment);
+    box.lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    if (smallestPoints > 0) {
+        box.showWholeText(smallestPoints);
+    }
+    box.setText(text);
+    // Without a cursor, which blinks and stands elsewhere in the empty box.
+    box.lineEdit()->setReadOnly(true);
+    checkTheMarkLeavesTheLettersClear(form, box, [&box] { box.setText({}); });
+}
+
+void TestKeyboard::checkTheMarkLeavesTheLettersClear(Form &form, Control &control,
+                                                     const std::function<void()> &clear)
+{
+    QWidget *widget = control.widget();
+    form.resize(widget->geometry().bottomRight().x() + 20,
+                widget->geometry().bottomRight().y() + 20);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *mark = form.findChild<FocusMark *>();
     QVERIFY(mark);
-    button.setFocus();
-    QTRY_VERIFY(mark->isVisible() && mark->geometry() == button.widget()->geometry());
-    const QRect area = button.widget()->geometry();
+    control.setFocus();
+    QTRY_VERIFY(mark->isVisible() && mark->geometry() == widget->geometry());
+    const QRect area = widget->geometry();
     const QImage marked = form.grab(area).toImage();
     mark->hide();
     const QImage plain = form.grab(area).toImage();
-    button.setCaption(QString());
+    clear();
     const QImage bare = form.grab(area).toImage();
 
     qsizetype letters = 0;
