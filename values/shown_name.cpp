@@ -152,6 +152,20 @@ QString nameInIsolate(QStringView shown)
     return isolateFor(shown) + shown.toString() + PopDirectionalIsolate;
 }
 
+QString withoutIsolate(QStringView shown)
+{
+    // A shown text holds no isolate but its own (nameInIsolate): every mark,
+    // wherever it stands (a name broken into lines, or cut), is one of it.
+    QString text;
+    text.reserve(shown.size());
+    for (const QChar c : shown) {
+        if (!opensIsolate(c) && c != PopDirectionalIsolate) {
+            text += c;
+        }
+    }
+    return text;
+}
+
 QString shownText(QStringView name)
 {
     const QString readable = readableText(name);

@@ -44,6 +44,10 @@ QString shownText(QStringView name);
 // text out by its first letter. A text without letters (a number, a sign)
 // reads left to right, as numbers do in Arabic too.
 QString nameInIsolate(QStringView shown);
+// The same text without its isolate, which has no glyph: what a screen reader
+// is told of a name on show, so that it does not meet the isolate's marks as
+// characters of the name.
+QString withoutIsolate(QStringView shown);
 
 // The name with its hidden marks left out: two names with the same key look
 // alike on a screen that does not show the marks.

@@ -355,6 +355,8 @@ void TestMainWindowDraw::aNameThatBeginsWithALatinWordReadsAsInTheList()
     QTRY_VERIFY(form.isVisible());
     QCOMPARE(withoutIsolate(form.winnerLabel.label()->text()), name);
     QCOMPARE(arabicWordSide(form.winnerLabel.widget()->grab().toImage(), dark), -1);
+    // A screen reader is told the name, not the marks that keep its order.
+    QCOMPARE(form.winnerLabel.widget()->accessibleName(), name);
 }
 
 DRAW_SOUND_TEST_MAIN(TestMainWindowDraw)

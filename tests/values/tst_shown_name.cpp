@@ -131,6 +131,9 @@ void TestShownName::aNameReadsRightToLeftInItsIsolate()
     QFETCH(QString, isolated);
     QCOMPARE(values::nameInIsolate(shown), isolated);
     QCOMPARE(values::nameInIsolate(values::nameInIsolate(shown)), isolated);
+    // Told to a screen reader without it; its own marks of hidden
+    // characters stay.
+    QCOMPARE(values::withoutIsolate(isolated), isolated.mid(1).chopped(1));
 }
 
 QTEST_APPLESS_MAIN(TestShownName)
