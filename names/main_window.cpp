@@ -10,6 +10,7 @@
 #include "names/names_file/names_file.h"
 #include "names/winner_pick.h"
 #include "record/record_append.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
@@ -55,6 +56,10 @@ const QString LookAlikes = QStringLiteral(
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
+
+// What a screen reader is told when typed names join the list.
+const QString NameAdded = QStringLiteral("أضيف الاسم %1");
+const QString NamesAdded = QStringLiteral("أضيفت أسماء عددها %1");
 
 const QString NoEditor =
     QStringLiteral("تعذّر فتح ملف الأسماء: لم يبدأ على هذا الجهاز أي برنامج لتحرير النصوص.\n"
@@ -279,7 +284,11 @@ void MainWindow::describeForScreenReaders()
     exitPicture.widget()->setAccessibleName(QStringLiteral("خروج"));
     exitPicture.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
     winnerLabel.setAnnouncedOnly();
-    winnerLabel.widget()->setAccessibleDescription(congratulationLine.caption());
+    const QString congratulation = toolkit::spokenCaption(congratulationLine.caption());
+    winnerLabel.widget()->setAccessibleDescription(congratulation);
+    congratulationLine.widget()->setAccessibleName(congratulation);
+    // The prompt tells a reader that the entry has opened, wherever the focus is.
+    entryPrompt.setAnnouncedOnly();
 }
 
 void MainWindow::connectHandlers()
@@ -383,6 +392,7 @@ void MainWindow::setVisible(bool visible)
 void MainWindow::entryToggleClicked()
 {
     if (entryToggle.caption() == EnterTheNames) {
+        entryPrompt.announce();
         entryPrompt.setVisible(true);
         entryBox.setVisible(true);
         entryToggle.setCaption(EndTheEntry);
@@ -444,6 +454,10 @@ void MainWindow::entryBoxKeyPressed(int keyAscii)
     }
     entryBox.setText({});
     entryBox.setFocus();
+    if (!names.isEmpty()) {
+        entryBox.announce(names.size() == 1 ? NameAdded.arg(values::shownText(names.front()))
+                                            : NamesAdded.arg(names.size()));
+    }
 }
 
 void MainWindow::showDrawWindow()

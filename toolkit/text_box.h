@@ -7,6 +7,8 @@
 #include "toolkit/control.h"
 #include "toolkit/label.h"
 
+#include <QMetaObject>
+
 #include <functional>
 
 class QLineEdit;
@@ -35,12 +37,18 @@ public:
     // it. A copied spreadsheet cell ends with a line end, and the box would
     // show it as a blank.
     void takeOneLine();
+    // Tells screen readers these words about the box while it has the focus
+    // (the names that it has just taken, say): a reader speaks the focused
+    // control's description when that changes. They stand until the box is
+    // next typed into.
+    void announce(const QString &words);
 
     QLineEdit *lineEdit() const;
 
 private:
     class KeyFilter;
     KeyFilter *m_filter = nullptr;
+    QMetaObject::Connection m_announced;
 };
 
 } // namespace toolkit

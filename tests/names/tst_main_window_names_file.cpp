@@ -64,17 +64,23 @@ void TestMainWindowNamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile_d
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QStringList>("names");
+    // What a screen reader is told of it, once.
+    QTest::addColumn<QString>("told");
     QTest::newRow("LF, as a spreadsheet copies a column")
-        << u"سارة\nفاطمة\nعلي\n"_qs << QStringList{u"سارة"_qs, u"فاطمة"_qs, u"علي"_qs};
+        << u"سارة\nفاطمة\nعلي\n"_qs << QStringList{u"سارة"_qs, u"فاطمة"_qs, u"علي"_qs}
+        << u"أضيفت أسماء عددها 3"_qs;
     QTest::newRow("CR LF with an empty line")
-        << u"سارة\r\n\r\nعلي"_qs << QStringList{u"سارة"_qs, u"علي"_qs};
-    QTest::newRow("line ends alone add nothing") << u"\n\r\n"_qs << QStringList{};
+        << u"سارة\r\n\r\nعلي"_qs << QStringList{u"سارة"_qs, u"علي"_qs} << u"أضيفت أسماء عددها 2"_qs;
+    QTest::newRow("one name and its line end")
+        << u"سارة\r\n"_qs << QStringList{u"سارة"_qs} << u"أضيف الاسم سارة"_qs;
+    QTest::newRow("line ends alone add nothing") << u"\n\r\n"_qs << QStringList{} << QString();
 }
 
 void TestMainWindowNamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile()
 {
     QFETCH(QString, pasted);
     QFETCH(QStringList, names);
+    QFETCH(QString, told);
     const QByteArray before = windows1256Lines({u"نور"_qs});
     MainWindowFixture w(before);
     names::MainWindow &form = w.form();
@@ -86,6 +92,7 @@ void TestMainWindowNamesFile::aPastedColumnIsOneNamePerLineInTheListAndTheFile()
     pressEnter(form.entryBox.lineEdit());
 
     QCOMPARE(listItems(form), QStringList{u"نور"_qs} + names);
+    QCOMPARE(form.entryBox.widget()->accessibleDescription(), told);
     QCOMPARE(w.fileBytes(), before + windows1256Lines(names));
     // The next start reads the very list that this run draws from.
     QCOMPARE(names::loadNames(w.namesFile()), listItems(form));
