@@ -6,8 +6,8 @@
 #include "app/application.h"
 #include "app/witness_line.h"
 #include "names/main_layout.h"
-#include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
+#include "names/start_notice.h"
 #include "names/winner_pick.h"
 #include "record/record_append.h"
 #include "toolkit/accessibility.h"
@@ -50,9 +50,6 @@ const QString ShowTheList = QStringLiteral("إظهار القائمة");
 const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
 const QString CannotRead =
     QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
-const QString LookAlikes = QStringLiteral(
-    "في قائمة الأسماء أسماء تبدو كغيرها ولا يفرق بينها إلا علامات لا تُرى. تظهر هذه العلامات في "
-    "القائمة هكذا: ◌\n%1");
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
@@ -332,16 +329,10 @@ void MainWindow::beginLookAlikeSearch(const values::PackedTexts &names)
 {
     m_lookAlikeSearch = std::async(std::launch::async, [this, names] {
         values::runReportingFailure("look-alike names", [&] {
-            const QList<std::pair<QString, QString>> found = findLookAlikes(names);
-            if (found.isEmpty()) {
+            const QString message = startNotice(names);
+            if (message.isEmpty()) {
                 return;
             }
-            QStringList pairs;
-            for (const auto &[marked, plain] : found) {
-                pairs.append(values::shownName(marked) + QStringLiteral(" — ") +
-                             values::shownName(plain));
-            }
-            const QString message = LookAlikes.arg(pairs.join(u'\n'));
             QMetaObject::invokeMethod(
                 this, [this, message] { tellOnceUp(message); }, Qt::QueuedConnection);
         });
