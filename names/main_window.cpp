@@ -6,10 +6,11 @@
 #include "app/application.h"
 #include "app/witness_line.h"
 #include "names/main_layout.h"
-#include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
+#include "names/start_notice.h"
 #include "names/winner_pick.h"
 #include "record/record_append.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
@@ -49,12 +50,13 @@ const QString ShowTheList = QStringLiteral("إظهار القائمة");
 const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
 const QString CannotRead =
     QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
-const QString LookAlikes = QStringLiteral(
-    "في قائمة الأسماء أسماء تبدو كغيرها ولا يفرق بينها إلا علامات لا تُرى. تظهر هذه العلامات في "
-    "القائمة هكذا: ◌\n%1");
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
+
+// What a screen reader is told when typed names join the list.
+const QString NameAdded = QStringLiteral("أضيف الاسم %1");
+const QString NamesAdded = QStringLiteral("أضيفت أسماء عددها %1");
 
 const QString NoEditor =
     QStringLiteral("تعذّر فتح ملف الأسماء: لم يبدأ على هذا الجهاز أي برنامج لتحرير النصوص.\n"
@@ -279,7 +281,11 @@ void MainWindow::describeForScreenReaders()
     exitPicture.widget()->setAccessibleName(QStringLiteral("خروج"));
     exitPicture.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
     winnerLabel.setAnnouncedOnly();
-    winnerLabel.widget()->setAccessibleDescription(congratulationLine.caption());
+    const QString congratulation = toolkit::spokenCaption(congratulationLine.caption());
+    winnerLabel.widget()->setAccessibleDescription(congratulation);
+    congratulationLine.widget()->setAccessibleName(congratulation);
+    // The prompt tells a reader that the entry has opened, wherever the focus is.
+    entryPrompt.setAnnouncedOnly();
 }
 
 void MainWindow::connectHandlers()
@@ -323,16 +329,10 @@ void MainWindow::beginLookAlikeSearch(const values::PackedTexts &names)
 {
     m_lookAlikeSearch = std::async(std::launch::async, [this, names] {
         values::runReportingFailure("look-alike names", [&] {
-            const QList<std::pair<QString, QString>> found = findLookAlikes(names);
-            if (found.isEmpty()) {
+            const QString message = startNotice(names);
+            if (message.isEmpty()) {
                 return;
             }
-            QStringList pairs;
-            for (const auto &[marked, plain] : found) {
-                pairs.append(values::shownName(marked) + QStringLiteral(" — ") +
-                             values::shownName(plain));
-            }
-            const QString message = LookAlikes.arg(pairs.join(u'\n'));
             QMetaObject::invokeMethod(
                 this, [this, message] { tellOnceUp(message); }, Qt::QueuedConnection);
         });
@@ -383,6 +383,7 @@ void MainWindow::setVisible(bool visible)
 void MainWindow::entryToggleClicked()
 {
     if (entryToggle.caption() == EnterTheNames) {
+        entryPrompt.announce();
         entryPrompt.setVisible(true);
         entryBox.setVisible(true);
         entryToggle.setCaption(EndTheEntry);
@@ -444,6 +445,10 @@ void MainWindow::entryBoxKeyPressed(int keyAscii)
     }
     entryBox.setText({});
     entryBox.setFocus();
+    if (!names.isEmpty()) {
+        entryBox.announce(names.size() == 1 ? NameAdded.arg(values::shownText(names.front()))
+                                            : NamesAdded.arg(names.size()));
+    }
 }
 
 void MainWindow::showDrawWindow()

@@ -4,6 +4,7 @@
 #include "toolkit/form.h"
 
 #include "platform/display.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/colours.h"
 #include "toolkit/focus_mark.h"
 #include "toolkit/handler_call.h"
@@ -52,6 +53,7 @@ private:
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    describeAsWindow(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_backColour = toQColor(SystemButtonFace);
     m_coverTimer.setSingleShot(true);

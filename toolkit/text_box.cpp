@@ -3,6 +3,7 @@
 
 #include "toolkit/text_box.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/colours.h"
 #include "toolkit/focus_mark.h"
 #include "toolkit/handler_call.h"
@@ -135,6 +136,7 @@ TextBox::TextBox(QWidget *form) : Control(new QLineEdit(form))
     const int start = textRoom(lineEdit()).left();
     const int margin = std::max(0, FocusMark::Width + 1 - start);
     lineEdit()->setTextMargins(margin, 0, margin, 0);
+    describeAsTextBox(lineEdit());
 }
 
 void TextBox::showWholeText(double smallestPoints)
@@ -216,6 +218,23 @@ void TextBox::setAlignment(Alignment alignment)
 void TextBox::onKeyPress(std::function<void(int)> handler)
 {
     m_filter->handler = std::move(handler);
+}
+
+void TextBox::announce(const QString &words)
+{
+    if (!exists()) {
+        return;
+    }
+    QLineEdit *box = lineEdit();
+    // Words the same as the last ones are a change too: the same name typed
+    // again is told again.
+    box->setAccessibleDescription({});
+    box->setAccessibleDescription(words);
+    QObject::disconnect(m_announced);
+    m_announced = QObject::connect(box, &QLineEdit::textEdited, box, [this] {
+        QObject::disconnect(m_announced);
+        lineEdit()->setAccessibleDescription({});
+    });
 }
 
 void TextBox::takeOneLine()

@@ -8,6 +8,7 @@
 #include "toolkit/label.h"
 
 #include <QFont>
+#include <QMetaObject>
 
 #include <functional>
 
@@ -42,6 +43,11 @@ public:
     // all of it is in sight; only a longer one scrolls. The box keeps its
     // place and size.
     void showWholeText(double smallestPoints);
+    // Tells screen readers these words about the box while it has the focus
+    // (the names that it has just taken, say): a reader speaks the focused
+    // control's description when that changes. They stand until the box is
+    // next typed into.
+    void announce(const QString &words);
 
     QLineEdit *lineEdit() const;
 
@@ -55,6 +61,7 @@ private:
     KeyFilter *m_filter = nullptr;
     QFont m_ownFont;
     double m_smallestPoints = 0;
+    QMetaObject::Connection m_announced;
 };
 
 } // namespace toolkit

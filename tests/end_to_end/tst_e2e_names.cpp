@@ -34,7 +34,9 @@ const QString DrawButton = QStringLiteral("خلط الأسماء");
 const QString EntryButton = QStringLiteral("إدخال الأسماء");
 const QString EntryBox = QStringLiteral("اكتب الاسم ثم إنتر:");
 const QString ExitPicture = QStringLiteral("خروج");
-const QString WinnerLine = QStringLiteral("مبروك للفائز ...");
+// The line above the winner as readers are told it: without the dots that
+// follow it on the screen.
+const QString WinnerLine = QStringLiteral("مبروك للفائز");
 const QString PushButton = QStringLiteral("push button");
 const QString Label = QStringLiteral("label");
 const QString Notification = QStringLiteral("notification");

@@ -60,7 +60,12 @@ std::optional<QByteArray> makeNamesFile(const QString &path, const QString &kind
         write("\xFF\xFE" + encodedLines(Names, "UTF-16LE"));
         return encodedLines({Typed}, "UTF-16LE");
     } else if (kind == "damaged utf-8") {
-        QByteArray bytes = encodedLines(Names + Names + Names, "UTF-8");
+        // Nine names, none twice: a name listed twice is told at start.
+        QByteArray bytes =
+            encodedLines(Names + QStringList{QStringLiteral("محمد"), QStringLiteral("ليلى"),
+                                             QStringLiteral("يوسف"), QStringLiteral("مريم"),
+                                             QStringLiteral("خالد"), QStringLiteral("هدى")},
+                         "UTF-8");
         bytes.insert(2, '\xE9');
         write(bytes);
         return encodedLines({Typed}, "UTF-8");
