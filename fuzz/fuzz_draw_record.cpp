@@ -1,6 +1,7 @@
 // Feeds any bytes to the check of a draw record, as both programs run it: it
 // must never crash, must read every row it reports back by a line of the
-// input, and must read a row that it wrote itself whole again.
+// input, and must read a row that it wrote itself whole again, of either
+// width.
 #include "record/draw_record.h"
 #include "record/draw_verify.h"
 
@@ -44,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QByteArray &field : bytes.split(',')) {
         fields.append(QString::fromUtf8(field));
     }
+    // So does a row of an evening's width, where one of its own five
+    // fields is set (else it is written as a plain row).
+    QStringList wide = fields;
+    wide.resize(record::EveningColumns);
     fields.resize(record::DrawRecordColumns);
     const bool lineEnd = std::any_of(fields.cbegin(), fields.cend(), [](const QString &field) {
         return field.contains(u'\n') || field.contains(u'\r');
@@ -58,6 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const record::ParsedRecord again = record::parseDrawRecord(record::recordStart() + *line);
     if (!again.headerOk || again.rows.size() != 1 ||
         record::DrawRow::fromFields(again.rows[0].fields).fields() != fields) {
+        std::abort();
+    }
+    const bool isWide = std::any_of(wide.cbegin() + record::DrawRecordColumns, wide.cend(),
+                                    [](const QString &field) { return !field.isEmpty(); });
+    const record::ParsedRecord wider =
+        record::parseDrawRecord(record::recordStart(true) + record::csvLine(wide));
+    if (isWide && (!wider.headerOk || wider.rows.size() != 1 ||
+                   record::DrawRow::fromFields(wider.rows[0].fields).fields() != wide)) {
         std::abort();
     }
     return 0;

@@ -38,20 +38,42 @@ QString drawRecordPath(const QString &folder)
     return folder + QStringLiteral("/draws.csv");
 }
 
+bool DrawRow::isWide() const
+{
+    return !kind.isEmpty() || !evening.isEmpty() || !out.isEmpty() || !prize.isEmpty() ||
+           !place.isEmpty();
+}
+
 QStringList DrawRow::fields() const
 {
-    return {time,       program,  entries,    listSha256, maximumText, maximum,
-            publicSeed, sequence, seed,       k,          position,    result,
-            draw,       previous, commitment, secret,     witness};
+    QStringList f{time,       program,  entries,    listSha256, maximumText, maximum,
+                  publicSeed, sequence, seed,       k,          position,    result,
+                  draw,       previous, commitment, secret,     witness};
+    if (isWide()) {
+        f << kind << evening << out << prize << place;
+    }
+    return f;
 }
 
 DrawRow DrawRow::fromFields(const QStringList &f)
 {
     if (f.size() == UnnumberedColumns) {
-        return {f[0], f[1],  f[2],  f[3], f[4], f[5], f[6], f[7], f[8],
-                f[9], f[10], f[11], {},   {},   {},   {},   {}};
+        DrawRow row;
+        row.time = f[0];
+        row.program = f[1];
+        row.entries = f[2];
+        row.listSha256 = f[3];
+        row.maximumText = f[4];
+        row.maximum = f[5];
+        row.publicSeed = f[6];
+        row.sequence = f[7];
+        row.seed = f[8];
+        row.k = f[9];
+        row.position = f[10];
+        row.result = f[11];
+        return row;
     }
-    if (f.size() != DrawRecordColumns && f.size() != ChainedColumns) {
+    if (f.size() != EveningColumns && f.size() != DrawRecordColumns && f.size() != ChainedColumns) {
         return {};
     }
     QStringList p = f;
@@ -60,9 +82,9 @@ DrawRow DrawRow::fromFields(const QStringList &f)
             field.remove(0, 1);
         }
     }
-    p.resize(DrawRecordColumns);
-    return {p[0], p[1],  p[2],  p[3],  p[4],  p[5],  p[6],  p[7], p[8],
-            p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16]};
+    p.resize(EveningColumns);
+    return {p[0],  p[1],  p[2],  p[3],  p[4],  p[5],  p[6],  p[7],  p[8],  p[9],  p[10],
+            p[11], p[12], p[13], p[14], p[15], p[16], p[17], p[18], p[19], p[20], p[21]};
 }
 
 QString recordTime(const QDateTime &moment)
@@ -193,20 +215,21 @@ std::optional<QByteArray> csvLine(const QStringList &fields)
     return line;
 }
 
-QByteArray recordStart()
+QByteArray recordStart(bool wide)
 {
-    return QByteArray(ByteOrderMark) + DrawRecordHeader + LineEnd;
+    return QByteArray(ByteOrderMark) + recordHeaderLine(wide).toByteArray() + LineEnd;
 }
 
 bool isRecordHeader(const QString &line)
 {
-    return line == QLatin1String(DrawRecordHeader) || line == QLatin1String(ChainedRecordHeader) ||
+    return line == QLatin1String(DrawRecordHeader) || line == QLatin1String(EveningRecordHeader) ||
+           line == QLatin1String(ChainedRecordHeader) ||
            line == QLatin1String(UnnumberedRecordHeader);
 }
 
-QByteArrayView recordHeaderLine()
+QByteArrayView recordHeaderLine(bool wide)
 {
-    return QByteArrayView(DrawRecordHeader);
+    return wide ? QByteArrayView(EveningRecordHeader) : QByteArrayView(DrawRecordHeader);
 }
 
 ParsedRecord parseDrawRecord(QByteArrayView bytes)

@@ -25,6 +25,18 @@ inline constexpr char DrawRecordHeader[] =
     "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
     "position,result,draw,previous,commitment,secret,witness";
 inline constexpr qsizetype DrawRecordColumns = 17;
+// The rows of an evening of prizes: five columns more, after the witness.
+// A record that an evening begins has this header; an older record keeps
+// its own, and the wider rows follow its rows in the same chain.
+inline constexpr char EveningRecordHeader[] =
+    "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
+    "position,result,draw,previous,commitment,secret,witness,kind,evening,out,prize,place";
+inline constexpr qsizetype EveningColumns = 22;
+inline constexpr qsizetype EveningKindField = 17;
+inline constexpr qsizetype EveningIdField = 18;
+inline constexpr qsizetype EveningOutField = 19;
+inline constexpr qsizetype EveningPrizeField = 20;
+inline constexpr qsizetype EveningPlaceField = 21;
 // Records begun before the witnessed draws: their rows have no commitment,
 // secret or witness, and are read as they are.
 inline constexpr char ChainedRecordHeader[] =
@@ -61,13 +73,31 @@ struct DrawRow
     QString commitment;
     QString secret;
     QString witness;
+    // An evening's rows. kind: empty for a winner, "evening" for the row
+    // that opens an evening, "absent" for a winner marked absent (other
+    // kinds may come; a reader takes them as rows it cannot check). evening:
+    // the draw number of the evening's opening row. out: the list positions
+    // (from 1, ascending, one space apart) that were out of this pick.
+    // prize: the operator's text for the draw. place: the winner's place in
+    // a draw of several.
+    QString kind;
+    QString evening;
+    QString out;
+    QString prize;
+    QString place;
 
+    // The evening's five fields are written only where one of them is set,
+    // so that a draw outside an evening keeps the seventeen columns.
+    bool isWide() const;
     QStringList fields() const;
-    // The fields in the header's order, of either format; a list of another
+    // The fields in the header's order, of any format; a list of another
     // length gives nothing. A numbered row's fields lose the apostrophe that
     // keeps a spreadsheet from reading them as formulas.
     static DrawRow fromFields(const QStringList &fields);
 };
+
+inline constexpr char OpeningKind[] = "evening";
+inline constexpr char AbsentKind[] = "absent";
 
 // Local time with its offset from UTC, to the millisecond: 2026-12-19T09:15:02.250+03:00.
 QString recordTime(const QDateTime &moment);
@@ -115,11 +145,12 @@ bool fitsOnOneLine(const QStringList &fields);
 // one of = + - @, a tab or an apostrophe) gets an apostrophe in front, which
 // fromFields takes away again. Nothing when the fields do not fit on one line.
 std::optional<QByteArray> csvLine(const QStringList &fields);
-// What a new record starts with: the byte order mark and the header.
-QByteArray recordStart();
+// What a new record starts with: the byte order mark and the header, the
+// evening's wider one when its first row is an evening's.
+QByteArray recordStart(bool wide = false);
 // The header line as the chain's first link hashes it: without the mark or
 // the line end.
-QByteArrayView recordHeaderLine();
+QByteArrayView recordHeaderLine(bool wide = false);
 // The header of a record of any of its formats.
 bool isRecordHeader(const QString &line);
 

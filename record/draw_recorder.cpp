@@ -2,6 +2,7 @@
 
 #include "values/failure_report.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace record {
@@ -16,6 +17,11 @@ DrawRecorder::~DrawRecorder() = default;
 void DrawRecorder::add(PendingDraw draw)
 {
     m_writer.add([this, draw = std::move(draw)]() mutable { write(draw); });
+}
+
+void DrawRecorder::add(PendingRows rows)
+{
+    m_writer.add([this, rows = std::move(rows)]() mutable { write(rows); });
 }
 
 void DrawRecorder::flush()
@@ -37,6 +43,43 @@ void DrawRecorder::write(PendingDraw &draw)
         ++m_written;
     } else {
         ++m_lost;
+    }
+}
+
+} // namespace record
+
+namespace record {
+
+void DrawRecorder::write(PendingRows &pending)
+{
+    AppendedRows appended;
+    values::runReportingFailure("draw record", [&] {
+        // One draw's rows share its list: one fingerprint for all of them.
+        QString fingerprint;
+        for (DrawRow &row : pending.rows) {
+            if (row.program == QLatin1String("names") && !row.entries.isEmpty()) {
+                if (fingerprint.isEmpty()) {
+                    fingerprint = listFingerprint(pending.names, row.entries.toLongLong());
+                }
+                row.listSha256 = fingerprint;
+            }
+        }
+        pending.names = {};
+        appended.written = m_appender.append(pending.rows);
+        appended.rows = pending.rows;
+    });
+    // A draw's results count one each; an evening opened alone counts too.
+    const auto results =
+        std::count_if(pending.rows.cbegin(), pending.rows.cend(),
+                      [](const DrawRow &row) { return row.kind != QLatin1String(OpeningKind); });
+    const int rows = int(std::max<qsizetype>(results, 1));
+    if (appended.written) {
+        m_written += rows;
+    } else {
+        m_lost += rows;
+    }
+    if (pending.done) {
+        pending.done(appended);
     }
 }
 

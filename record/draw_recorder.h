@@ -6,9 +6,11 @@
 #include "record/record_append.h"
 #include "values/job_thread.h"
 
+#include <QList>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 namespace record {
 
@@ -18,6 +20,25 @@ struct PendingDraw
 {
     DrawRow row;
     values::PackedTexts names;
+};
+
+// What became of the rows written together.
+struct AppendedRows
+{
+    bool written = false;
+    // As numbered and chained for the record.
+    QList<DrawRow> rows;
+};
+
+// The rows of one draw of an evening, written together, with the list they
+// were drawn from (the names rows' fingerprint is taken on the writer's
+// thread). done, when given, is called on the writer's thread once they are
+// written or have failed.
+struct PendingRows
+{
+    QList<DrawRow> rows;
+    values::PackedTexts names;
+    std::function<void(const AppendedRows &)> done;
 };
 
 // Writes the record on a thread of its own, so that the show never waits on
@@ -35,6 +56,8 @@ public:
 
     // Returns at once; the row is on the disk soon after.
     void add(PendingDraw draw);
+    // The same for several rows at once; written, or lost, counts each row.
+    void add(PendingRows rows);
     // Waits until every row added so far is written or has failed.
     void flush();
     int written() const { return m_written; }
@@ -44,6 +67,7 @@ public:
 
 private:
     void write(PendingDraw &draw);
+    void write(PendingRows &rows);
 
     QString m_path;
     RecordAppender m_appender;

@@ -1,10 +1,12 @@
 #include "record/draw_verify.h"
 
 #include "record/draw_record.h"
+#include "record/evening_check.h"
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "record/row_check.h"
 #include "values/sha256.h"
+#include "values/shown_name.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +51,7 @@ class RecordWalk
 public:
     RecordWalk(const QString &program, const values::PackedTexts *names,
                const std::function<void(const QString &)> &tell)
-        : m_program(program), m_checker(program, names), m_tell(tell)
+        : m_program(program), m_checker(program, names), m_evenings(names), m_tell(tell)
     {
     }
 
@@ -81,7 +83,8 @@ private:
     void walk(const RecordLine &line)
     {
         const qsizetype count = line.problem.isEmpty() ? line.fields.size() : 0;
-        const bool numbered = count == DrawRecordColumns || count == ChainedColumns;
+        const bool numbered =
+            count == EveningColumns || count == DrawRecordColumns || count == ChainedColumns;
         const bool unnumbered = count == UnnumberedColumns && !m_numberedSeen;
         const std::optional<quint64> stated = statedDrawNumber(line);
         if (isIncomplete(line, count)) {
@@ -98,7 +101,10 @@ private:
             malformedLine(line, count);
         }
         m_numberedSeen = m_numberedSeen || numbered;
-        m_previousDraw = stated.value_or(m_previousDraw + 1);
+        ++m_ordinal;
+        if (!repeatsDrawNumber(line)) {
+            m_previousDraw = stated.value_or(m_previousDraw + 1);
+        }
         m_previousSha256 = line.sha256;
     }
 
@@ -112,20 +118,23 @@ private:
         if (!line.problem.isEmpty() || (count == 1 && line.fields.first().isEmpty())) {
             return false;
         }
-        if (count == DrawRecordColumns || count == ChainedColumns) {
+        if (count == EveningColumns || count == DrawRecordColumns || count == ChainedColumns) {
             const QString &previous = line.fields.at(PreviousField);
             if (previous.size() < 64 && isLowerHexPrefix(previous)) {
                 return true;
             }
         }
-        if (count == DrawRecordColumns && !line.fields.at(CommitmentField).isEmpty()) {
+        if ((count == EveningColumns || count == DrawRecordColumns) &&
+            !line.fields.at(CommitmentField).isEmpty()) {
             const QString &secret = line.fields.at(SecretField);
             return secret.size() < 64 && isLowerHexPrefix(secret);
         }
         if (count == UnnumberedColumns && m_unnumberedHeader && !m_numberedSeen) {
             return false;
         }
-        return count < DrawRecordColumns && count != ChainedColumns;
+        // An evening's row cut short before its last columns.
+        return (count < DrawRecordColumns && count != ChainedColumns) ||
+               (count > DrawRecordColumns && count < EveningColumns);
     }
 
     void malformedLine(const RecordLine &line, qsizetype count)
@@ -155,6 +164,10 @@ private:
     void checkPlace(const RecordLine &line, quint64 stated)
     {
         const bool chained = isHexOf(line.fields.at(PreviousField), m_previousSha256);
+        if (repeatsDrawNumber(line)) {
+            checkRepeat(line, stated, chained);
+            return;
+        }
         const quint64 expected = m_previousDraw + 1;
         if (chained && stated == expected) {
             return;
@@ -194,6 +207,59 @@ private:
             english);
     }
 
+    // A later place repeats its draw's number, which the row before it has;
+    // an absent row repeats the number of a draw made before it. Whether
+    // that draw holds such a winner is the evening's check.
+    void checkRepeat(const RecordLine &line, quint64 stated, bool chained)
+    {
+        const bool absent = line.fields.at(EveningKindField) == QLatin1String(AbsentKind);
+        if (chained && (absent ? stated <= m_previousDraw : stated == m_previousDraw)) {
+            return;
+        }
+        ++m_report.breaks;
+        if (m_firstBreak == 0) {
+            m_firstBreak = line.line;
+        }
+        if (!chained) {
+            say(line.line, QStringLiteral("السلسلة منقطعة"), QStringLiteral("CHAIN BROKEN"),
+                QStringLiteral("تغيّر السطر السابق أو هذا الصف"),
+                QStringLiteral("the line before it, or this row, was changed"));
+            return;
+        }
+        say(line.line, QStringLiteral("السلسلة منقطعة"), QStringLiteral("CHAIN BROKEN"),
+            QStringLiteral("صف يكرّر رقم سحب لا يكرّره (السحب %1 بعد %2)")
+                .arg(stated)
+                .arg(m_previousDraw),
+            QStringLiteral("a row repeats a draw number that it may not (draw %1 after %2)")
+                .arg(stated)
+                .arg(m_previousDraw));
+    }
+
+    // A row of the evening's width: its kind says how it is checked.
+    RowCheck checkWide(const DrawRow &row, const RecordLine &line)
+    {
+        const quint64 draw = plainWholeNumber(row.draw).value_or(0);
+        if (!row.kind.isEmpty() && row.kind != QLatin1String(OpeningKind) &&
+            row.kind != QLatin1String(AbsentKind)) {
+            return {Verdict::Unchecked, ListState::NotNames,
+                    QStringLiteral("صف من نوع لا يعرفه هذا التحقق: %1")
+                        .arg(values::shownName(row.kind)),
+                    QStringLiteral("a row of a kind this check does not know: %1")
+                        .arg(values::shownName(row.kind))};
+        }
+        if (row.program != QLatin1String("names")) {
+            return {Verdict::Malformed, ListState::NotNames, QStringLiteral("سحب رقم بحقول أمسية"),
+                    QStringLiteral("a number draw with an evening's fields")};
+        }
+        if (row.kind == QLatin1String(OpeningKind)) {
+            return m_evenings.opening(row, draw, m_ordinal);
+        }
+        if (row.kind == QLatin1String(AbsentKind)) {
+            return m_evenings.absent(row, draw, m_ordinal);
+        }
+        return m_evenings.winner(row, line, draw, m_ordinal, m_checker.check(row, line));
+    }
+
     void checkRow(const RecordLine &line, bool numberReadable)
     {
         const DrawRow row = DrawRow::fromFields(line.fields);
@@ -213,9 +279,15 @@ private:
         if (row.program != m_program) {
             return;
         }
-        ++m_report.checked;
-        noteRepeatedSeed(line.line, row);
-        const RowCheck check = m_checker.check(row, line);
+        // An evening's opening and absent rows are not draws of their own.
+        if (row.kind.isEmpty()) {
+            ++m_report.checked;
+        }
+        // The later places of a draw share its seed.
+        if (row.kind.isEmpty() && plainWholeNumber(row.place).value_or(1) == 1) {
+            noteRepeatedSeed(line.line, row);
+        }
+        const RowCheck check = row.isWide() ? checkWide(row, line) : m_checker.check(row, line);
         switch (check.verdict) {
         case Verdict::Holds:
             if (check.list == ListState::Changed || check.list == ListState::NoNamesFile) {
@@ -237,6 +309,11 @@ private:
             ++m_report.failed;
             say(line.line, QStringLiteral("غير مقروء"), QStringLiteral("MALFORMED"), check.arabic,
                 check.english);
+            break;
+        case Verdict::Unchecked:
+            ++m_report.unchecked;
+            say(line.line, QStringLiteral("لم يُتحقَّق منه"), QStringLiteral("NOT CHECKED"),
+                check.arabic, check.english);
             break;
         }
     }
@@ -328,6 +405,10 @@ private:
                 arabic << QStringLiteral("%1 سحبًا مفقودًا").arg(r.lost);
                 english << QStringLiteral("%1 lost draw(s)").arg(r.lost);
             }
+            if (r.unchecked > 0) {
+                arabic << QStringLiteral("%1 صفًا من نوع غير معروف").arg(r.unchecked);
+                english << QStringLiteral("%1 row(s) of an unknown kind").arg(r.unchecked);
+            }
             m_tell(QStringLiteral("لا شيء في السجل يناقضه، لكن لم يُتحقَّق من كل شيء: %1")
                        .arg(arabic.join(QStringLiteral("، "))));
             m_tell(QStringLiteral("nothing in the record contradicts it, but not everything was "
@@ -336,6 +417,8 @@ private:
         }
         m_tell(QStringLiteral("رأس السجل: السحب %1، %2").arg(r.headDraw).arg(head));
         m_tell(QStringLiteral("head of the record: draw %1, %2").arg(r.headDraw).arg(head));
+        // Printable as they stand, after the rest: each evening's winners.
+        m_evenings.tellResults(m_tell);
     }
 
     static QString range(quint64 first, quint64 last)
@@ -357,11 +440,14 @@ private:
 
     QString m_program;
     RowChecker m_checker;
+    EveningCheck m_evenings;
     const std::function<void(const QString &)> &m_tell;
     VerifyReport m_report;
     bool m_unnumberedHeader = false;
     bool m_numberedSeen = false;
     quint64 m_previousDraw = 0;
+    // The lines walked so far.
+    qsizetype m_ordinal = 0;
     QByteArray m_previousSha256;
     qsizetype m_firstBreak = 0;
     QHash<QByteArray, qsizetype> m_publicSeeds;
@@ -431,7 +517,7 @@ int VerifyReport::status() const
     if (failed > 0 || breaks > 0 || incomplete > 0 || readFailed) {
         return RecordDoesNotHold;
     }
-    if (checked == 0 || listChanged > 0 || listUnchecked > 0 || lost > 0) {
+    if (checked == 0 || listChanged > 0 || listUnchecked > 0 || lost > 0 || unchecked > 0) {
         return RecordNotFullyChecked;
     }
     return RecordHolds;

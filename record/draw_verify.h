@@ -28,13 +28,14 @@ inline constexpr int RecordNotFullyChecked = 2;
 struct VerifyReport
 {
     QStringList lines; // filled only by the check of bytes in memory
-    int checked = 0;   // rows of the program
+    int checked = 0;   // draws of the program (an evening's opening and absent rows are none)
     int failed = 0;    // rows of the program whose result does not follow, or that cannot be read
     int breaks = 0;    // places where the numbering or the chain breaks
     int incomplete = 0;
     quint64 lost = 0;      // draws whose numbers no row holds, in a whole chain
     int listChanged = 0;   // names rows whose list no longer has its fingerprint
     int listUnchecked = 0; // names rows with no names file to compare with
+    int unchecked = 0;     // rows of a kind the check does not know
     quint64 headDraw = 0;  // the last line's draw number
     QByteArray headSha256; // and the hash of its bytes, which the next row chains to
     bool readFailed = false;

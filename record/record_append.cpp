@@ -49,18 +49,31 @@ quint64 lastDrawOf(const QByteArray &path)
 
 std::optional<quint64> statedDrawNumber(const RecordLine &line)
 {
+    const qsizetype count = line.fields.size();
     if (!line.problem.isEmpty() ||
-        (line.fields.size() != DrawRecordColumns && line.fields.size() != ChainedColumns)) {
+        (count != EveningColumns && count != DrawRecordColumns && count != ChainedColumns)) {
         return std::nullopt;
     }
     const std::optional<quint64> number = plainWholeNumber(line.fields.at(12));
     return number && *number > 0 ? number : std::nullopt;
 }
 
-RecordTail RecordTail::ofNewRecord()
+bool repeatsDrawNumber(const RecordLine &line)
+{
+    if (!line.problem.isEmpty() || line.fields.size() != EveningColumns) {
+        return false;
+    }
+    const QString &kind = line.fields.at(EveningKindField);
+    if (kind == QLatin1String(AbsentKind)) {
+        return true;
+    }
+    return kind.isEmpty() && plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2;
+}
+
+RecordTail RecordTail::ofNewRecord(bool wide)
 {
     RecordTail tail;
-    tail.lastLineSha256 = values::Sha256::of(recordHeaderLine());
+    tail.lastLineSha256 = values::Sha256::of(recordHeaderLine(wide));
     return tail;
 }
 
@@ -81,7 +94,9 @@ RecordTail RecordTail::of(RecordReader &reader)
 
 void RecordTail::follow(const RecordLine &line)
 {
-    lastDraw = statedDrawNumber(line).value_or(lastDraw + 1);
+    if (!repeatsDrawNumber(line)) {
+        lastDraw = statedDrawNumber(line).value_or(lastDraw + 1);
+    }
     lastLineSha256 = line.sha256;
     endsWithLineEnd = line.ended;
 }
@@ -93,8 +108,17 @@ QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
     const quint64 bound = plainWholeNumber(row.draw).value_or(0);
     const quint64 number = std::max(std::max(lastDraw, lowestDraw) + 1, bound);
     row.draw = QString::number(number);
-    row.previous = QString::fromLatin1(lastLineSha256.toHex());
+    if (row.kind == QLatin1String(OpeningKind) && row.evening.isEmpty()) {
+        // An evening is known by the number of the row that opens it.
+        row.evening = row.draw;
+    }
     lastDraw = number;
+    return chainRepeat(row);
+}
+
+QByteArray RecordTail::chainRepeat(DrawRow &row)
+{
+    row.previous = QString::fromLatin1(lastLineSha256.toHex());
     const std::optional<QByteArray> line = csvLine(row.fields());
     if (!line) {
         return {};
@@ -113,12 +137,54 @@ RecordAppender::RecordAppender(QString path, DiskCalls calls)
 
 bool RecordAppender::append(DrawRow row)
 {
+    QList<DrawRow> rows{std::move(row)};
+    return append(rows);
+}
+
+QByteArray RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows)
+{
+    QByteArray bytes;
+    std::optional<quint64> drawn;
+    for (DrawRow &row : rows) {
+        if (row.kind == QLatin1String(OpeningKind)) {
+            bytes += tail.chain(row, m_lastNumber);
+            m_evening = plainWholeNumber(row.draw).value_or(0);
+            continue;
+        }
+        if (row.isWide() && row.evening.isEmpty() && m_evening > 0) {
+            row.evening = QString::number(m_evening);
+        }
+        if (row.kind == QLatin1String(AbsentKind)) {
+            // Marks a winner of this writer's last draw when it names no draw.
+            if (row.draw.isEmpty() && m_lastDrawn > 0) {
+                row.draw = QString::number(m_lastDrawn);
+            }
+            bytes += tail.chainRepeat(row);
+        } else if (drawn) {
+            row.draw = QString::number(*drawn);
+            bytes += tail.chainRepeat(row);
+        } else {
+            bytes += tail.chain(row, m_lastNumber);
+            drawn = tail.lastDraw;
+            m_lastDrawn = tail.lastDraw;
+        }
+        m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
+    }
+    m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
+    return bytes;
+}
+
+bool RecordAppender::append(QList<DrawRow> &rows)
+{
     const QByteArray name = QFile::encodeName(m_path);
     // Not blocking: a FIFO in the file's place is refused at once rather
     // than holding the record's writer until a reader comes. A row that
     // cannot be one line is never written, and no record is begun for it.
+    const bool oneLine = std::all_of(rows.cbegin(), rows.cend(), [](const DrawRow &row) {
+        return fitsOnOneLine(row.fields());
+    });
     Descriptor file(
-        fitsOnOneLine(row.fields())
+        oneLine
             ? ::open(name.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666)
             : -1);
     struct stat opened = {};
@@ -126,16 +192,20 @@ bool RecordAppender::append(DrawRow row)
                        S_ISREG(opened.st_mode) && lockExclusively(file.fd(), RecordLockWaitMs) &&
                        ::fstat(file.fd(), &opened) == 0;
     if (!ready) {
-        // The draw was decided all the same: its number is taken, after the
-        // last one that the record holds, if it can be read.
-        m_lastNumber = std::max(m_lastNumber, lastDrawOf(name)) + 1;
+        // The draw was decided all the same: its numbers are taken, after
+        // the last one that the record holds, if it can be read.
+        RecordTail tail;
+        tail.lastDraw = std::max(m_lastNumber, lastDrawOf(name));
+        chainAll(tail, rows);
         m_known.reset();
         return false;
     }
     const bool isNew = opened.st_size == 0;
+    const bool wide =
+        std::any_of(rows.cbegin(), rows.cend(), [](const DrawRow &row) { return row.isWide(); });
     RecordTail tail;
     if (isNew) {
-        tail = RecordTail::ofNewRecord();
+        tail = RecordTail::ofNewRecord(wide);
     } else if (m_known && m_known->device == quint64(opened.st_dev) &&
                m_known->inode == quint64(opened.st_ino) && m_known->size == opened.st_size) {
         tail = m_known->tail;
@@ -143,12 +213,8 @@ bool RecordAppender::append(DrawRow row)
         RecordReader reader(readFrom(file.fd()));
         tail = RecordTail::of(reader);
     }
-    const QByteArray rowBytes = tail.chain(row, m_lastNumber);
-    m_lastNumber = tail.lastDraw;
-    if (rowBytes.isEmpty()) {
-        return false;
-    }
-    const QByteArray bytes = isNew ? recordStart() + rowBytes : rowBytes;
+    QByteArray bytes = isNew ? recordStart(wide) : QByteArray();
+    bytes += chainAll(tail, rows);
 
     // A failed row is cut off again, under the lock: the next row starts
     // where the last whole one ended, whoever writes it.

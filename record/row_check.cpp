@@ -51,7 +51,8 @@ bool recordsResult(const QByteArray &bytes, const DrawRow &row, const RecordLine
     }
     // Only the hash of a very long name is kept, of its bytes as stored.
     const bool escaped =
-        line.fields.size() == DrawRecordColumns && line.fields.at(ResultField).startsWith(u'\'');
+        (line.fields.size() == DrawRecordColumns || line.fields.size() == EveningColumns) &&
+        line.fields.at(ResultField).startsWith(u'\'');
     return values::Sha256::of(escaped ? "'" + bytes : bytes) == line.cutFieldSha256.at(ResultField);
 }
 
@@ -153,7 +154,12 @@ RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
         return malformed(QStringLiteral("بذرة علنية بلا رقم تسلسل"),
                          QStringLiteral("a public seed without a sequence number"));
     }
-    if (decidingValue(seed) != *k) {
+    // A later place of an evening's draw has a value of its own from the
+    // same seed.
+    const int place =
+        row.isWide() ? int(std::min<quint64>(plainWholeNumber(row.place).value_or(1), 1u << 30))
+                     : 1;
+    if (placeDecidingValue(seed, place) != *k) {
         return wrong(QStringLiteral("القيمة k لا تنتج عن البذرة"),
                      QStringLiteral("k does not follow from the seed"));
     }
@@ -223,7 +229,9 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
         return malformed(QStringLiteral("حقول سحب الأسماء ناقصة أو غير مقروءة"),
                          QStringLiteral("the fields of a names draw are missing or unreadable"));
     }
-    const quint64 drawn = winnerIndex(*entries, k) + 1;
+    // An evening's winner is drawn from the names still in: that needs the
+    // list, below.
+    const quint64 drawn = row.isWide() ? *position : winnerIndex(*entries, k) + 1;
     if (*position != drawn) {
         return wrong(
             QStringLiteral("الترتيب %1 لا ينتج عن البذرة، بل %2").arg(*position).arg(drawn),
@@ -240,6 +248,9 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     } else if (quint64(m_names->count()) < *entries ||
                !isHexOf(row.listSha256, fingerprint(qsizetype(*entries)))) {
         result.list = ListState::Changed;
+    } else if (const std::optional<RowCheck> off =
+                   checkEveningPosition(row, qsizetype(*entries), *position, k)) {
+        return *off;
     } else if (!recordsResult(m_names->utf8At(qsizetype(*position - 1)), row, line)) {
         return wrong(
             QStringLiteral("الاسم المسجَّل ليس الاسم الذي في الترتيب %1").arg(*position),
@@ -318,6 +329,39 @@ QByteArray RowChecker::fingerprint(qsizetype count)
     // grows: one hash goes on along the list, and each row's count takes the
     // hash as it stands there.
     return *m_fingerprints.insert(count, m_running.at(*m_names, count));
+}
+
+std::optional<RowCheck> RowChecker::checkEveningPosition(const DrawRow &row, qsizetype entries,
+                                                         quint64 position, quint64 k)
+{
+    if (!row.isWide()) {
+        return std::nullopt;
+    }
+    const std::optional<QList<qsizetype>> out = readOutText(row.out);
+    if (!out) {
+        return malformed(QStringLiteral("قائمة الخارجين من السحب غير مقروءة"),
+                         QStringLiteral("the list of the names out of the draw cannot be read"));
+    }
+    // The empty entries are looked for once, for every row of the record.
+    if (!m_emptyEntries) {
+        m_emptyEntries.emplace(*m_names, m_names->count());
+    }
+    const std::optional<qsizetype> index = m_emptyEntries->winnerIndex(entries, *out, k);
+    if (!index) {
+        return wrong(QStringLiteral("لم يبقَ في السحب اسم"),
+                     QStringLiteral("no name was left in the draw"));
+    }
+    const auto drawn = quint64(*index + 1);
+    if (position != drawn) {
+        return wrong(QStringLiteral("الترتيب %1 لا ينتج عن البذرة والأسماء الباقية، بل %2")
+                         .arg(position)
+                         .arg(drawn),
+                     QStringLiteral("position %1 does not follow from the seed and the names "
+                                    "still in the draw, which give %2")
+                         .arg(position)
+                         .arg(drawn));
+    }
+    return std::nullopt;
 }
 
 } // namespace record

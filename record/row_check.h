@@ -2,6 +2,7 @@
 #define RECORD_ROW_CHECK_H
 
 #include "record/draw_record.h"
+#include "record/evening.h"
 #include "values/packed_texts.h"
 #include "values/sha256.h"
 
@@ -12,7 +13,8 @@
 
 namespace record {
 
-enum class Verdict { Holds, Wrong, Malformed };
+// Unchecked: a row of a kind that this check does not know.
+enum class Verdict { Holds, Wrong, Malformed, Unchecked };
 enum class ListState { NotNames, Unchanged, Changed, NoNamesFile };
 
 // What one row's check found, in Arabic and in English.
@@ -40,6 +42,10 @@ public:
 
 private:
     RowCheck checkNames(const DrawRow &row, const RecordLine &line, quint64 k);
+    // Where the row is an evening's winner: whether its position follows
+    // from k among the names not out.
+    std::optional<RowCheck> checkEveningPosition(const DrawRow &row, qsizetype entries,
+                                                 quint64 position, quint64 k);
     RowCheck checkNumber(const DrawRow &row, quint64 k);
     std::optional<RowCheck> checkWitnessed(const DrawRow &row, const QByteArray &seed);
     QByteArray fingerprint(qsizetype count);
@@ -48,6 +54,7 @@ private:
     const values::PackedTexts *m_names;
     QHash<qsizetype, QByteArray> m_fingerprints;
     RunningListHash m_running;
+    std::optional<EmptyEntries> m_emptyEntries;
 };
 
 } // namespace record

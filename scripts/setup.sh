@@ -17,6 +17,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   xdg-utils desktop-file-utils
   libxcb1-dev pkg-config libpulse-dev libssl-dev libicu-dev
+  xxd bc
   libreoffice-calc-nogui
 )
 

@@ -422,6 +422,30 @@ QList<qsizetype> PackedTexts::mayHold(const std::function<bool(QChar)> &wanted) 
     return found;
 }
 
+void PackedTexts::forEachText(qsizetype first, qsizetype last,
+                              const std::function<void(qsizetype, QByteArrayView)> &take) const
+{
+    last = std::min(last, m_count);
+    for (const Block &block : m_blocks) {
+        const qsizetype from = std::max(first, block.first) - block.first;
+        const qsizetype to = std::min(last, block.first + block.count()) - block.first;
+        for (qsizetype i = from; i < to; ++i) {
+            if (!block.lines) {
+                take(block.first + i, block.textAt(i).toUtf8());
+                continue;
+            }
+            const CodedLines &lines = *block.lines;
+            const Span text = textOf(lines, i);
+            const QByteArrayView bytes(lines.bytes.constData() + text.start, text.end - text.start);
+            if (lines.validUtf8) {
+                take(block.first + i, bytes);
+            } else {
+                take(block.first + i, decode(lines, bytes).toUtf8());
+            }
+        }
+    }
+}
+
 QByteArray PackedTexts::utf8At(qsizetype index) const
 {
     QByteArray utf8;

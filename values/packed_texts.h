@@ -63,6 +63,12 @@ public:
     void forEachUtf8(qsizetype first, qsizetype last,
                      const std::function<void(QByteArrayView)> &take) const;
 
+    // Hands over the UTF-8 of each text from `first` to before `last` with
+    // its index, in order, one text at a time: in a file of whole UTF-8, its
+    // bytes where they lie, not copied.
+    void forEachText(qsizetype first, qsizetype last,
+                     const std::function<void(qsizetype, QByteArrayView)> &take) const;
+
     // The texts that may hold a character for which `wanted` holds, in
     // order: every one that does, and a few more that only look at first as
     // if they might (in the bytes of a file, the texts are not decoded to be

@@ -263,6 +263,19 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
         parsed.entries.forEachUtf8(0, parsed.entries.count(),
                                    [&handed](QByteArrayView piece) { handed += piece; });
         QCOMPARE(handed, utf8);
+        // And one name at a time, as an evening's draw looks at them.
+        QByteArray oneByOne;
+        qsizetype next = 0;
+        bool inOrder = true;
+        parsed.entries.forEachText(0, parsed.entries.count(),
+                                   [&](qsizetype index, QByteArrayView name) {
+                                       inOrder = inOrder && index == next++;
+                                       oneByOne += name;
+                                       oneByOne += '\n';
+                                   });
+        QVERIFY(inOrder);
+        QCOMPARE(next, whole.size());
+        QCOMPARE(oneByOne, utf8);
         // The names with hidden marks are among those that may hold one.
         const QList<qsizetype> marked = parsed.entries.mayHold(values::mayBeginHiddenMark);
         for (qsizetype i = 0; i < whole.size(); ++i) {
