@@ -63,6 +63,8 @@ DrawCommandLine parse(const QStringList &arguments, const QList<bool> &utf8)
             seedIsUtf8 = utf8.value(i, true);
         } else if (argument == QLatin1String("--witnessed")) {
             line.witnessed = true;
+        } else if (argument == QLatin1String("--evening")) {
+            line.evening = true;
         }
     }
     if (line.witnessed && line.publicSeed) {

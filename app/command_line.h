@@ -12,7 +12,7 @@ namespace app {
 
 // The options of either program: --verify [FILE] checks a record and opens no
 // window; --public-seed TEXT takes every draw's seed from TEXT; --witnessed
-// holds witnessed draws.
+// holds witnessed draws; --evening (names) holds an evening of prizes.
 // Everything else is left to the toolkit.
 struct DrawCommandLine
 {
@@ -22,6 +22,9 @@ struct DrawCommandLine
     // --witnessed: each draw's seed comes from a secret committed to on the
     // screen before the draw and a value that the hall gives.
     bool witnessed = false;
+    // --evening: each winner leaves the later draws of the evening, which the
+    // record keeps from one run to the next.
+    bool evening = false;
     QString error; // in Arabic and English, one line each
     int errorStatus = 1;
 };

@@ -36,7 +36,8 @@ NamesWindowBench::NamesWindowBench(QApplication &application, const QByteArray &
     record::DrawSeedSource &seeds =
         witnessed ? static_cast<record::DrawSeedSource &>(*witnessed) : m_seeds;
     m_form.emplace(names::MainWindowServices{m_folder.path(), random, m_launcher, m_messages,
-                                             m_sound, *m_load, seeds, *m_recorder, witnessed});
+                                             m_sound, *m_load, seeds, *m_recorder, witnessed,
+                                             nullptr});
     m_form->load();
 }
 

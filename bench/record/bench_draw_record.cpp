@@ -132,9 +132,9 @@ ShowTimes namesDraw(names::MainWindow &form)
 struct NamesParts
 {
     NamesParts(const QString &folder, record::DrawRecorder &record)
-        : namesLoad(names::namesFilePath(folder)), services{folder,   random, launcher,
-                                                            messages, sound,  namesLoad,
-                                                            seeds,    record, nullptr}
+        : namesLoad(names::namesFilePath(folder)), services{folder,  random,    launcher, messages,
+                                                            sound,   namesLoad, seeds,    record,
+                                                            nullptr, nullptr}
     {
     }
 

@@ -41,8 +41,9 @@ struct RecordedWindow
         }
         file.close();
         namesLoad.emplace(names::namesFilePath(dir.path()));
-        form = std::make_unique<names::MainWindow>(names::MainWindowServices{
-            dir.path(), random, launcher, messages, sound, *namesLoad, seeds, recorder, nullptr});
+        form = std::make_unique<names::MainWindow>(
+            names::MainWindowServices{dir.path(), random, launcher, messages, sound, *namesLoad,
+                                      seeds, recorder, nullptr, nullptr});
         form->blinkTimer.setEnabled(false);
         form->load();
     }
