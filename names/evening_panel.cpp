@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -80,7 +81,7 @@ void centreText(toolkit::Label &label)
 } // namespace
 
 EveningPanel::EveningPanel(QWidget *form, toolkit::ListBox &names, toolkit::MessageBox &messages,
-                           record::DrawRecorder &recorder)
+                           record::DrawRecorder &recorder, const QFont &winnerRow)
     : countPrompt(form), countBox(form), prizePrompt(form), prizeBox(form), winnersSoFar(form),
       absentButton(form), newEveningButton(form), prizeLine(form), m_names(names),
       m_messages(messages), m_recorder(recorder), m_form(form),
@@ -88,6 +89,8 @@ EveningPanel::EveningPanel(QWidget *form, toolkit::ListBox &names, toolkit::Mess
 {
     const QFont &big = m_controlFont;
     const float row = rowTwips(big, form);
+    m_winnerRow =
+        float(QFontMetricsF(winnerRow, form).lineSpacing() * toolkit::twipsPerPixel(form));
 
     for (toolkit::Label *prompt : {&countPrompt, &prizePrompt}) {
         prompt->setFont(big);
@@ -176,10 +179,10 @@ std::optional<QString> EveningPanel::load(LoadedEvening loaded)
     return std::nullopt;
 }
 
-void EveningPanel::place(const OuterFrame &frame, const MainControls &laidOut, float top)
+void EveningPanel::place(MainControls &laidOut, float top)
 {
     EveningControls e = m_sizes;
-    layOutEvening(frame, laidOut, top, e);
+    layOutEvening(laidOut, top, e);
     countPrompt.setGeometry(e.countPrompt);
     countBox.setGeometry(e.countBox);
     prizePrompt.setGeometry(e.prizePrompt);
@@ -194,13 +197,14 @@ void EveningPanel::place(const OuterFrame &frame, const MainControls &laidOut, f
     toolkit::fitButtonCaptions(absentButton, {AbsentCaption});
     toolkit::fitButtonCaptions(newEveningButton, {NewEveningCaption});
     m_winnersRoom = e.winnersRoom;
+    m_mostAtOnce = int((m_winnersRoom - WinnersPad) / std::max(1.0f, m_winnerRow));
     showWinnersSoFar();
 }
 
 bool EveningPanel::readyToDraw()
 {
-    const std::optional<QString> refusal =
-        m_run.refusal(m_names.model()->items(), m_names.count(), winnersAsked(countBox.text()));
+    const std::optional<QString> refusal = m_run.refusal(
+        m_names.model()->items(), m_names.count(), winnersAsked(countBox.text()), m_mostAtOnce);
     if (refusal) {
         m_messages.showMessage(m_form, *refusal);
         return false;

@@ -34,8 +34,10 @@ namespace names {
 class EveningPanel
 {
 public:
+    // winnerRow: the type of the winner label at its smallest, which sets
+    // how many winners of one draw the window shows at once.
     EveningPanel(QWidget *form, toolkit::ListBox &names, toolkit::MessageBox &messages,
-                 record::DrawRecorder &recorder);
+                 record::DrawRecorder &recorder, const QFont &winnerRow);
 
     // Back to front, as they are made; their places follow the window
     // (layOutEvening).
@@ -54,11 +56,13 @@ public:
     // At the window's Load, once the list holds its names: the evening that
     // the record holds goes on. Gives what the operator must be told.
     std::optional<QString> load(LoadedEvening loaded);
-    // In twips, for the main window's controls as laid out; the band begins
-    // at top.
-    void place(const OuterFrame &frame, const MainControls &laidOut, float top);
+    // In twips, for the main window's controls as laid out (a winner label
+    // too high for the window's middle moves down); the band begins at top.
+    void place(MainControls &laidOut, float top);
     // How high the winner label may grow for the winners of one draw.
     float winnersRoom() const { return m_winnersRoom; }
+    // Twips of the winner label that are not its rows.
+    static constexpr float WinnersPad = 60;
 
     // Whether a draw may start as the count box and the list stand; when
     // not, the operator is told why, and nothing starts.
@@ -92,6 +96,10 @@ private:
     // The sizes the captions' type gives the controls.
     EveningControls m_sizes;
     float m_winnersRoom = 0;
+    // A row of the winner label at its smallest type, in twips, and how
+    // many of them the room holds.
+    float m_winnerRow = 0;
+    int m_mostAtOnce = MostWinnersInOneDraw;
     std::function<void()> m_numberTaken;
 };
 

@@ -5,12 +5,16 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace names {
 
 namespace {
 
-const QString AskForACount =
-    QStringLiteral("اكتب في «عدد الفائزين» عددًا من 1 إلى %1، ثم اسحب.").arg(MostWinnersInOneDraw);
+const QString AskForACount = QStringLiteral("اكتب في «عدد الفائزين» عددًا من 1 إلى %1، ثم اسحب.");
+const QString TooManyAtOnce =
+    QStringLiteral("لا يتسع وسط الشاشة لأكثر من %1 فائزين في سحب واحد، فلا يبدأ السحب. اكتب في "
+                   "«عدد الفائزين» عددًا من 1 إلى %1.");
 const QString NoNameLeft =
     QStringLiteral("لم يبقَ في السحب أي اسم: فاز في هذه الأمسية كل من في القائمة، فلا يبدأ "
                    "السحب. أضف أسماء، أو ابدأ أمسية جديدة.");
@@ -27,10 +31,11 @@ EveningRun::EveningRun(std::optional<record::Evening> fromRecord)
 }
 
 std::optional<QString> EveningRun::refusal(const values::PackedTexts &names, qsizetype count,
-                                           std::optional<int> howMany) const
+                                           std::optional<int> howMany, int mostAtOnce) const
 {
+    const int most = std::clamp(mostAtOnce, 1, MostWinnersInOneDraw);
     if (!howMany) {
-        return AskForACount;
+        return AskForACount.arg(most);
     }
     const qsizetype left = m_evening.remaining(names, count);
     if (left == 0) {
@@ -38,6 +43,9 @@ std::optional<QString> EveningRun::refusal(const values::PackedTexts &names, qsi
     }
     if (*howMany > left) {
         return TooFewLeft.arg(left).arg(*howMany);
+    }
+    if (*howMany > most) {
+        return TooManyAtOnce.arg(most);
     }
     return std::nullopt;
 }

@@ -32,10 +32,11 @@ public:
     const record::Evening &evening() const { return m_evening; }
 
     // Why a draw of the winners asked for (none: the count box holds no
-    // number of them) cannot start from the first count names; none when it
-    // can.
+    // number of them) cannot start from the first count names, when the
+    // window shows at most mostAtOnce of them at once; none when it can.
     std::optional<QString> refusal(const values::PackedTexts &names, qsizetype count,
-                                   std::optional<int> howMany) const;
+                                   std::optional<int> howMany,
+                                   int mostAtOnce = MostWinnersInOneDraw) const;
 
     // The draw: its rows in the order they go into the record (the
     // evening's opening row first, when the record has none yet) and its

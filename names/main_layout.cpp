@@ -75,9 +75,8 @@ void layOutMainWindow(const OuterFrame &frame, MainControls &c)
     c.editNamesButton.top = f(H - d(c.editNamesButton.height) - EdgeRoom);
 }
 
-void layOutEvening(const OuterFrame &frame, const MainControls &c, float top, EveningControls &e)
+void layOutEvening(MainControls &c, float top, EveningControls &e)
 {
-    const double H = d(frame.height);
     // The row at the top, right to left from the list.
     const double right = d(c.namesList.left) - EdgeRoom;
     e.countPrompt.left = f(right - d(e.countPrompt.width));
@@ -113,18 +112,23 @@ void layOutEvening(const OuterFrame &frame, const MainControls &c, float top, Ev
     e.winnersSoFar.width = f(std::max(0.0, winnersRight - EdgeRoom));
     e.winnersSoFar.height = f(std::max(0.0, buttonsTop - BandRoom - (rowBottom + BandRoom)));
 
+    // The winner label grows about the window's middle for the winners of a
+    // draw; where the middle leaves too little room below the row at the
+    // top for it, the prize and the congratulation line, it moves down just
+    // as far as it must, the congratulation line with it.
+    const double highest =
+        rowBottom + BandRoom + d(e.prizeLine.height) + d(c.congratulationLine.height);
+    const double lowest = d(c.entryToggle.top) - BandRoom;
+    if (d(c.winnerLabel.top) < highest) {
+        c.winnerLabel.top = f(highest);
+        c.congratulationLine.top = f(highest - d(c.congratulationLine.height));
+    }
+    e.winnersRoom = f(std::max(0.0, lowest - highest));
+
     // The draw's prize stands above the congratulation line, as wide.
     e.prizeLine.left = c.congratulationLine.left;
     e.prizeLine.width = c.congratulationLine.width;
     e.prizeLine.top = f(d(c.congratulationLine.top) - d(e.prizeLine.height));
-
-    // The winner label grows about the window's middle: as far up as the
-    // prize and the congratulation line above it leave below the row, and
-    // as far down as the buttons at the bottom leave.
-    const double above =
-        H / 2 - rowBottom - BandRoom - d(c.congratulationLine.height) - d(e.prizeLine.height);
-    const double below = d(c.entryToggle.top) - BandRoom - H / 2;
-    e.winnersRoom = f(std::max(0.0, 2 * std::min(above, below)));
 }
 
 } // namespace names

@@ -54,16 +54,18 @@ struct EveningControls
     Box newEveningButton;
     Box prizeLine;
     // The most height, in twips, that the winner label may take for the
-    // winners of one draw, centred where it stands, without covering the
-    // row at the top or the buttons at the bottom.
+    // winners of one draw, between the row at the top (with the prize and
+    // the congratulation line above the label) and the buttons at the bottom.
     float winnersRoom = 0;
 };
 
 // Places the evening's controls for the main window's controls as laid out
-// for the frame; the band begins at `top` (below a witnessed line). Only the
-// prize box's and the winners' widths and the winners' height follow the
-// window; every other size stays as given.
-void layOutEvening(const OuterFrame &frame, const MainControls &c, float top, EveningControls &e);
+// for the window's frame; the band begins at `top` (below a witnessed line). Only the
+// prize box's and the winners' widths, the buttons' widths in a narrow band
+// and the winners' height follow the window; every other size stays as
+// given. A winner label too high to stand in the window's middle below the
+// row moves down, the congratulation line with it.
+void layOutEvening(MainControls &c, float top, EveningControls &e);
 
 } // namespace names
 

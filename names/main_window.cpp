@@ -150,7 +150,11 @@ MainWindow::MainWindow(const MainWindowServices &services)
         m_witnessLine->onEnter([this] { drawButtonClicked(); });
     }
     if (m_eveningLoad) {
-        m_evening = std::make_unique<EveningPanel>(this, namesList, m_messages, m_recorder);
+        // The winners of a draw are never shown smaller than the list.
+        QFont winnerRow = m_winnerFont;
+        winnerRow.setPointSizeF(namesList.widget()->font().pointSizeF());
+        m_evening =
+            std::make_unique<EveningPanel>(this, namesList, m_messages, m_recorder, winnerRow);
         m_evening->onNumberTaken([this] { eveningNumberTaken(); });
         // The evening's boxes and buttons come after the draw button, which
         // they set up, and before the list.
@@ -384,7 +388,7 @@ void MainWindow::formResize()
         // Below the witnessed line, when there is one.
         const float top = m_witnessLine ? 1.5f * WitnessEdge + m_witnessLine->height() + WitnessEdge
                                         : WitnessEdge;
-        m_evening->place({outerLeft(), outerWidth(), outerHeight()}, boxes, top);
+        m_evening->place(boxes, top);
     }
 
     // The layout changes places only, and the list's height.
@@ -584,7 +588,8 @@ void MainWindow::showWinners(const QStringList &winners)
     winnerLabel.setHeight(ownHeight);
     const double width = winnerLabel.label()->contentsRect().width() - 2;
     const double tpp = toolkit::twipsPerPixel(winnerLabel.widget());
-    const double room = std::max<double>(ownHeight, m_evening->winnersRoom()) - LinePad;
+    const double room =
+        std::max<double>(ownHeight, m_evening->winnersRoom()) - EveningPanel::WinnersPad;
     QStringList shown;
     for (const QString &winner : winners) {
         shown.append(values::shownText(winner));
@@ -602,7 +607,8 @@ void MainWindow::showWinners(const QStringList &winners)
     winnerLabel.setFont(font);
     winnerLabel.setCaption(winners.join(u'\n'), lines.join(u'\n'));
     const double lineTwips = QFontMetricsF(font).lineSpacing() * tpp;
-    winnerLabel.setHeight(std::max(ownHeight, float(double(winners.size()) * lineTwips + LinePad)));
+    winnerLabel.setHeight(
+        std::max(ownHeight, float(double(winners.size()) * lineTwips + EveningPanel::WinnersPad)));
     formResize();
 }
 
