@@ -19,11 +19,16 @@ set(draw_install_code [[
   endif()
   file(MAKE_DIRECTORY "${desktop_dir}")
   set(DRAW_FOLDER "${CMAKE_INSTALL_PREFIX}")
-  foreach(program names number)
+  # A third entry starts an evening of prizes: names with --evening.
+  foreach(entry names number evening)
+    set(program ${entry})
+    if(entry STREQUAL "evening")
+      set(program names)
+    endif()
     if(EXISTS "${folder}/${program}")
-      configure_file("@PROJECT_SOURCE_DIR@/assets/desktop/${program}.desktop.in"
-                     "${desktop_dir}/prize-draw-${program}.desktop" @ONLY)
-      message(STATUS "Menu entry: ${desktop_dir}/prize-draw-${program}.desktop")
+      configure_file("@PROJECT_SOURCE_DIR@/assets/desktop/${entry}.desktop.in"
+                     "${desktop_dir}/prize-draw-${entry}.desktop" @ONLY)
+      message(STATUS "Menu entry: ${desktop_dir}/prize-draw-${entry}.desktop")
     endif()
   endforeach()
 ]])

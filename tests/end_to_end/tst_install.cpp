@@ -15,6 +15,8 @@ using namespace end_to_end;
 namespace {
 
 const QStringList Programs = {QStringLiteral("names"), QStringLiteral("number")};
+// The menu entries: one for each program, and names holding an evening of prizes.
+const QStringList Entries = Programs + QStringList{QStringLiteral("evening")};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -83,12 +85,13 @@ private slots:
     void writesValidMenuEntries();
     void startsNamesFromItsMenuEntry();
     void startsNumberFromItsMenuEntry();
+    void startsAnEveningFromItsMenuEntry();
 
 private:
     bool install();
-    QString desktopFile(const QString &program) const
+    QString desktopFile(const QString &entry) const
     {
-        return m_desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(program);
+        return m_desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(entry);
     }
 
     QTemporaryDir m_scratch;
@@ -160,8 +163,8 @@ void TestInstall::keepsTheNamesFileAcrossAReinstall()
 
 void TestInstall::writesValidMenuEntries()
 {
-    for (const QString &program : Programs) {
-        const QString file = desktopFile(program);
+    for (const QString &entry : Entries) {
+        const QString file = desktopFile(entry);
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
         int exitCode = -1;
         const QString complaints =
@@ -215,6 +218,37 @@ void TestInstall::startsNumberFromItsMenuEntry()
                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id});
     pressKey(QStringLiteral("alt+F4"));
     QVERIFY2(run.waitForExit(10000), "closing the window did not end the program");
+    QVERIFY(run.endedWithStatusZero());
+}
+
+// The third entry starts names in its folder for an evening: the first draw
+// opens the evening in the record.
+void TestInstall::startsAnEveningFromItsMenuEntry()
+{
+    const QString file = desktopFile(QStringLiteral("evening"));
+    QCOMPARE(entryValue(file, QStringLiteral("Name[ar]")), QStringLiteral("أمسية الجوائز"));
+    const QStringList command = execArguments(entryValue(file, QStringLiteral("Exec")));
+    QCOMPARE(command, (QStringList{QDir(m_prefix).filePath(QStringLiteral("names")),
+                                   QStringLiteral("--evening")}));
+    const QString record = QDir(m_prefix).filePath(QStringLiteral("draws.csv"));
+    QFile::remove(record);
+    ProgramRun run;
+    QVERIFY(run.start(command.first(), command.mid(1), entryValue(file, QStringLiteral("Path"))));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "no main window");
+    const MainWindowSpots spots(window.geometry);
+    QVERIFY(waitFor(
+        [&] { return shareOfColour(grabScreen(), spots.openPatchInAnEvening(), DarkBlue) > 0.95; },
+        20000));
+    clickAt(spots.drawButton());
+    // The draw's rows are written once its winner is on show, after the draw window.
+    QVERIFY(waitFor([&] { return fileBytes(record).count("\r\n") == 3; }, 20000));
+    saveScreenshot(grabScreen(), QStringLiteral("install_evening"));
+    const QList<QByteArray> lines = fileBytes(record).split('\n');
+    QVERIFY2(lines[0].endsWith(",kind,evening,out,prize,place\r"), lines[0].constData());
+    QVERIFY2(lines[1].contains(",evening,"), lines[1].constData());
+    clickAt(spots.exitPicture());
+    QVERIFY2(run.waitForExit(10000), "the exit picture did not end the program");
     QVERIFY(run.endedWithStatusZero());
 }
 
