@@ -213,6 +213,7 @@ private slots:
     void aTypedNameThatHasWonIsMarkedAtOnce();
     void aWitnessedEveningBindsTheNumberTheRecordGives();
     void aRecordThatCannotBeReadIsTold();
+    void theEveningsControlsFollowTheDrawButtonInTheTabOrder();
 };
 
 void TestEveningWindow::withoutAnEveningTheWindowHasNoneOfItsControls()
@@ -505,6 +506,21 @@ void TestEveningWindow::aRecordThatCannotBeReadIsTold()
     QVERIFY(w.load());
     QTRY_COMPARE(w.parts.messages.prompts.size(), 1);
     QVERIFY(w.parts.messages.prompts[0].contains(QStringLiteral("سجل السحوبات")));
+}
+
+void TestEveningWindow::theEveningsControlsFollowTheDrawButtonInTheTabOrder()
+{
+    EveningWindow w;
+    QVERIFY(w.load());
+    QVERIFY(QTest::qWaitForWindowActive(&*w.form));
+    w.form->drawButton.setFocus();
+    QWidget *const expected[] = {box(&*w.form, CountName), box(&*w.form, PrizeName),
+                                 // "غائب" takes no focus before a winner.
+                                 button(&*w.form, NewEvening), w.form->namesList.widget()};
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
 }
 
 DRAW_SOUND_TEST_MAIN(TestEveningWindow)
