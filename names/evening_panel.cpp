@@ -234,18 +234,9 @@ record::PendingRows EveningPanel::draw(const record::DrawSeed &seed, QStringList
     return {std::move(pick.rows), m_names.model()->items(), {}};
 }
 
-void EveningPanel::namesAdded(qsizetype first)
+void EveningPanel::namesAdded()
 {
-    bool marked = false;
-    for (qsizetype i = first; i < m_names.count(); ++i) {
-        if (m_run.evening().isOut(m_names.item(i))) {
-            m_out.append(i);
-            marked = true;
-        }
-    }
-    if (marked) {
-        m_names.setMarks(m_out, OutMark);
-    }
+    m_names.setMarks(m_run.outIndexes(m_names.model()->items(), m_names.count()), OutMark);
 }
 
 void EveningPanel::absentButtonClicked()
@@ -280,8 +271,7 @@ void EveningPanel::newEveningButtonClicked()
 
 void EveningPanel::showEvening()
 {
-    m_out = outIndexes(m_run.evening(), m_names.model()->items(), m_names.count());
-    m_names.setMarks(m_out, OutMark);
+    m_names.setMarks(m_run.outIndexes(m_names.model()->items(), m_names.count()), OutMark);
     absentButton.setEnabled(m_run.canMarkAbsent());
     showWinnersSoFar();
 }

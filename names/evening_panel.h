@@ -74,9 +74,9 @@ public:
     // Whether the next draw's rows take a number for the evening's opening
     // row before their own.
     bool opensWithNextDraw() const { return m_run.opensWithNextDraw(); }
-    // Names added at the end of the list, from index first on: a name that
-    // has won this evening is marked out at once.
-    void namesAdded(qsizetype first);
+    // Names added at the end of the list: a name that has won this evening
+    // is marked out at once.
+    void namesAdded();
     // Told when a row of the panel's own takes a number of the record (a
     // new evening's opening row), which a witnessed draw's number counts on.
     void onNumberTaken(std::function<void()> handler) { m_numberTaken = std::move(handler); }
@@ -91,8 +91,6 @@ private:
     QWidget *m_form = nullptr;
     const QFont m_controlFont;
     EveningRun m_run{std::nullopt};
-    // The list's entries that are out, from 0, ascending.
-    QList<qsizetype> m_out;
     // The sizes the captions' type gives the controls.
     EveningControls m_sizes;
     float m_winnersRoom = 0;

@@ -6,6 +6,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <iterator>
 
 namespace names {
 
@@ -30,14 +31,51 @@ EveningRun::EveningRun(std::optional<record::Evening> fromRecord)
 {
 }
 
+void EveningRun::follow(const values::PackedTexts &names, qsizetype count)
+{
+    const qsizetype upTo = std::clamp<qsizetype>(count, 0, names.count());
+    if (upTo <= m_followed) {
+        return;
+    }
+    if (m_followed == 0) {
+        // The whole list at once, as the record reads it.
+        for (const qsizetype position : m_evening.outPositions(names, upTo)) {
+            m_out.append(position - 1);
+        }
+        names.forEachText(0, upTo, [this](qsizetype, QByteArrayView utf8) {
+            if (utf8.isEmpty()) {
+                ++m_empty;
+            }
+        });
+    } else {
+        // Names added since: a few, each looked at alone.
+        for (qsizetype i = m_followed; i < upTo; ++i) {
+            const QString name = names.at(i);
+            if (name.isEmpty()) {
+                ++m_empty;
+            } else if (m_evening.isOut(name)) {
+                m_out.append(i);
+            }
+        }
+    }
+    m_followed = upTo;
+}
+
+const QList<qsizetype> &EveningRun::outIndexes(const values::PackedTexts &names, qsizetype count)
+{
+    follow(names, count);
+    return m_out;
+}
+
 std::optional<QString> EveningRun::refusal(const values::PackedTexts &names, qsizetype count,
-                                           std::optional<int> howMany, int mostAtOnce) const
+                                           std::optional<int> howMany, int mostAtOnce)
 {
     const int most = std::clamp(mostAtOnce, 1, MostWinnersInOneDraw);
     if (!howMany) {
         return AskForACount.arg(most);
     }
-    const qsizetype left = m_evening.remaining(names, count);
+    follow(names, count);
+    const qsizetype left = m_followed - m_empty - m_out.size();
     if (left == 0) {
         return NoNameLeft;
     }
@@ -54,16 +92,34 @@ record::EveningPick EveningRun::draw(const values::PackedTexts &names, qsizetype
                                      const record::DrawSeed &seed, int howMany,
                                      const QString &prize, const QDateTime &moment)
 {
+    follow(names, count);
     record::EveningPick pick =
         record::pickEveningWinners(names, count, m_evening, seed, howMany, prize, moment);
+    for (const record::EveningWinner &winner : pick.winners) {
+        m_evening.add(winner);
+    }
+    if (!pick.rows.isEmpty()) {
+        // The last place's row says who was out of it: every earlier winner
+        // of the evening and of this draw. Its own winner's entries join them.
+        QList<qsizetype> out;
+        for (const qsizetype position :
+             record::readOutText(pick.rows.last().out).value_or(QList<qsizetype>())) {
+            out.append(position - 1);
+        }
+        QList<qsizetype> won;
+        for (const qsizetype position :
+             record::entriesWithText(names, m_followed, pick.winners.last().name)) {
+            won.append(position - 1);
+        }
+        m_out.clear();
+        std::set_union(out.cbegin(), out.cend(), won.cbegin(), won.cend(),
+                       std::back_inserter(m_out));
+    }
     if (!m_opened) {
         // In the same write as the draw's rows, just before them: the record
         // never holds an evening without its first draw, nor a draw outside one.
         pick.rows.prepend(record::eveningOpeningRow(moment));
         m_opened = true;
-    }
-    for (const record::EveningWinner &winner : pick.winners) {
-        m_evening.add(winner);
     }
     return pick;
 }
@@ -86,6 +142,7 @@ record::DrawRow EveningRun::openNew(const QDateTime &moment)
     // The record gives the opening row its number, which names the evening
     // in the rows after it.
     m_evening = record::Evening();
+    m_out.clear();
     m_opened = true;
     return record::eveningOpeningRow(moment);
 }
@@ -130,16 +187,6 @@ QStringList winnersSoFarLines(const record::Evening &evening, TextForm form)
                          .arg(text(winner.name), winner.absent ? AbsentMark : QString()));
     }
     return lines;
-}
-
-QList<qsizetype> outIndexes(const record::Evening &evening, const values::PackedTexts &names,
-                            qsizetype count)
-{
-    QList<qsizetype> indexes = evening.outPositions(names, count);
-    for (qsizetype &index : indexes) {
-        --index;
-    }
-    return indexes;
 }
 
 } // namespace names

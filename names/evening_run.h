@@ -31,12 +31,18 @@ public:
 
     const record::Evening &evening() const { return m_evening; }
 
+    // The list's first count entries that are out, from 0, ascending. The
+    // list is gone over once; after that only the entries added since and
+    // each draw's last winner are looked for, so that a click does not hold
+    // the window over a long list again.
+    const QList<qsizetype> &outIndexes(const values::PackedTexts &names, qsizetype count);
+
     // Why a draw of the winners asked for (none: the count box holds no
     // number of them) cannot start from the first count names, when the
     // window shows at most mostAtOnce of them at once; none when it can.
     std::optional<QString> refusal(const values::PackedTexts &names, qsizetype count,
                                    std::optional<int> howMany,
-                                   int mostAtOnce = MostWinnersInOneDraw) const;
+                                   int mostAtOnce = MostWinnersInOneDraw);
 
     // The draw: its rows in the order they go into the record (the
     // evening's opening row first, when the record has none yet) and its
@@ -57,8 +63,15 @@ public:
     record::DrawRow openNew(const QDateTime &moment);
 
 private:
+    void follow(const values::PackedTexts &names, qsizetype count);
+
     record::Evening m_evening;
     bool m_opened = false;
+    // How many of the list's entries have been looked at, how many of them
+    // are empty, and those that are out (from 0, ascending).
+    qsizetype m_followed = 0;
+    qsizetype m_empty = 0;
+    QList<qsizetype> m_out;
 };
 
 // What the count box holds, as a number of winners: a whole number from 1 to
@@ -73,10 +86,6 @@ enum class TextForm { Read, Shown };
 // of its own (when it had one), then its winners, numbered through the
 // evening, an absent one marked so.
 QStringList winnersSoFarLines(const record::Evening &evening, TextForm form);
-
-// The indexes (from 0) of the list's first count entries that are out.
-QList<qsizetype> outIndexes(const record::Evening &evening, const values::PackedTexts &names,
-                            qsizetype count);
 
 } // namespace names
 

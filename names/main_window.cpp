@@ -459,10 +459,9 @@ void MainWindow::entryBoxKeyPressed(int keyAscii)
         // The names join this run's draw even when the file would not take
         // them; the operator is told that they were not saved, once the
         // append has ended.
-        const qsizetype first = namesList.count();
         namesList.addItems(names);
         if (m_evening) {
-            m_evening->namesAdded(first);
+            m_evening->namesAdded();
         }
         if (m_witnessLine) {
             witnessedListChanged();

@@ -60,6 +60,7 @@ private slots:
     void onlyTheLastWinnerIsMarkedAbsentOnce();
     void aNewEveningPutsEveryoneBackIn();
     void theWinnersSoFarListEachDrawsPrizeOnce();
+    void theNamesOutFollowTheListAsItGrows();
 };
 
 void TestEveningRun::theCountBoxTakesAWholeNumberOfWinners_data()
@@ -126,7 +127,7 @@ void TestEveningRun::aDrawStartsOnlyWithEnoughNamesLeft()
     QFETCH(QString, told);
     QFETCH(int, mostAtOnce);
     const values::PackedTexts list = packed(names);
-    const EveningRun run = eveningWon(list, draws);
+    EveningRun run = eveningWon(list, draws);
     const std::optional<QString> refusal = run.refusal(
         list, list.count(), asked > 0 ? std::optional<int>(asked) : std::nullopt, mostAtOnce);
     if (told.isEmpty()) {
@@ -251,6 +252,52 @@ void TestEveningRun::theWinnersSoFarListEachDrawsPrizeOnce()
     const QStringList lines = names::winnersSoFarLines(longName.evening(), names::TextForm::Read);
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().size() < 200);
+}
+
+// What the window marks and counts is what the record's rule gives for the
+// whole list, whatever came between: draws of several, names listed twice,
+// empty entries, names typed after the draws, a new evening.
+void TestEveningRun::theNamesOutFollowTheListAsItGrows()
+{
+    values::PackedTexts list = packed({"علي", "", "سارة", "علي", "عمر", "ليلى", "نور", "", "يوسف"});
+    EveningRun run(std::nullopt);
+    const auto followsTheRule = [&] {
+        QList<qsizetype> rule;
+        for (const qsizetype position : run.evening().outPositions(list, list.count())) {
+            rule.append(position - 1);
+        }
+        return run.outIndexes(list, list.count()) == rule;
+    };
+    // As many may win as the rule leaves in the draw, and no more.
+    const auto countsTheRule = [&] {
+        const auto left = int(run.evening().remaining(list, list.count()));
+        return (left == 0 || !run.refusal(list, list.count(), std::min(left, 10))) &&
+               run.refusal(list, list.count(), left + 1);
+    };
+    QVERIFY(run.outIndexes(list, list.count()).isEmpty());
+    for (int draw = 0; draw < 2; ++draw) {
+        run.draw(list, list.count(), seedNumbered(draw), 2, {}, Moment);
+        QVERIFY(followsTheRule());
+        QVERIFY(countsTheRule());
+    }
+    // Typed after the draws: an earlier winner, a new name and an empty entry.
+    list.append(run.evening().winners().first().name);
+    list.append(QStringLiteral("مريم"));
+    list.append(QString());
+    QVERIFY(followsTheRule());
+    QVERIFY(countsTheRule());
+    QVERIFY(run.outIndexes(list, list.count()).contains(9));
+    const auto left = int(run.evening().remaining(list, list.count()));
+    run.draw(list, list.count(), seedNumbered(9), left, {}, Moment);
+    QVERIFY(followsTheRule());
+    QVERIFY(run.refusal(list, list.count(), 1)->startsWith(QStringLiteral("لم يبقَ")));
+
+    run.openNew(Moment);
+    QVERIFY(run.outIndexes(list, list.count()).isEmpty());
+    QVERIFY(countsTheRule());
+    run.draw(list, list.count(), seedNumbered(10), 1, {}, Moment);
+    QVERIFY(followsTheRule());
+    QVERIFY(countsTheRule());
 }
 
 QTEST_GUILESS_MAIN(TestEveningRun)
