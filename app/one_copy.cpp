@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "app/one_copy.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace app {
@@ -12,21 +16,29 @@ namespace {
 // How long a starting copy waits to reach the running one.
 constexpr int AnswerMs = 1000;
 
-// In the system's folder for temporary files, where the copies of every
-// earlier version listened too.
-QString socketPath(const QString &program, const QString &folder)
+QString socketName(const QString &program, const QString &folder)
 {
     const QByteArray place = QDir(folder).canonicalPath().toUtf8();
     const QByteArray hash = QCryptographicHash::hash(place, QCryptographicHash::Sha256).toHex();
-    return QDir::tempPath() +
-           QStringLiteral("/prize-draw-%1-%2").arg(program, QString::fromLatin1(hash.left(16)));
+    return QStringLiteral("/prize-draw-%1-%2").arg(program, QString::fromLatin1(hash.left(16)));
 }
 
 } // namespace
 
 OneCopy::OneCopy(const QString &program, const QString &folder)
 {
-    const QString path = socketPath(program, folder);
+    // In the user's runtime folder, which no other user can reach: the
+    // session's, or else one of the user's own that the toolkit makes in the
+    // folder for temporary files. Where there is none (another user holds
+    // that one, say), the program runs all the same, only without the check:
+    // a door that another user could reach would let them end every start.
+    const QString doors = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (doors.isEmpty()) {
+        qWarning("%s: cannot watch for a second copy: the user has no runtime folder of their own",
+                 qPrintable(program));
+        return;
+    }
+    const QString path = doors + socketName(program, folder);
     if (platform::knockOn(path, AnswerMs)) {
         m_anotherRuns = true;
         return;

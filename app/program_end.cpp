@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "app/program_end.h"
 
 #include "toolkit/program_end.h"
@@ -14,6 +17,9 @@ void endProcess(const EndSteps &steps, int status)
     }
     if (steps.stopSound) {
         steps.stopSound();
+    }
+    if (steps.closeDoor) {
+        steps.closeDoor();
     }
     std::fflush(nullptr);
     std::_Exit(status);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef APP_PROGRAM_END_H
 #define APP_PROGRAM_END_H
 
@@ -7,11 +10,15 @@ namespace app {
 
 // What either program does before its process ends, in this order: the names
 // and rows still pending written (and a failure told), then the sound stopped
-// within a time limit. A step left empty has nothing to do in that program.
+// within a time limit, then the door by which a second copy finds this one
+// closed (last, so that a copy started while the end is under way is still
+// sent to this one). A step left empty has nothing to do in that program.
 struct EndSteps
 {
     std::function<void()> finishRecord;
     std::function<void()> stopSound;
+    // Left out by the ends of tests and benchmarks, which open no door.
+    std::function<void()> closeDoor = {};
 };
 
 // The one end of both programs, for every way out (the toolkit's endProgram

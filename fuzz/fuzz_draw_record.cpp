@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Feeds any bytes to the check of a draw record, as both programs run it: it
 // must never crash, must read every row it reports back by a line of the
 // input, and must read a row that it wrote itself whole again, of either
@@ -67,8 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const bool isWide = std::any_of(wide.cbegin() + record::DrawRecordColumns, wide.cend(),
                                     [](const QString &field) { return !field.isEmpty(); });
+    const bool wideLineEnd = std::any_of(wide.cbegin(), wide.cend(), [](const QString &field) {
+        return field.contains(u'\n') || field.contains(u'\r');
+    });
+    const std::optional<QByteArray> wideLine = record::csvLine(wide);
+    if (wideLine.has_value() == wideLineEnd) {
+        std::abort();
+    }
+    if (!wideLine) {
+        return 0;
+    }
     const record::ParsedRecord wider =
-        record::parseDrawRecord(record::recordStart(true) + record::csvLine(wide));
+        record::parseDrawRecord(record::recordStart(true) + *wideLine);
     if (isWide && (!wider.headerOk || wider.rows.size() != 1 ||
                    record::DrawRow::fromFields(wider.rows[0].fields).fields() != wide)) {
         std::abort();

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/evening_panel.h"
 
 #include "toolkit/caption_fit.h"
@@ -220,7 +223,7 @@ record::PendingRows EveningPanel::draw(const record::DrawSeed &seed, QStringList
                    winnersAsked(countBox.text()).value_or(1), prize, QDateTime::currentDateTime());
     winners.clear();
     for (const record::EveningWinner &winner : pick.winners) {
-        winners.append(winner.name);
+        winners.append(m_names.itemHead(winner.position - 1));
     }
     if (prize.isEmpty()) {
         prizeLine.setVisible(false);

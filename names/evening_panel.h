@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_EVENING_PANEL_H
 #define NAMES_EVENING_PANEL_H
 
@@ -68,7 +71,8 @@ public:
     // not, the operator is told why, and nothing starts.
     bool readyToDraw();
     // The draw of as many winners as the count box asks for, with its prize:
-    // the rows for the record, and the winners' names in place order. The
+    // the rows for the record, and the beginnings of the winners' names, as
+    // far as they are shown, in place order. The
     // winners are out of every later draw of the evening from now on.
     record::PendingRows draw(const record::DrawSeed &seed, QStringList &winners);
     // Whether the next draw's rows take a number for the evening's opening

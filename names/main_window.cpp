@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/main_window.h"
 
 #include "app/application.h"
@@ -135,12 +138,13 @@ constexpr double WitnessPoints = 20;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
-    : m_folder(services.folder), m_namesLoad(services.namesLoad),
-      m_appends(namesFilePath(services.folder), this), m_random(services.random),
-      m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
-      m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
-      m_eveningLoad(services.evening),
-      m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
+    : m_folder(services.folder), m_installFolder(services.installFolder),
+      m_namesLoad(services.namesLoad), m_appends(namesFilePath(services.folder), this),
+      m_random(services.random), m_launcher(services.launcher), m_messages(services.messages),
+      m_sound(services.sound), m_seeds(services.seeds), m_recorder(services.recorder),
+      m_witnessed(services.witnessed), m_eveningLoad(services.evening), m_drawWindow([this] {
+          return new DrawWindow(*this, namesList, m_random, m_installFolder, m_sound);
+      })
 {
     defineWindow();
     defineControls();
@@ -537,7 +541,7 @@ void MainWindow::drawButtonClicked()
             showWitnessLine();
         }
         m_pendingDraw = std::move(pick.record);
-        showWinner(namesList.item(pick.index));
+        showWinner(namesList.itemHead(pick.index));
     }
     winnerLabel.setVisible(true);
     congratulationLine.setVisible(true);
@@ -576,11 +580,12 @@ void MainWindow::eveningNumberTaken()
 
 // The winners of one draw, each on a row of its own, in one size of type:
 // the largest at which every name fits its row and all the rows the room
-// that the evening leaves, never below the list's.
-void MainWindow::showWinners(const QStringList &winners)
+// that the evening leaves, never below the list's. Each from the beginning
+// of its name, all that is shown of it.
+void MainWindow::showWinners(const QStringList &heads)
 {
-    if (winners.size() == 1) {
-        showWinner(winners.first());
+    if (heads.size() == 1) {
+        showWinner(heads.first());
         return;
     }
     const float ownHeight = MainControls().winnerLabel.height;
@@ -590,12 +595,14 @@ void MainWindow::showWinners(const QStringList &winners)
     const double room =
         std::max<double>(ownHeight, m_evening->winnersRoom()) - EveningPanel::WinnersPad;
     QStringList shown;
-    for (const QString &winner : winners) {
-        shown.append(values::shownText(winner));
+    QStringList captions;
+    for (const QString &head : heads) {
+        shown.append(values::shownText(head));
+        captions.append(values::readableText(head));
     }
     const double listPoints = namesList.widget()->font().pointSizeF();
     QFont font = toolkit::fontToFit(m_winnerFont, shown, width,
-                                    room / tpp / double(std::max<qsizetype>(1, winners.size())));
+                                    room / tpp / double(std::max<qsizetype>(1, heads.size())));
     if (font.pointSizeF() < listPoints) {
         font.setPointSizeF(listPoints);
     }
@@ -604,14 +611,14 @@ void MainWindow::showWinners(const QStringList &winners)
         lines.append(toolkit::fitLines(font, text, width, font.pointSizeF(), 1).text);
     }
     winnerLabel.setFont(font);
-    winnerLabel.setCaption(winners.join(u'\n'), lines.join(u'\n'));
+    winnerLabel.setCaption(captions.join(u'\n'), lines.join(u'\n'));
     const double lineTwips = QFontMetricsF(font).lineSpacing() * tpp;
     winnerLabel.setHeight(
-        std::max(ownHeight, float(double(winners.size()) * lineTwips + EveningPanel::WinnersPad)));
+        std::max(ownHeight, float(double(heads.size()) * lineTwips + EveningPanel::WinnersPad)));
     formResize();
 }
 
-void MainWindow::showWinner(const QString &winner)
+void MainWindow::showWinner(const QString &head)
 {
     // Each winner starts from the label's own height: only a long name needs more.
     const float ownHeight = MainControls().winnerLabel.height;
@@ -622,14 +629,17 @@ void MainWindow::showWinner(const QString &winner)
     // Fitted to what the label shows: a name of millions of characters is
     // not measured whole. Never smaller than the list's type, which the hall
     // reads already; a long name takes more lines instead.
-    const toolkit::FittedLines fitted =
-        toolkit::fitLines(m_winnerFont, values::shownText(winner), width,
-                          namesList.widget()->font().pointSizeF(), WinnerLines);
+    const QString shown = values::shownText(head);
+    const toolkit::FittedLines fitted = toolkit::fitLines(
+        m_winnerFont, shown, width, namesList.widget()->font().pointSizeF(), WinnerLines);
     winnerLabel.setFont(fitted.font);
+    // The label keeps the name as far as it is shown: a name of hundreds of
+    // megabytes is not held a second time for as long as it stays on show.
+    const QString caption = values::readableText(head);
     if (fitted.lines == 1) {
-        winnerLabel.setCaption(winner);
+        winnerLabel.setCaption(caption, shown);
     } else {
-        winnerLabel.setCaption(winner, fitted.text);
+        winnerLabel.setCaption(caption, fitted.text);
         const double lineTwips =
             QFontMetricsF(fitted.font).lineSpacing() * toolkit::twipsPerPixel(winnerLabel.widget());
         winnerLabel.setHeight(std::max(ownHeight, float(fitted.lines * lineTwips + LinePad)));

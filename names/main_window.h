@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_MAIN_WINDOW_H
 #define NAMES_MAIN_WINDOW_H
 
@@ -43,6 +46,9 @@ struct MainWindowServices
 {
     // The folder of names.txt.
     QString folder;
+    // The folder of the program's own files (choose.wav), where it was
+    // installed: the same folder, but for a program installed for every user.
+    QString installFolder;
     values::RandomSource &random;
     ProgramLauncher &launcher;
     toolkit::MessageBox &messages;
@@ -123,8 +129,10 @@ private:
     void defineControls();
     void connectHandlers();
     void recordShownDraw();
-    void showWinner(const QString &winner);
-    void showWinners(const QStringList &winners);
+    // The winner from the beginning of its name, all that is shown of it;
+    // the winners of a draw of several, each on a row of its own.
+    void showWinner(const QString &head);
+    void showWinners(const QStringList &heads);
     void drawEveningWinners();
     void eveningNumberTaken();
     void tellOnceUp(const QString &message);
@@ -138,6 +146,7 @@ private:
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
+    QString m_installFolder;
     NamesLoad &m_namesLoad;
     // The typed names' appends, in the file's own encoding as Load learnt it,
     // without reading it again unless someone else has changed it.

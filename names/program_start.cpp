@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/program_start.h"
 
 #include "app/application.h"
@@ -74,6 +77,8 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     // a thread of its own while the windows are made: a large file's read
     // beside the toolkit's own start would slow both.
     const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
+    const QString installFolder = options.folder.isNull() ? app::installFolder() : options.folder;
+    app::layOutProgramFolder(QStringLiteral("names"), folder);
     NamesLoad names(namesFilePath(folder));
     app::setUpApplication(application, QStringLiteral("names"),
                           commandLine.witnessed ? app::FirstHash::AtStart
@@ -90,7 +95,7 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         app::refuseToStart(QStringLiteral("names"), *missing, *missing);
     }
 
-    const app::OneCopy oneCopy(QStringLiteral("names"), folder);
+    app::OneCopy oneCopy(QStringLiteral("names"), folder);
     if (oneCopy.anotherRuns()) {
         std::fputs("names: already running for this folder; its window is brought to the front\n",
                    stderr);
@@ -111,8 +116,9 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     // window's, and in any other font that layout loads a face and sorts its
     // fallbacks for nothing.
     QApplication::setFont(MainWindow::windowFont());
-    MainWindow window({folder, random, launcher, messages, sound, names, record.seeds(),
-                       record.recorder(), record.witnessed(), evening ? &*evening : nullptr});
+    MainWindow window({folder, installFolder, random, launcher, messages, sound, names,
+                       record.seeds(), record.recorder(), record.witnessed(),
+                       evening ? &*evening : nullptr});
 
     const app::EndSteps end{[&] {
                                 window.finishAppends();
@@ -122,7 +128,8 @@ void runProgram(int argc, char **argv, const StartOptions &options)
                                 // A sound under way ends at once, then its thread.
                                 sound.stopSounds();
                                 sound_thread::finish(SoundStopLimitMs);
-                            }};
+                            },
+                            [&oneCopy] { oneCopy.close(); }};
     app::endThrough(end);
     if (options.beforeLoad) {
         options.beforeLoad(window);

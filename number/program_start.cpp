@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "number/program_start.h"
 
 #include "app/application.h"
@@ -21,8 +24,7 @@ namespace number {
 
 void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)> &afterShow)
 {
-    const app::DrawCommandLine commandLine =
-        app::parseDrawCommandLine(argc, argv);
+    const app::DrawCommandLine commandLine = app::parseDrawCommandLine(argc, argv);
     if (const std::optional<int> status =
             app::runCommandLineMode(commandLine, QStringLiteral("number"))) {
         app::endProcess({}, *status);
@@ -38,19 +40,22 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     if (const std::optional<QString> missing = app::missingArabicFont()) {
         app::refuseToStart(QStringLiteral("number"), *missing, *missing);
     }
-    const app::OneCopy oneCopy(QStringLiteral("number"), app::programFolder());
+    const QString folder = app::programFolder();
+    app::layOutProgramFolder(QStringLiteral("number"), folder);
+    app::OneCopy oneCopy(QStringLiteral("number"), folder);
     if (oneCopy.anotherRuns()) {
         std::fputs("number: already running for this folder; its window is brought to the front\n",
                    stderr);
         app::endProcess({}, 0);
     }
-    app::RunRecord record(commandLine, app::programFolder());
+    app::RunRecord record(commandLine, folder);
     values::StdRandomSource random;
     toolkit::ModalMessageBox messages;
-    NumberWindow window(
-        {random, messages, record.seeds(), record.recorder(), toolkit::doEvents, record.witnessed()});
+    NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents,
+                         record.witnessed()});
 
-    const app::EndSteps end{[&] { record.finish(messages, &window); }, {}};
+    const app::EndSteps end{
+        [&] { record.finish(messages, &window); }, {}, [&oneCopy] { oneCopy.close(); }};
     app::endThrough(end);
     window.load();
     window.showForm();

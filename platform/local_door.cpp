@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "platform/local_door.h"
 
 #include <QDeadlineTimer>
@@ -45,6 +48,21 @@ void closeSocket(int socket)
     }
 }
 
+// Whether the program at the other end of a connected socket runs as this user.
+bool listenerIsThisUser(int socket)
+{
+#ifdef __linux__
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::geteuid();
+#else
+    uid_t user = 0;
+    gid_t group = 0;
+    return ::getpeereid(socket, &user, &group) == 0 && user == ::geteuid();
+#endif
+}
+
 } // namespace
 
 bool knockOn(const QString &path, int waitMs)
@@ -67,6 +85,10 @@ bool knockOn(const QString &path, int waitMs)
         connected = ::connect(socket, where, sizeof address);
     }
     const bool busy = connected != 0 && errno == EAGAIN;
+    if (connected == 0 && !listenerIsThisUser(socket)) {
+        closeSocket(socket);
+        return false;
+    }
     if (connected == 0) {
         static constexpr char Line[] = "front\n";
         // The line fits the socket's buffer whole; the listener need not read it.
@@ -75,12 +97,6 @@ bool knockOn(const QString &path, int waitMs)
     }
     closeSocket(socket);
     return connected == 0 || busy;
-}
-
-LocalDoor::~LocalDoor()
-{
-    m_notifier.reset();
-    closeSocket(m_socket);
 }
 
 bool LocalDoor::listen(const QString &path, std::function<void()> knocked)
@@ -104,12 +120,35 @@ bool LocalDoor::listen(const QString &path, std::function<void()> knocked)
         closeSocket(socket);
         return false;
     }
+    struct stat info = {};
+    if (::lstat(address.sun_path, &info) == 0) {
+        m_device = info.st_dev;
+        m_inode = info.st_ino;
+    }
     m_socket = socket;
+    m_path = address.sun_path;
     m_knocked = std::move(knocked);
     m_notifier = std::make_unique<QSocketNotifier>(qintptr(socket), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
                      [this] { answer(); });
     return true;
+}
+
+void LocalDoor::close()
+{
+    if (m_socket < 0) {
+        return;
+    }
+    m_notifier.reset();
+    // Only this door's own socket file goes: a copy that found this one
+    // gone and listens in its place keeps its own.
+    struct stat info = {};
+    if (::lstat(m_path.constData(), &info) == 0 && info.st_dev == m_device &&
+        info.st_ino == m_inode) {
+        ::unlink(m_path.constData());
+    }
+    closeSocket(m_socket);
+    m_socket = -1;
 }
 
 void LocalDoor::answer()

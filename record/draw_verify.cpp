@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/draw_verify.h"
 
 #include "record/draw_record.h"
@@ -103,7 +106,7 @@ private:
         m_numberedSeen = m_numberedSeen || numbered;
         ++m_ordinal;
         if (!repeatsDrawNumber(line)) {
-            m_previousDraw = stated.value_or(m_previousDraw + 1);
+            m_previousDraw = stated.value_or(drawAfter(m_previousDraw));
         }
         m_previousSha256 = line.sha256;
     }
@@ -168,11 +171,14 @@ private:
             checkRepeat(line, stated, chained);
             return;
         }
+        // After the last number there is none that follows: the row cannot
+        // be one of the record's own, whatever it states.
+        const bool follows = m_previousDraw < LastDrawNumber;
         const quint64 expected = m_previousDraw + 1;
-        if (chained && stated == expected) {
+        if (follows && chained && stated == expected) {
             return;
         }
-        if (chained && stated > expected) {
+        if (follows && chained && stated > expected) {
             const quint64 missing = stated - expected;
             m_report.lost += missing;
             say(line.line, QStringLiteral("سحوبات مفقودة"), QStringLiteral("LOST DRAWS"),
@@ -184,7 +190,15 @@ private:
         ++m_report.breaks;
         QString arabic;
         QString english;
-        if (stated > expected) {
+        if (!follows) {
+            arabic = QStringLiteral("لا رقم يلي السحب %1، فهو آخر الأرقام (رقم هذا الصف %2)")
+                         .arg(m_previousDraw)
+                         .arg(stated);
+            english = QStringLiteral("no draw number follows %1, the last there is (this row "
+                                     "states %2)")
+                          .arg(m_previousDraw)
+                          .arg(stated);
+        } else if (stated > expected) {
             arabic = QStringLiteral("حُذفت صفوف قبل هذا السطر (السحب %1)")
                          .arg(range(expected, stated - 1));
             english = QStringLiteral("rows were removed before this line (draw %1)")

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/record_append.h"
 
 #include "values/sha256.h"
@@ -95,7 +98,7 @@ RecordTail RecordTail::of(RecordReader &reader)
 void RecordTail::follow(const RecordLine &line)
 {
     if (!repeatsDrawNumber(line)) {
-        lastDraw = statedDrawNumber(line).value_or(lastDraw + 1);
+        lastDraw = statedDrawNumber(line).value_or(drawAfter(lastDraw));
     }
     lastLineSha256 = line.sha256;
     endsWithLineEnd = line.ended;
@@ -103,31 +106,62 @@ void RecordTail::follow(const RecordLine &line)
 
 QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
 {
+    QByteArray bytes;
+    chain(row, lowestDraw, {}, [&bytes](QByteArrayView piece) { bytes += piece; });
+    return bytes;
+}
+
+bool RecordTail::chain(DrawRow &row, quint64 lowestDraw, const PiecedField &pieced,
+                       const ByteSink &take)
+{
     // A witnessed draw was bound to its number before it was drawn: it keeps
     // it, unless the record has gone past it.
+    const quint64 after = std::max(lastDraw, lowestDraw);
+    if (after == LastDrawNumber) {
+        return false;
+    }
     const quint64 bound = plainWholeNumber(row.draw).value_or(0);
-    const quint64 number = std::max(std::max(lastDraw, lowestDraw) + 1, bound);
+    const quint64 number = std::max(after + 1, bound);
     row.draw = QString::number(number);
     if (row.kind == QLatin1String(OpeningKind) && row.evening.isEmpty()) {
         // An evening is known by the number of the row that opens it.
         row.evening = row.draw;
     }
     lastDraw = number;
-    return chainRepeat(row);
+    return chainRepeat(row, pieced, take);
 }
 
 QByteArray RecordTail::chainRepeat(DrawRow &row)
 {
-    row.previous = QString::fromLatin1(lastLineSha256.toHex());
-    const std::optional<QByteArray> line = csvLine(row.fields());
-    if (!line) {
-        return {};
-    }
-    QByteArray bytes = endsWithLineEnd ? QByteArray() : QByteArray("\r\n");
-    bytes += *line;
-    lastLineSha256 = values::Sha256::of(QByteArrayView(*line).chopped(2));
-    endsWithLineEnd = true;
+    QByteArray bytes;
+    chainRepeat(row, {}, [&bytes](QByteArrayView piece) { bytes += piece; });
     return bytes;
+}
+
+bool RecordTail::chainRepeat(DrawRow &row, const PiecedField &pieced, const ByteSink &take)
+{
+    row.previous = QString::fromLatin1(lastLineSha256.toHex());
+    const QStringList fields = row.fields();
+    if (!fitsOnOneLine(fields, pieced)) {
+        return false;
+    }
+    if (!endsWithLineEnd) {
+        take("\r\n");
+    }
+    // The chain's hash is taken as the line goes out, so that a row of
+    // hundreds of megabytes is never made whole for it.
+    values::Sha256 line;
+    writeCsvLine(
+        fields,
+        [&line, &take](QByteArrayView piece) {
+            line.add(piece);
+            take(piece);
+        },
+        pieced);
+    take("\r\n");
+    lastLineSha256 = line.result();
+    endsWithLineEnd = true;
+    return true;
 }
 
 RecordAppender::RecordAppender(QString path, DiskCalls calls)
@@ -135,68 +169,91 @@ RecordAppender::RecordAppender(QString path, DiskCalls calls)
 {
 }
 
-bool RecordAppender::append(DrawRow row)
+bool RecordAppender::append(DrawRow row, const PiecedField &pieced)
 {
     QList<DrawRow> rows{std::move(row)};
-    return append(rows);
+    return append(rows, {pieced});
 }
 
-QByteArray RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows)
+bool RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows,
+                              const QList<PiecedField> &pieced, const ByteSink &take)
 {
-    QByteArray bytes;
+    bool whole = true;
+    // Once a row is not written, neither is any after it: they are only
+    // numbered and chained.
+    const ByteSink out = [&whole, &take](QByteArrayView piece) {
+        if (whole) {
+            take(piece);
+        }
+    };
     std::optional<quint64> drawn;
-    for (DrawRow &row : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        DrawRow &row = rows[i];
+        const PiecedField field = i < pieced.size() ? pieced.at(i) : PiecedField();
+        bool chained = false;
         if (row.kind == QLatin1String(OpeningKind)) {
-            bytes += tail.chain(row, m_lastNumber);
-            m_evening = plainWholeNumber(row.draw).value_or(0);
-            continue;
-        }
-        if (row.isWide() && row.evening.isEmpty() && m_evening > 0) {
-            row.evening = QString::number(m_evening);
-        }
-        if (row.kind == QLatin1String(AbsentKind)) {
-            // Marks a winner of this writer's last draw when it names no draw.
-            if (row.draw.isEmpty() && m_lastDrawn > 0) {
-                row.draw = QString::number(m_lastDrawn);
-            }
-            bytes += tail.chainRepeat(row);
-        } else if (drawn) {
-            row.draw = QString::number(*drawn);
-            bytes += tail.chainRepeat(row);
+            chained = tail.chain(row, m_lastNumber, field, out);
+            m_evening = chained ? plainWholeNumber(row.draw).value_or(0) : m_evening;
         } else {
-            bytes += tail.chain(row, m_lastNumber);
-            drawn = tail.lastDraw;
-            m_lastDrawn = tail.lastDraw;
+            if (row.isWide() && row.evening.isEmpty() && m_evening > 0) {
+                row.evening = QString::number(m_evening);
+            }
+            if (row.kind == QLatin1String(AbsentKind)) {
+                // Marks a winner of this writer's last draw when it names no draw.
+                if (row.draw.isEmpty() && m_lastDrawn > 0) {
+                    row.draw = QString::number(m_lastDrawn);
+                }
+                chained = tail.chainRepeat(row, field, out);
+            } else if (drawn) {
+                row.draw = QString::number(*drawn);
+                chained = tail.chainRepeat(row, field, out);
+            } else {
+                const quint64 before = std::max(tail.lastDraw, m_lastNumber);
+                chained = tail.chain(row, m_lastNumber, field, out);
+                if (tail.lastDraw <= before) {
+                    // No number followed: the draw has none, and no later
+                    // place may take the last one's.
+                    whole = false;
+                    break;
+                }
+                drawn = tail.lastDraw;
+                m_lastDrawn = tail.lastDraw;
+            }
         }
         m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
+        whole = whole && chained;
     }
     m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
-    return bytes;
+    return whole;
 }
 
-bool RecordAppender::append(QList<DrawRow> &rows)
+bool RecordAppender::append(QList<DrawRow> &rows, const QList<PiecedField> &pieced)
 {
     const QByteArray name = QFile::encodeName(m_path);
     // Not blocking: a FIFO in the file's place is refused at once rather
     // than holding the record's writer until a reader comes. A row that
-    // cannot be one line is never written, and no record is begun for it.
-    const bool oneLine = std::all_of(rows.cbegin(), rows.cend(), [](const DrawRow &row) {
-        return fitsOnOneLine(row.fields());
-    });
-    Descriptor file(
-        oneLine
-            ? ::open(name.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666)
-            : -1);
+    // cannot be one line is never written, nor the other rows of its draw,
+    // and no record is begun for them.
+    bool oneLineEach = true;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        oneLineEach =
+            oneLineEach &&
+            fitsOnOneLine(rows.at(i).fields(), i < pieced.size() ? pieced.at(i) : PiecedField());
+    }
+    Descriptor file(oneLineEach ? ::open(name.constData(),
+                                         O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666)
+                                : -1);
     struct stat opened = {};
     const bool ready = file.fd() >= 0 && ::fstat(file.fd(), &opened) == 0 &&
                        S_ISREG(opened.st_mode) && lockExclusively(file.fd(), RecordLockWaitMs) &&
                        ::fstat(file.fd(), &opened) == 0;
     if (!ready) {
         // The draw was decided all the same: its numbers are taken, after
-        // the last one that the record holds, if it can be read.
+        // the last one that the record holds, if it can be read. The rows
+        // are chained as they would have been, their bytes let go.
         RecordTail tail;
         tail.lastDraw = std::max(m_lastNumber, lastDrawOf(name));
-        chainAll(tail, rows);
+        chainAll(tail, rows, {}, [](QByteArrayView) {});
         m_known.reset();
         return false;
     }
@@ -213,15 +270,24 @@ bool RecordAppender::append(QList<DrawRow> &rows)
         RecordReader reader(readFrom(file.fd()));
         tail = RecordTail::of(reader);
     }
-    QByteArray bytes = isNew ? recordStart(wide) : QByteArray();
-    bytes += chainAll(tail, rows);
 
     // A failed row is cut off again, under the lock: the next row starts
     // where the last whole one ended, whoever writes it.
-    bool saved = appendDurably(file.fd(), bytes, opened.st_size, m_calls);
+    DurableAppend out(file.fd(), opened.st_size, m_calls);
+    if (isNew) {
+        out.add(recordStart(wide));
+    }
+    if (!chainAll(tail, rows, pieced, [&out](QByteArrayView piece) { out.add(piece); })) {
+        // A record that has used up its numbers: the draw is not written,
+        // none of its rows, as any row that cannot be, rather than numbered
+        // from the start again. What went out of a long row is cut off.
+        out.abandon();
+        return false;
+    }
+    bool saved = out.finish();
     if (saved) {
         m_known = KnownEnd{quint64(opened.st_dev), quint64(opened.st_ino),
-                           opened.st_size + bytes.size(), tail};
+                           opened.st_size + out.added(), tail};
     } else {
         m_known.reset();
     }
@@ -238,7 +304,8 @@ bool RecordAppender::append(QList<DrawRow> &rows)
 
 quint64 nextDrawNumber(const QString &path)
 {
-    return lastDrawOf(QFile::encodeName(path)) + 1;
+    const quint64 last = lastDrawOf(QFile::encodeName(path));
+    return last < LastDrawNumber ? last + 1 : 0;
 }
 
 bool appendDrawRow(const QString &path, const DrawRow &row)

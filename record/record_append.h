@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef RECORD_RECORD_APPEND_H
 #define RECORD_RECORD_APPEND_H
 
@@ -8,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
 #include <optional>
 
 namespace record {
@@ -35,14 +39,32 @@ struct RecordTail
     // after a CR LF that first closes a line cut short. The tail then
     // stands after the row. A row that cannot be one line (csvLine) gives
     // nothing to append: its draw takes its number all the same, and the
-    // tail stays at the line before.
+    // tail stays at the line before. Nothing either, and the tail as it was,
+    // when no number follows (the last draw is LastDrawNumber): numbers never
+    // start again.
     QByteArray chain(DrawRow &row, quint64 lowestDraw = 0);
+    // The same, the bytes handed over as they are made, with the pieced
+    // field in place of the row's text at its index; false when none were
+    // (the row cannot be one line, or no number follows).
+    bool chain(DrawRow &row, quint64 lowestDraw, const PiecedField &pieced, const ByteSink &take);
     // Chains a row that repeats the number of a draw already in the record
     // (a later place of the same draw, a winner marked absent): the number
-    // stays the row's own, and the next draw still follows the last.
+    // stays the row's own, and the next draw still follows the last. A row
+    // that cannot be one line gives nothing, the tail left at the line before.
     QByteArray chainRepeat(DrawRow &row);
+    bool chainRepeat(DrawRow &row, const PiecedField &pieced, const ByteSink &take);
     void follow(const RecordLine &line);
 };
+
+// The largest draw number a row can state; no draw follows it.
+inline constexpr quint64 LastDrawNumber = std::numeric_limits<quint64>::max();
+
+// The number after a draw's; LastDrawNumber stays itself, so that a count
+// never comes round to the start.
+inline quint64 drawAfter(quint64 draw)
+{
+    return draw < LastDrawNumber ? draw + 1 : LastDrawNumber;
+}
 
 // The draw number that a numbered row states, if it is one.
 std::optional<quint64> statedDrawNumber(const RecordLine &line);
@@ -62,16 +84,21 @@ public:
 
     // True when the row is on the disk. A draw whose row could not be
     // written keeps its number: the next row skips it, so the gap shows.
-    bool append(DrawRow row);
+    // A pieced field is written from its pieces, however long it is.
+    bool append(DrawRow row, const PiecedField &pieced = {});
     // The rows of one draw of an evening, under one lock, in one write: an
     // opening row takes a number of its own and is the evening of the rows
     // after it that name none; the winners take one number for the draw,
     // the same in each; an absent row keeps the number of the winner it
     // marks. A row of an evening that names no evening belongs to the one
     // this writer opened last; an absent row that names no draw marks a
-    // winner of its last draw. The rows come back numbered and chained as written (numbered
-    // also when the write failed: the numbers are taken all the same).
-    bool append(QList<DrawRow> &rows);
+    // winner of its last draw. The rows come back numbered and chained as
+    // written (numbered also when the write failed: the numbers are taken all
+    // the same). Nothing is written when one of the rows cannot be one line,
+    // or when no number follows for a row that needs one of its own.
+    // pieced, where it has an entry for a row (by its place in rows), gives
+    // that row's field in pieces.
+    bool append(QList<DrawRow> &rows, const QList<PiecedField> &pieced = {});
 
 private:
     struct KnownEnd
@@ -82,8 +109,11 @@ private:
         RecordTail tail;
     };
 
-    // Numbers and chains the rows of one write after the tail.
-    QByteArray chainAll(RecordTail &tail, QList<DrawRow> &rows);
+    // Numbers and chains the rows of one write after the tail, handing
+    // their bytes over as they are made; false when they are not all to be
+    // written (what was handed over is then to be let go).
+    bool chainAll(RecordTail &tail, QList<DrawRow> &rows, const QList<PiecedField> &pieced,
+                  const ByteSink &take);
 
     QString m_path;
     DiskCalls m_calls;
@@ -96,7 +126,7 @@ private:
 };
 
 // The number that the next draw will have in the record at path: one after
-// its last line's.
+// its last line's; 0, which no draw has, when none can follow it.
 quint64 nextDrawNumber(const QString &path);
 
 // One row by a writer of its own, for a single draw.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // A click on the draw button of the names program's main window over ten
 // million names in an evening of prizes, three winners a draw after thirty
 // winners so far: how long the window's thread is held by the click (the

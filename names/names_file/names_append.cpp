@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_file_state.h"
 #include "names/names_file/text_encoding.h"
@@ -20,7 +23,13 @@ struct FileEnd
 {
     TextEncoding encoding = TextEncoding::Windows1256;
     bool needsLineEnd = false;
+    bool byteOrderMarkFirst = false;
 };
+
+// A file with nothing in it yet, made now or left empty, has no encoding to
+// keep: it is begun as UTF-8 with a byte order mark, which the desktop's
+// editors take for UTF-8 at once, and which holds any name.
+constexpr FileEnd NewFile{TextEncoding::Utf8, false, true};
 
 // Reads the whole file again, as the start does, when what was known of it no
 // longer holds. Nothing when it cannot be read, or is no longer the file that
@@ -28,7 +37,7 @@ struct FileEnd
 std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &appending)
 {
     if (appending.st_size == 0) {
-        return FileEnd{};
+        return NewFile;
     }
     const record::Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat reading = {};
@@ -36,7 +45,7 @@ std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &ap
     // read at all, is not appended to: its end is not known.
     if (file.fd() < 0 || ::fstat(file.fd(), &reading) != 0 || reading.st_dev != appending.st_dev ||
         reading.st_ino != appending.st_ino || reading.st_size != appending.st_size ||
-        reading.st_size >= MostNamesFileBytes) {
+        isTooLargeToRead(reading.st_size)) {
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(reading.st_size), Qt::Uninitialized);
@@ -44,7 +53,7 @@ std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &ap
         return std::nullopt;
     }
     const TextEncoding encoding = judgeEncoding(bytes);
-    return FileEnd{encoding, needsLineEnd(bytes, encoding)};
+    return FileEnd{encoding, needsLineEnd(bytes, encoding), false};
 }
 
 } // namespace
@@ -84,9 +93,8 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
     if (exists ? !S_ISREG(before.st_mode) : errno != ENOENT) {
         return AppendResult::WriteFailed;
     }
-    // A file that is not there yet is made in Windows-1256; a name that it
-    // cannot hold must not leave an empty file behind.
-    if (!exists && !bytesToAppend(names, TextEncoding::Windows1256, false)) {
+    // A name that a new file cannot hold must not leave an empty file behind.
+    if (!exists && !bytesToAppend(names, NewFile.encoding, false)) {
         return AppendResult::CannotEncode;
     }
 
@@ -105,9 +113,13 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
         return AppendResult::WriteFailed;
     }
 
+    // Judged under the lock: of two programs that find no file, only the
+    // first begins it with a byte order mark.
     std::optional<FileEnd> end;
-    if (isUnchanged(opened, state)) {
-        end = FileEnd{state.encoding, state.needsLineEnd};
+    if (opened.st_size == 0) {
+        end = NewFile;
+    } else if (isUnchanged(opened, state)) {
+        end = FileEnd{state.encoding, state.needsLineEnd, false};
     } else {
         end = judgeAfresh(nativePath, opened);
     }
@@ -118,9 +130,12 @@ AppendResult appendNames(const QString &path, const QStringList &names, NamesFil
         // after it would read as other characters.
         return AppendResult::WriteFailed;
     }
-    const std::optional<QByteArray> bytes = bytesToAppend(names, end->encoding, end->needsLineEnd);
+    std::optional<QByteArray> bytes = bytesToAppend(names, end->encoding, end->needsLineEnd);
     if (!bytes) {
         return AppendResult::CannotEncode;
+    }
+    if (end->byteOrderMarkFirst) {
+        bytes->prepend(Utf8ByteOrderMark);
     }
 
     // No piece of a name (nor a character cut in half, which would make a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_NAMES_FILE_NAMES_FILE_H
 #define NAMES_NAMES_FILE_NAMES_FILE_H
 
@@ -60,7 +63,7 @@ struct ParsedNames
 // The entries that the bytes of a names file hold: a pure function, so that it
 // can be fed any bytes at all. A large file is read in pieces at once, split at
 // line ends; pieceCount 0 takes as many as are worth it. The entries keep the
-// bytes themselves. Bytes of MostNamesFileBytes or more hold no entries (the
+// bytes themselves. More bytes than MostNamesFileBytes hold no entries (the
 // load does not read such a file at all).
 ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount = 0);
 ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount = 0);
@@ -94,7 +97,9 @@ using AppendCalls = record::DiskCalls;
 // the disk before it returns. Only ever appends: nothing already in the file is
 // rewritten, and an append that fails part-way is cut off again, so the file
 // is exactly as it was. Only a plain file (or a missing one, which is created)
-// is opened. The names hold no line ends. The state is what is known of the
+// is opened. A file with nothing in it yet, missing or empty, is begun with a
+// UTF-8 byte order mark and written in UTF-8; any other keeps its encoding.
+// The names hold no line ends. The state is what is known of the
 // file; a successful append brings it up to date.
 AppendResult appendNames(const QString &path, const QStringList &names, NamesFileState &state,
                          const AppendCalls &calls = {});

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/names_file/text_encoding.h"
 
 #include <QStringEncoder>
@@ -15,7 +18,6 @@ bool startsWith(QByteArrayView bytes, QByteArrayView mark)
     return bytes.size() >= mark.size() && bytes.first(mark.size()) == mark;
 }
 
-const QByteArrayView utf8Bom("\xEF\xBB\xBF");
 const QByteArrayView utf16LEBom("\xFF\xFE");
 const QByteArrayView utf16BEBom("\xFE\xFF");
 
@@ -114,7 +116,7 @@ std::optional<TextEncoding> plainEncoding(QByteArrayView bytes)
     if (bytes.isValidUtf8()) {
         return hasNonAscii(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1256;
     }
-    if (startsWith(bytes, utf8Bom)) {
+    if (startsWith(bytes, Utf8ByteOrderMark)) {
         return TextEncoding::Utf8;
     }
     return std::nullopt;
@@ -150,7 +152,7 @@ bool needsLineEnd(QByteArrayView bytes, TextEncoding encoding)
     case TextEncoding::Windows1256:
         break;
     }
-    if (bytes.isEmpty() || bytes == utf8Bom) {
+    if (bytes.isEmpty() || bytes == Utf8ByteOrderMark) {
         return false;
     }
     return !bytes.endsWith('\r') && !bytes.endsWith('\n');

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_NAMES_FILE_TEXT_ENCODING_H
 #define NAMES_NAMES_FILE_TEXT_ENCODING_H
 
@@ -23,10 +26,14 @@ enum class TextEncoding {
     Utf16BE,
 };
 
+// The mark that begins a names file the program makes: UTF-8 follows.
+inline constexpr QByteArrayView Utf8ByteOrderMark("\xEF\xBB\xBF");
+
 // How the whole text of a file is read, and so how names are appended to it:
 // - a UTF-16 byte order mark (either byte order) makes it UTF-16;
 // - bytes that are all ASCII read the same in every other encoding; they are
-//   taken for Windows-1256, which a new file also gets;
+//   taken for Windows-1256, as an older list of Latin names may be (a file
+//   with nothing in it yet is begun as UTF-8 with a byte order mark);
 // - valid UTF-8 is UTF-8, and so is anything after a UTF-8 byte order mark;
 // - otherwise the file is UTF-8 with damaged bytes when at least nine in ten
 //   of its characters beyond ASCII are whole UTF-8 characters (each damaged

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // An evening of prizes as an organiser holds it: the real program, started
 // with --evening in a folder of its own on the real display, driven by mouse
 // clicks and keystrokes at the places the accessibility bus gives, and read

@@ -1,7 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The name draw started on names files that an operator may bring along: one
 // that cannot be read (a folder, a pipe, a device), one an editor saved as
-// UTF-16, one with a damaged byte, and one line of 50 MB. The real program in
-// a folder of its own, on the real display.
+// UTF-16, one with a damaged byte, and one line of 50 MB; a draw from one
+// line of 400 MB; and the names file that the program makes, opened in the
+// desktop's editor. The real program in a folder of its own, on the real
+// display.
+#include "names/names_file/names_file.h"
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
 #include "tests/support/encoded_lines.h"
@@ -10,6 +16,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -19,6 +30,8 @@ using namespace end_to_end;
 namespace {
 
 const QString Typed = QStringLiteral("سارة");
+const QString TypedInTheEditor = QStringLiteral("علي");
+const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF");
 const QStringList Names = {QStringLiteral("علي"), QStringLiteral("فاطمة"),
                            QStringLiteral("عبد الرحمن")};
 const QColor LightGreen(0xC0, 0xFF, 0xC0);
@@ -58,6 +71,45 @@ std::optional<QByteArray> makeNamesFile(const QString &path, const QString &kind
     return std::nullopt;
 }
 
+// One line of the unit again and again, a name of about `size` bytes,
+// written a piece at a time so that this test stays small.
+bool writeOneName(const QString &path, const QByteArray &unit, qint64 size)
+{
+    QByteArray piece;
+    while (piece.size() < (1 << 20)) {
+        piece += unit;
+    }
+    QFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (qint64 written = 0; ok && written < size; written += piece.size()) {
+        ok = file.write(piece) == piece.size();
+    }
+    return ok && file.write("\r\n") == 2;
+}
+
+// The most memory the process has held so far, in bytes.
+qint64 peakMemory(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
+// Whether the record holds a row after its header and ends with a line end.
+bool rowWritten(const QString &path, qint64 atLeast)
+{
+    QFile record(path);
+    return record.size() > atLeast && record.open(QIODevice::ReadOnly) &&
+           record.seek(record.size() - 2) && record.read(2) == "\r\n";
+}
+
 // A second window of the program, painted over the main window's blue.
 bool messageShown(qint64 pid, const QString &mainWindow)
 {
@@ -81,6 +133,8 @@ private slots:
     void cleanupTestCase();
     void startsOnAnyNamesFile_data();
     void startsOnAnyNamesFile();
+    void drawsFromOneNameOf400MB();
+    void theNamesFileItMakesOpensInTheEditor();
 
 private:
     std::optional<ArabicKeyboard> m_keyboard;
@@ -167,6 +221,138 @@ void TestEndToEndNamesFile::startsOnAnyNamesFile()
     clickAt(spots.exitPicture());
     QVERIFY2(run.waitForExit(10000), "the program did not end");
     QVERIFY(run.endedWithStatusZero());
+}
+
+// One name of 400 MB: the list holds the file's bytes, and the draw costs
+// little more (the winner shown cut, written to the record in pieces), so
+// that the largest file the program reads can be drawn from. The name begins
+// as a formula would and holds commas and quotes, so that its row is escaped
+// and quoted all along.
+void TestEndToEndNamesFile::drawsFromOneNameOf400MB()
+{
+    ProgramRun run(QStringLiteral("names"));
+    const QString path = run.filePath(QStringLiteral("names.txt"));
+    // "=محمد, "أبو علي" ": in UTF-8, and a piece of it cut across every write.
+    const QByteArray unit("=\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF, \"\xD8\xA3\xD8\xA8\xD9\x88 "
+                          "\xD8\xB9\xD9\x84\xD9\x8A\" ");
+    QVERIFY(writeOneName(path, unit, 400'000'000));
+    const qint64 size = QFileInfo(path).size();
+
+    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
+    const WindowInfo window = run.waitForWindow(60000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    const MainWindowSpots spots(window.geometry);
+    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
+                    30000));
+    clickAt(spots.drawButton());
+    QVERIFY(
+        waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 30000));
+    QVERIFY2(
+        waitFor([&] { return rowWritten(run.filePath(QStringLiteral("draws.csv")), size); }, 60000),
+        "the draw's row did not reach the record");
+    const qint64 peak = peakMemory(run.pid());
+    QVERIFY2(peak > 0 && peak < size * 5 / 2,
+             qPrintable(QStringLiteral("peak %1 MB for a names file of %2 MB")
+                            .arg(peak >> 20)
+                            .arg(size >> 20)));
+    clickAt(spots.exitPicture());
+    QVERIFY2(run.waitForExit(20000), "the program did not end");
+    QVERIFY(run.endedWithStatusZero());
+
+    int status = -1;
+    const QString report = runCommand(run.filePath(QStringLiteral("names")),
+                                      {QStringLiteral("--verify")}, 60000, &status);
+    QVERIFY2(status == 0 && report.contains(QStringLiteral("line 2: holds")),
+             qPrintable(report.right(1000)));
+}
+
+// The names file that the program makes, from nothing, with the first typed
+// name: the desktop's editor (mousepad, on the Xfce desktop) takes it for
+// UTF-8 without asking, and an Arabic name typed and saved there is a name the
+// program reads.
+void TestEndToEndNamesFile::theNamesFileItMakesOpensInTheEditor()
+{
+    const QString editor = QStandardPaths::findExecutable(QStringLiteral("mousepad"));
+    if (editor.isEmpty()) {
+        QSKIP("mousepad is not installed; scripts/setup.sh installs it");
+    }
+    ProgramRun run(QStringLiteral("names"));
+    const QString path = run.filePath(QStringLiteral("names.txt"));
+    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    const MainWindowSpots spots(window.geometry);
+    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
+                    20000));
+    clickAt(spots.entryButton());
+    clickAt(spots.entryBox());
+    typeText(Typed);
+    pressKey(QStringLiteral("Return"));
+    const QByteArray made = Utf8ByteOrderMark + encodedLines({Typed}, "UTF-8");
+    QVERIFY2(waitFor([&] { return fileBytes(path).size() >= made.size(); }, 10000),
+             "the typed name was not written");
+    QCOMPARE(fileBytes(path).toHex(' '), made.toHex(' '));
+    clickAt(spots.exitPicture());
+    QVERIFY2(run.waitForExit(10000), "the program did not end");
+    QVERIFY(run.endedWithStatusZero());
+
+    // The editor with a home of its own, so that no setting or open session
+    // of the machine's user comes into it.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        environment.insert(QString::fromLatin1(name), home.path());
+    }
+    QProcess editing;
+    editing.setProcessEnvironment(environment);
+    editing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    editing.start(editor, {QStringLiteral("--disable-server"), path});
+    QVERIFY(editing.waitForStarted());
+    const auto endEditor = qScopeGuard([&editing] {
+        editing.terminate();
+        if (!editing.waitForFinished(5000)) {
+            editing.kill();
+            editing.waitForFinished(5000);
+        }
+    });
+    // Its window bears the file's name only once the file is open in it; a
+    // file it cannot take for UTF-8 brings up its choice of encodings first.
+    QString editorWindow;
+    QVERIFY2(waitFor(
+                 [&] {
+                     editorWindow =
+                         runCommand(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--all"),
+                                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                     QString::number(editing.processId()), QStringLiteral("--name"),
+                                     QStringLiteral("names.txt")})
+                             .trimmed();
+                     return !editorWindow.isEmpty() && windowsOf(editing.processId()).size() == 1;
+                 },
+                 20000),
+             "the editor did not open the names file as text of its own");
+    saveScreenshot(grabScreen(), QStringLiteral("names_file_in_the_editor"));
+    // A click into its text, as a person gives it the keyboard.
+    clickAt(windowGeometry(editorWindow).center());
+    QVERIFY2(waitFor(
+                 [&] {
+                     return runCommand(QStringLiteral("xdotool"),
+                                       {QStringLiteral("getactivewindow")})
+                                .trimmed() == editorWindow;
+                 },
+                 10000),
+             "the editor's window did not take the keyboard");
+    pressKey(QStringLiteral("ctrl+End"));
+    typeText(TypedInTheEditor);
+    pressKey(QStringLiteral("Return"));
+    pressKey(QStringLiteral("ctrl+s"));
+
+    const QByteArray saved = made + encodedLines({TypedInTheEditor}, "UTF-8");
+    QVERIFY2(waitFor([&] { return fileBytes(path).size() >= saved.size(); }, 10000),
+             "the editor did not save the name typed there");
+    QCOMPARE(fileBytes(path).toHex(' '), saved.toHex(' '));
+    QCOMPARE(names::loadNames(path), (QStringList{Typed, TypedInTheEditor}));
 }
 
 END_TO_END_MAIN(TestEndToEndNamesFile)

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The install as a user runs it: `cmake --install` into a folder of their
 // choosing, then both programs started from their menu entries.
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
+#include "tests/end_to_end/menu_entry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,8 +19,19 @@ using namespace end_to_end;
 namespace {
 
 const QStringList Programs = {QStringLiteral("names"), QStringLiteral("number")};
-// The menu entries: one for each program, and names holding an evening of prizes.
-const QStringList Entries = Programs + QStringList{QStringLiteral("evening")};
+// The menu entries: one for each program, and names holding an evening of
+// prizes, with the program each starts and its arguments.
+struct Entry
+{
+    QString name;
+    QString program;
+    QStringList arguments;
+};
+const QList<Entry> Entries = {{QStringLiteral("names"), QStringLiteral("names"), {}},
+                              {QStringLiteral("number"), QStringLiteral("number"), {}},
+                              {QStringLiteral("evening"),
+                               QStringLiteral("names"),
+                               {QStringLiteral("--evening")}}};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -24,52 +39,48 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The value of a key of the [Desktop Entry] group, as written.
-QString entryValue(const QString &desktopFile, const QString &key)
+// The processes that run the program file at path, by what the system says
+// each one runs.
+QList<qint64> processesRunning(const QString &path)
 {
-    const QStringList lines = QString::fromUtf8(fileBytes(desktopFile)).split('\n');
-    bool inEntry = false;
-    for (const QString &line : lines) {
-        if (line.startsWith('[')) {
-            inEntry = line.trimmed() == QLatin1String("[Desktop Entry]");
-        } else if (inEntry && line.startsWith(key + '=')) {
-            return line.mid(key.size() + 1);
+    QList<qint64> found;
+    const QString program = QFileInfo(path).canonicalFilePath();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        if (isProcess &&
+            QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry)) == program) {
+            found.append(pid);
         }
     }
-    return {};
+    return found;
 }
 
-// An Exec line split into the program and its arguments, as a desktop
-// launcher does: double quotes group, a backslash escapes inside them, and
-// field codes such as %f stand for files that are not given here.
-QStringList execArguments(const QString &exec)
+// Installs into prefix, with the menu entries in desktopDir; false, with what
+// the install said (in said, or as a warning), when it fails.
+bool installInto(const QString &prefix, const QString &desktopDir, QString *said = nullptr)
 {
-    QStringList arguments;
-    QString current;
-    bool quoted = false;
-    bool any = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (quoted && c == '\\' && i + 1 < exec.size()) {
-            current += exec.at(++i);
-        } else if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if (c == ' ' && !quoted) {
-            if (any || !current.isEmpty()) {
-                arguments.append(current);
-            }
-            current.clear();
-            any = false;
-        } else {
-            current += c;
+    QProcess cmake;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DRAW_DESKTOP_DIR"), desktopDir);
+    cmake.setProcessEnvironment(environment);
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral(DRAW_CMAKE_COMMAND),
+                {QStringLiteral("--install"), QStringLiteral(DRAW_BUILD_DIR),
+                 QStringLiteral("--prefix"), prefix});
+    const bool finished = cmake.waitForFinished(60000);
+    const QString output = QString::fromUtf8(cmake.readAll());
+    if (said) {
+        *said = output;
+    }
+    if (!finished || cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0) {
+        if (!said) {
+            qWarning("cmake --install failed:\n%s", qPrintable(output));
         }
+        return false;
     }
-    if (any || !current.isEmpty()) {
-        arguments.append(current);
-    }
-    arguments.removeIf([](const QString &a) { return a.size() == 2 && a.startsWith('%'); });
-    return arguments;
+    return true;
 }
 
 } // namespace
@@ -86,9 +97,13 @@ private slots:
     void startsNamesFromItsMenuEntry();
     void startsNumberFromItsMenuEntry();
     void startsAnEveningFromItsMenuEntry();
+    void writesEntriesThatStartForAnyFolder_data();
+    void writesEntriesThatStartForAnyFolder();
+    void refusesAFolderThatNoEntryCanName_data();
+    void refusesAFolderThatNoEntryCanName();
 
 private:
-    bool install();
+    bool install() { return installInto(m_prefix, m_desktopDir); }
     QString desktopFile(const QString &entry) const
     {
         return m_desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(entry);
@@ -98,25 +113,6 @@ private:
     QString m_prefix;
     QString m_desktopDir;
 };
-
-bool TestInstall::install()
-{
-    QProcess cmake;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DRAW_DESKTOP_DIR"), m_desktopDir);
-    cmake.setProcessEnvironment(environment);
-    cmake.setProcessChannelMode(QProcess::MergedChannels);
-    cmake.start(QStringLiteral(DRAW_CMAKE_COMMAND),
-                {QStringLiteral("--install"), QStringLiteral(DRAW_BUILD_DIR),
-                 QStringLiteral("--prefix"), m_prefix});
-    const bool finished = cmake.waitForFinished(60000);
-    const QByteArray output = cmake.readAll();
-    if (!finished || cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0) {
-        qWarning("cmake --install failed:\n%s", output.constData());
-        return false;
-    }
-    return true;
-}
 
 void TestInstall::initTestCase()
 {
@@ -163,8 +159,8 @@ void TestInstall::keepsTheNamesFileAcrossAReinstall()
 
 void TestInstall::writesValidMenuEntries()
 {
-    for (const QString &entry : Entries) {
-        const QString file = desktopFile(entry);
+    for (const Entry &entry : Entries) {
+        const QString file = desktopFile(entry.name);
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
         int exitCode = -1;
         const QString complaints =
@@ -250,6 +246,117 @@ void TestInstall::startsAnEveningFromItsMenuEntry()
     clickAt(spots.exitPicture());
     QVERIFY2(run.waitForExit(10000), "the exit picture did not end the program");
     QVERIFY(run.endedWithStatusZero());
+}
+
+void TestInstall::writesEntriesThatStartForAnyFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a percent sign") << QStringLiteral("50% off");
+    QTest::newRow("a dollar sign") << QStringLiteral("$HOME draw");
+    QTest::newRow("double quotes") << QStringLiteral("the \"big\" draw");
+    QTest::newRow("a backslash") << QStringLiteral("draw\\2024");
+    QTest::newRow("Arabic letters") << QStringLiteral("سحب الجوائز");
+    QTest::newRow("all of them and more")
+        << QStringLiteral("it's 100%% `a` \\\\ \"$x\" ~;&|<>*?#()[]{}= سحب");
+}
+
+// Each entry names the folder exactly, and the desktop's own launcher (GLib's,
+// as GNOME's and Xfce's menus use it) starts the program from it.
+void TestInstall::writesEntriesThatStartForAnyFolder()
+{
+    QFETCH(QString, name);
+    const QString row = m_scratch.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(row));
+    const QString prefix = row + '/' + name;
+    const QString desktopDir = row + QStringLiteral("/applications");
+    QVERIFY(installInto(prefix, desktopDir));
+
+    for (const Entry &entry : Entries) {
+        const QString &program = entry.program;
+        const QString file = desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(entry.name);
+        int exitCode = -1;
+        const QString complaints =
+            runCommand(QStringLiteral("desktop-file-validate"), {file}, 20000, &exitCode);
+        QVERIFY2(exitCode == 0 && complaints.trimmed().isEmpty(), qPrintable(complaints));
+        QCOMPARE(entryValue(file, QStringLiteral("Path")), prefix);
+        QCOMPARE(entryValue(file, QStringLiteral("Icon")),
+                 prefix + QStringLiteral("/icons/%1.png").arg(program));
+        QVERIFY(QImage(entryValue(file, QStringLiteral("Icon"))).width() > 0);
+        const QStringList command = execArguments(entryValue(file, QStringLiteral("Exec")));
+        QVERIFY(command.size() > entry.arguments.size());
+        QCOMPARE(command.mid(command.size() - entry.arguments.size() - 1),
+                 QStringList{prefix + '/' + program} + entry.arguments);
+    }
+
+    // The evening's entry hands its option to the program, whatever starts it.
+    const QString names = prefix + QStringLiteral("/names");
+    int launched = -1;
+    runCommand(QStringLiteral("gio"),
+               {QStringLiteral("launch"), desktopDir + QStringLiteral("/prize-draw-evening.desktop")},
+               20000, &launched);
+    QCOMPARE(launched, 0);
+    QList<qint64> evening;
+    QVERIFY2(waitFor([&] { return !(evening = processesRunning(names)).isEmpty(); }, 20000),
+             "the evening's entry started no program");
+    QCOMPARE(evening.size(), 1);
+    QCOMPARE(fileBytes(QStringLiteral("/proc/%1/cmdline").arg(evening.first())).split('\0').mid(1),
+             (QList<QByteArray>{"--evening", ""}));
+    QList<WindowInfo> eveningWindows;
+    QVERIFY2(waitFor([&] { return !(eveningWindows = windowsOf(evening.first())).isEmpty(); },
+                     30000),
+             "no names window");
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
+                                           QStringLiteral("--sync"), eveningWindows.first().id});
+    pressKey(QStringLiteral("alt+F4"));
+    QVERIFY2(waitFor([&] { return processesRunning(names).isEmpty(); }, 10000),
+             "closing the window did not end the program");
+
+    const QString number = prefix + QStringLiteral("/number");
+    const QString file = desktopDir + QStringLiteral("/prize-draw-number.desktop");
+    int exitCode = -1;
+    runCommand(QStringLiteral("gio"), {QStringLiteral("launch"), file}, 20000, &exitCode);
+    QCOMPARE(exitCode, 0);
+    QList<qint64> started;
+    QVERIFY2(waitFor([&] { return !(started = processesRunning(number)).isEmpty(); }, 20000),
+             "the menu entry started no program");
+    QCOMPARE(started.size(), 1);
+    const qint64 pid = started.first();
+    QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid)),
+             QDir(prefix).canonicalPath());
+    QList<WindowInfo> windows;
+    QVERIFY2(waitFor([&] { return !(windows = windowsOf(pid)).isEmpty(); }, 30000),
+             "no number window");
+    runCommand(QStringLiteral("xdotool"),
+               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.first().id});
+    pressKey(QStringLiteral("alt+F4"));
+    QVERIFY2(waitFor([&] { return processesRunning(number).isEmpty(); }, 10000),
+             "closing the window did not end the program");
+}
+
+void TestInstall::refusesAFolderThatNoEntryCanName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a line end") << QStringLiteral("prize\ndraw");
+    QTest::newRow("a line end at the end") << QStringLiteral("prize draw\n");
+    QTest::newRow("a carriage return") << QStringLiteral("prize\rdraw");
+    QTest::newRow("a tab") << QStringLiteral("prize\tdraw");
+}
+
+// Refused with a message before anything is copied: an entry with the name
+// cut at the line end would start whatever the first line names.
+void TestInstall::refusesAFolderThatNoEntryCanName()
+{
+    QFETCH(QString, name);
+    const QString row = m_scratch.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(row));
+    const QString prefix = row + '/' + name;
+    const QString desktopDir = row + QStringLiteral("/applications");
+    QString said;
+    QVERIFY2(!installInto(prefix, desktopDir, &said), "the install went on");
+    QVERIFY2(said.simplified().contains(QStringLiteral("a menu entry cannot name a folder")),
+             qPrintable(said));
+    QCOMPARE(QDir(row).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 END_TO_END_MAIN(TestInstall)

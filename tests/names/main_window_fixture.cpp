@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "tests/names/main_window_fixture.h"
 
 #include "names/names_file/names_file.h"
@@ -24,8 +27,8 @@ names::MainWindowServices MainWindowParts::services()
     // A witnessed window takes its seeds where its line's commitment comes from.
     record::DrawSeedSource &drawSeeds =
         witnessed ? static_cast<record::DrawSeedSource &>(*witnessed) : seeds;
-    return {dir.path(), random,    launcher, messages,  *sound,
-            *namesLoad, drawSeeds, recorder, witnessed, evening};
+    return {dir.path(), dir.path(), random,    launcher, messages, *sound,
+            *namesLoad, drawSeeds,  recorder, witnessed, evening};
 }
 
 QString MainWindowParts::namesFile() const

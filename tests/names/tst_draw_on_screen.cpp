@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // What the hall sees of a draw, read back from the real display: the draw
 // window's first frames, and the main window as it comes back.
 #include "names/draw_window.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The evening of prizes as the names window holds it, without a window:
 // the count box's number, when a draw may start, the rows of each draw and
 // act, and the winners so far as the window lists them.

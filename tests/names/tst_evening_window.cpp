@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The main window holding an evening of prizes, driven as the operator
 // drives it: the winners leave the draw and stand on screen, several in one
 // draw under their prize, a winner marked absent and a new evening each once
@@ -173,9 +176,9 @@ private:
         evening.emplace(recorder.path());
         parts.evening = &*evening;
         const names::MainWindowServices s = parts.services();
-        form.emplace(names::MainWindowServices{s.folder, s.random, s.launcher, s.messages, s.sound,
-                                               s.namesLoad, s.seeds, recorder, s.witnessed,
-                                               s.evening});
+        form.emplace(names::MainWindowServices{s.folder, s.installFolder, s.random, s.launcher,
+                                               s.messages, s.sound, s.namesLoad, s.seeds, recorder,
+                                               s.witnessed, s.evening});
         form->blinkTimer.setEnabled(false);
         form->load();
         return QTest::qWaitForWindowExposed(&*form);

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "tests/names/main_window_fixture.h"
 #include "tests/names/sound_test_main.h"
 #include "tests/support/numbered_names.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/program_end.h"
+#include "values/readable_text.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -282,7 +286,7 @@ void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType()
     const double listPoints = form.namesList.widget()->font().pointSizeF();
 
     form.drawButton.click();
-    QCOMPARE(form.winnerLabel.caption(), longName);
+    QCOMPARE(form.winnerLabel.caption(), values::readableText(longName));
     QVERIFY(label->font().pointSizeF() >= listPoints);
     const QStringList lines = label->text().split(u'\n');
     QVERIFY2(lines.size() >= 2 && lines.size() <= 3, qPrintable(label->text()));

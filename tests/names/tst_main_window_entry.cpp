@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/names_file/names_file.h"
 #include "tests/names/file_fixtures.h"
 #include "tests/names/main_window_fixture.h"
@@ -71,6 +74,7 @@ class TestMainWindowEntry : public QObject
 private slots:
     void startsMaximizedWithTheFileInTheListAndFocusOnTheDrawButton();
     void loadTakesTheReadOfTheNamesFileBegunBeforeTheWindow();
+    void theWindowAndAllInItReadRightToLeft();
     void entryToggle_data();
     void entryToggle();
     void listToggle_data();
@@ -106,6 +110,27 @@ void TestMainWindowEntry::startsMaximizedWithTheFileInTheListAndFocusOnTheDrawBu
     QCOMPARE(form.entryToggle.caption(), EnterTheNames);
     QCOMPARE(form.listToggle.caption(), HideTheList);
     QVERIFY(w.messages.prompts.isEmpty());
+}
+
+// The window reads right to left, and so does everything in it: what does not
+// set an order of its own (the focus mark, a control yet to come) takes the
+// window's.
+void TestMainWindowEntry::theWindowAndAllInItReadRightToLeft()
+{
+    MainWindowFixture w(windows1256Lines(TwentyNames));
+    names::MainWindow &form = w.form();
+    form.entryToggle.click();
+    form.entryBox.setFocus();
+    QTRY_VERIFY(form.entryBox.widget()->hasFocus());
+    QCOMPARE(form.layoutDirection(), Qt::RightToLeft);
+    const QList<QWidget *> parts = form.findChildren<QWidget *>();
+    QVERIFY(!parts.isEmpty());
+    for (const QWidget *part : parts) {
+        QVERIFY2(part->layoutDirection() == Qt::RightToLeft,
+                 qPrintable(QStringLiteral("%1 \"%2\" reads left to right")
+                                .arg(QString::fromLatin1(part->metaObject()->className()),
+                                     part->accessibleName())));
+    }
 }
 
 void TestMainWindowEntry::loadTakesTheReadOfTheNamesFileBegunBeforeTheWindow()

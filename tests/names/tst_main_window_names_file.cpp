@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The main window with names files that are not what it expects: a pasted
 // column of names, a names.txt that cannot be read, and a name of a million
 // letters.
@@ -153,7 +156,9 @@ void TestMainWindowNamesFile::aVeryLongNameIsKeptWholeButShownCut()
     QCOMPARE(shownRow(form, 0).size(), values::ReadableLength + 1);
 
     form.drawButton.click();
-    QCOMPARE(form.winnerLabel.caption(), longName);
+    // The label holds no more of it than it shows, not a second copy of the
+    // whole name for as long as it stays on show.
+    QCOMPARE(form.winnerLabel.caption(), values::readableText(longName));
     // On the winner's lines, as much of it as they hold, cut with the mark.
     const QStringList lines = form.winnerLabel.label()->text().split(u'\n');
     QVERIFY(lines.size() <= 3);

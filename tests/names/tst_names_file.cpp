@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
+#include "names/names_file/names_file_state.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
 #include "tests/support/encoded_lines.h"
@@ -110,6 +114,34 @@ QByteArray longLines(bool utf8)
     return file;
 }
 
+// The long lines of a UTF-8 file with bytes that are not UTF-8 all along
+// them: a lead byte without the rest of its character, and runs of bytes that
+// could each continue one, longer than any character.
+QByteArray damagedLongLines()
+{
+    QByteArray file = longLines(true);
+    for (qsizetype at = 1000; at < file.size(); at += 7919) {
+        file.insert(at, (at / 7919) % 2 ? QByteArray("\xD8") : QByteArray(5, '\x81'));
+    }
+    return file;
+}
+
+// A UTF-16 file of a few lines far longer than a piece, their characters
+// outside the Basic Multilingual Plane, so that pieces fall between the two
+// halves of some of them.
+QByteArray longUtf16Lines()
+{
+    QString text;
+    for (int line = 0; line < 5; ++line) {
+        text += QString(line, u'a');
+        for (int i = 0; i < 30'000; ++i) {
+            text += i % 3 ? smiley : sara;
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
 // The names as the whole text decoded at once and split at its line ends hold.
 QStringList decodedWhole(const QByteArray &file)
 {
@@ -129,12 +161,15 @@ private slots:
     void startsWithoutAFile_data();
     void startsWithoutAFile();
     void readsOneVeryLongLine();
+    void readsFilesUpTo4GiBLessOneByte_data();
+    void readsFilesUpTo4GiBLessOneByte();
     void readsFilesAtTheSameTime();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce_data();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce();
     void appends_data();
     void appends();
     void appendsAddUp();
+    void anEmptyFileKnownFromTheStartIsBegunAsUtf8();
     void failedAppend_data();
     void failedAppend();
     void namesThatPassForOthersAreFound_data();
@@ -244,6 +279,8 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce_data()
     QTest::addRow("windows-1256 lines longer than a piece") << longLines(false);
     QTest::addRow("one line of bytes that could each continue a character")
         << QByteArray(3 << 20, '\x81') + "\r\n";
+    QTest::addRow("damaged utf-8 in lines longer than a piece") << damagedLongLines();
+    QTest::addRow("utf-16 lines longer than a piece") << longUtf16Lines();
 }
 
 void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
@@ -263,6 +300,10 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
         parsed.entries.forEachUtf8(0, parsed.entries.count(),
                                    [&handed](QByteArrayView piece) { handed += piece; });
         QCOMPARE(handed, utf8);
+        // And a long name's alone, as the record writes a winner.
+        for (qsizetype i = 0; whole.size() < 100 && i < whole.size(); ++i) {
+            QCOMPARE(parsed.entries.utf8At(i), whole.at(i).toUtf8());
+        }
         // And one name at a time, as an evening's draw looks at them.
         QByteArray oneByOne;
         qsizetype next = 0;
@@ -301,6 +342,25 @@ void TestNamesFile::readsOneVeryLongLine()
     QCOMPARE(entries.first().back(), u'ا');
 }
 
+void TestNamesFile::readsFilesUpTo4GiBLessOneByte_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    constexpr qint64 FourGiB = qint64(4) << 30;
+    QTest::newRow("4 GiB less two bytes") << FourGiB - 2 << true;
+    QTest::newRow("4 GiB less one byte") << FourGiB - 1 << true;
+    QTest::newRow("4 GiB") << FourGiB << false;
+}
+
+// The size alone decides, before a byte is read: a file of 4 GiB is told at
+// start as one that cannot be read.
+void TestNamesFile::readsFilesUpTo4GiBLessOneByte()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QCOMPARE(!names::isTooLargeToRead(size), read);
+}
+
 // Files read at the same time, each in pieces on threads of its own (a typed
 // name's read of a changed file beside another one, say), each get their own
 // names, whole.
@@ -333,10 +393,12 @@ void TestNamesFile::appends_data()
     const auto saved = AppendResult::Saved;
     const auto cannot = AppendResult::CannotEncode;
 
-    QTest::newRow("missing file created")
-        << false << QByteArray() << sara << saved << sara1256 + "\r\n";
-    QTest::newRow("empty file gets windows-1256")
-        << true << QByteArray() << sara << saved << sara1256 + "\r\n";
+    QTest::newRow("missing file created as utf-8 with byte order mark")
+        << false << QByteArray() << sara << saved << bom + saraUtf8 + "\r\n";
+    QTest::newRow("empty file begun as utf-8 with byte order mark")
+        << true << QByteArray() << sara << saved << bom + saraUtf8 + "\r\n";
+    QTest::newRow("ascii name into missing file")
+        << false << QByteArray() << "Sara" << saved << bom + "Sara\r\n";
     QTest::newRow("ascii file gets windows-1256")
         << true << QByteArray("Sara\r\n") << sara << saved << "Sara\r\n" + sara1256 + "\r\n";
     QTest::newRow("windows-1256 file") << true << ahmad1256 + "\r\n"
@@ -357,8 +419,9 @@ void TestNamesFile::appends_data()
         << true << QByteArray("a\n") << "b" << saved << QByteArray("a\nb\r\n");
     QTest::newRow("last line ends with a lone CR")
         << true << QByteArray("a\r") << "b" << saved << QByteArray("a\rb\r\n");
-    QTest::newRow("blanks kept") << true << QByteArray() << "  " + sara + " " << saved
-                                 << "  " + sara1256 + " \r\n";
+    QTest::newRow("blanks kept") << true << ahmad1256 + "\r\n"
+                                 << "  " + sara + " " << saved
+                                 << ahmad1256 + "\r\n  " + sara1256 + " \r\n";
     QTest::newRow("empty name") << true << QByteArray("a\r\n") << "" << saved
                                 << QByteArray("a\r\n\r\n");
 
@@ -370,7 +433,9 @@ void TestNamesFile::appends_data()
         << true << ahmad1256 + "\r\n"
         << sara + smiley << cannot << ahmad1256 + "\r\n";
     QTest::newRow("smiley into missing file")
-        << false << QByteArray() << smiley << cannot << QByteArray();
+        << false << QByteArray() << smiley << saved << bom + smileyUtf8 + "\r\n";
+    QTest::newRow("half a surrogate pair into missing file")
+        << false << QByteArray() << QString(QChar(0xD83D)) << cannot << QByteArray();
     QTest::newRow("smiley into utf-8 file")
         << true << ahmadUtf8 + "\r\n"
         << smiley << saved << ahmadUtf8 + "\r\n" + smileyUtf8 + "\r\n";
@@ -434,9 +499,27 @@ void TestNamesFile::appendsAddUp()
     for (const QString &name : names) {
         QCOMPARE(names::appendName(path, name), AppendResult::Saved);
     }
+    // One byte order mark, at the start of the file the first name made.
     QCOMPARE(readBytes(path),
-             sara1256 + "\r\n" + sara1256 + "\r\n " + ahmad1256 + "  \r\nSara\r\n");
+             bom + saraUtf8 + "\r\n" + saraUtf8 + "\r\n " + ahmadUtf8 + "  \r\nSara\r\n");
     QCOMPARE(names::loadNames(path), names);
+}
+
+// An empty file known from the start, as the window keeps it, is begun as a
+// new one; the next name follows in UTF-8 without a second mark.
+void TestNamesFile::anEmptyFileKnownFromTheStartIsBegunAsUtf8()
+{
+    QTemporaryDir dir;
+    const QString path = names::namesFilePath(dir.path());
+    writeBytes(path, QByteArray());
+    names::NamesFileState state = names::loadNamesFile(path).state;
+    QVERIFY(state.known);
+
+    QCOMPARE(names::appendNames(path, {sara}, state), AppendResult::Saved);
+    QCOMPARE(names::appendNames(path, {smiley}, state), AppendResult::Saved);
+
+    QCOMPARE(readBytes(path), bom + saraUtf8 + "\r\n" + smileyUtf8 + "\r\n");
+    QCOMPARE(names::loadNames(path), (QStringList{sara, smiley}));
 }
 
 void TestNamesFile::failedAppend_data()

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The names file under the faults that real machines have: a disk that fills
 // up in the middle of a name, names.txt as a pipe, a folder or a device, a
 // file an editor saved as UTF-16 or left with a few damaged bytes, and a file

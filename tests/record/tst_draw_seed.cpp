@@ -1,10 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
+#include "tests/support/fixed_seeds.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSet>
 #include <QTest>
+
+#include <csignal>
+#include <functional>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace record;
 
@@ -51,6 +64,8 @@ private slots:
     void systemSeedsAreFreshEveryDraw();
     void listFingerprintMatchesAnIndependentTool();
     void runningListHashFollowsAGrowingList();
+    void aSearchForASeedThatNoneGivesEndsWithAMessage_data();
+    void aSearchForASeedThatNoneGivesEndsWithAMessage();
 };
 
 void TestDrawSeed::derivationMatchesAnIndependentTool_data()
@@ -258,6 +273,71 @@ void TestDrawSeed::runningListHashFollowsAGrowingList()
     QCOMPARE(running.at(list, 4), expected(4));
     QCOMPARE(running.at(list, 9), expected(5));
     QCOMPARE(listFingerprint(list, 5), QString::fromLatin1(expected(5).toHex()));
+}
+
+using Search = std::function<void()>;
+
+void TestDrawSeed::aSearchForASeedThatNoneGivesEndsWithAMessage_data()
+{
+    QTest::addColumn<Search>("search");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an index beyond the list")
+        << Search([] { testsupport::seedForIndex(3, 3); }) << "gives index 3 out of 3";
+    QTest::newRow("a number above the maximum")
+        << Search([] { testsupport::seedForNumber(7, 8); }) << "gives the number 8";
+    QTest::newRow("r of 1 or more")
+        << Search([] { testsupport::seedForFraction(1, 2); }) << "gives r in [1, 2)";
+}
+
+// What a test asks of the seed search when the way a seed decides a draw has
+// gone wrong: the search ends the test (here a child of its own) with a
+// message, long before the time a test is given.
+void TestDrawSeed::aSearchForASeedThatNoneGivesEndsWithAMessage()
+{
+    QFETCH(Search, search);
+    QFETCH(QString, said);
+    int out[2];
+    QCOMPARE(::pipe(out), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::dup2(out[1], STDERR_FILENO);
+        ::close(out[0]);
+        // The plain way to end, without the test framework's report of a
+        // crash or a core file.
+        qInstallMessageHandler(nullptr);
+        std::signal(SIGABRT, SIG_DFL);
+        const rlimit noCore = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        search();
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray message;
+    QDeadlineTimer deadline(60000);
+    bool ended = false;
+    while (!ended && !deadline.hasExpired()) {
+        pollfd waiting = {out[0], POLLIN, 0};
+        if (::poll(&waiting, 1, 100) <= 0) {
+            continue;
+        }
+        char bytes[512];
+        const ssize_t got = ::read(out[0], bytes, sizeof bytes);
+        ended = got <= 0;
+        message.append(bytes, got > 0 ? got : 0);
+    }
+    ::close(out[0]);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(ended, "the search went on for a minute");
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT, message.constData());
+    QVERIFY2(QString::fromUtf8(message).contains(QStringLiteral("none of the first 1000000 "
+                                                                "numbered seeds ") +
+                                                 said),
+             message.constData());
 }
 
 QTEST_GUILESS_MAIN(TestDrawSeed)

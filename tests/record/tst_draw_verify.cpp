@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
@@ -127,6 +130,8 @@ private slots:
     void aChangedRecordIsNamedAtItsFirstBreak_data();
     void aChangedRecordIsNamedAtItsFirstBreak();
     void aLostDrawIsAGapInAWholeChain();
+    void noNumberFollowsTheLastOne_data();
+    void noNumberFollowsTheLastOne();
     void aTornLineIsIncompleteAndTheRowsAfterItAreChecked();
     void anUnnumberedRecordContinuesInTheNewFormat();
     void nothingToCheckIsNotHolding();
@@ -385,6 +390,44 @@ void TestDrawVerify::aLostDrawIsAGapInAWholeChain()
     QVERIFY(report.lines.at(report.lines.size() - 3).contains(QStringLiteral("1 lost draw")));
 }
 
+void TestDrawVerify::noNumberFollowsTheLastOne_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<int>("line");
+    // After the last draw number, as a writer whose count came round again
+    // would number its rows.
+    QTest::newRow("1 after the last") << QStringList{"1"} << 3;
+    QTest::newRow("0 after the last, then 1") << QStringList{"0", "1"} << 4;
+}
+
+void TestDrawVerify::noNumberFollowsTheLastOne()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(int, line);
+    QList<DrawRow> rows = goodRows();
+    rows[0].draw = QString::number(LastDrawNumber);
+    QByteArray bytes = recordOf({rows[0]});
+    RecordReader reader(bytes);
+    RecordTail tail = RecordTail::of(reader);
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        // Chained as a writer chains, with the number it gave.
+        DrawRow next = rows[i + 1];
+        next.draw = numbers[i];
+        next.previous = QString::fromLatin1(tail.lastLineSha256.toHex());
+        const QByteArray text = csvLine(next.fields()).value();
+        bytes += text;
+        tail.lastLineSha256 = QCryptographicHash::hash(text.chopped(2), QCryptographicHash::Sha256);
+    }
+    const values::PackedTexts names = packed(Names);
+    const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
+    QCOMPARE(report.status(), RecordDoesNotHold);
+    QVERIFY2(saysOnLine(report, line,
+                        QStringLiteral("CHAIN BROKEN: no draw number follows "
+                                       "18446744073709551615, the last there is (this row "
+                                       "states 1)")),
+             qPrintable(report.lines.join(u'\n')));
+}
+
 void TestDrawVerify::aTornLineIsIncompleteAndTheRowsAfterItAreChecked()
 {
     const QByteArray good = recordOf(goodRows());
@@ -467,6 +510,9 @@ void TestDrawVerify::anyListVerifies_data()
                        QStringLiteral("'quoted"), QStringLiteral("-minus")};
     QTest::newRow("a name longer than the reader keeps")
         << QStringList{QString(3 * int(RecordReader::FieldKeepBytes) / 2, u'ع')};
+    QTest::newRow("a name longer than the reader keeps, quoted, taken for a formula")
+        << QStringList{u'=' + QStringLiteral("علي, \"نور\" ").repeated(100'000),
+                       QStringLiteral("x")};
 }
 
 void TestDrawVerify::anyListVerifies()

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // An evening of prizes in the record: the pick of several winners without
 // the evening's earlier ones, the evening read back from a record, its rows
 // written together with one number for a draw, and --verify of them.
@@ -8,6 +11,7 @@
 #include "record/evening.h"
 #include "record/record_append.h"
 #include "record/record_reader.h"
+#include "tests/support/chained_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +184,11 @@ private slots:
     void aDrawsRowsTakeOneNumberAndAnAbsentRowItsWinners();
     void aNewRecordOfAnEveningHasTheWiderHeader();
     void theRecorderTellsTheNumbersItGave();
+    void theRecorderWritesEachWinnerFromTheList();
     void aFailedWriteStillTakesItsNumbers();
+    void aDrawWithALineEndIsNotWrittenAndTakesItsNumbers_data();
+    void aDrawWithALineEndIsNotWrittenAndTakesItsNumbers();
+    void anEveningTakesNoNumberAfterTheLast();
     void aRestartContinuesTheLastEvening();
     void aNewEveningLetsEveryoneBackIn();
     void aNameTooLongToBeKeptStaysOut_data();
@@ -381,7 +389,7 @@ void TestEvening::rowsOutsideAnEveningKeepSeventeenColumns()
                          QStringLiteral("=سارة"), 12, {1, 6}, QStringLiteral("-5%, \"كتاب\""));
     winner.draw = QStringLiteral("13");
     winner.previous = QString(64, u'a');
-    const ParsedRecord back = parseDrawRecord(recordStart(true) + csvLine(winner.fields()));
+    const ParsedRecord back = parseDrawRecord(recordStart(true) + csvLine(winner.fields()).value());
     QVERIFY(back.headerOk);
     QCOMPARE(back.rows.size(), 1);
     QCOMPARE(DrawRow::fromFields(back.rows.first().fields).fields(), winner.fields());
@@ -494,6 +502,57 @@ void TestEvening::theRecorderTellsTheNumbersItGave()
     QVERIFY(evening->winners().at(1).absent);
 }
 
+// The rows that the recorder is given need not carry the winners' names:
+// each is written from the list at its position, a very long one in pieces,
+// quoted and with the spreadsheet's apostrophe as any field, and the evening
+// read back and --verify find them there.
+void TestEvening::theRecorderWritesEachWinnerFromTheList()
+{
+    QString longName = QStringLiteral("=");
+    while (longName.size() < 2 * RecordReader::FieldKeepBytes) {
+        longName += QStringLiteral("محمد, \"أبو علي\" ");
+    }
+    const QStringList list = {QStringLiteral("علي"), longName, QStringLiteral("سارة, \"نور\"")};
+    const values::PackedTexts names = packed(list);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const EveningPick pick = pickEveningWinners(names, 3, Evening(), seedNumbered(1), 3, {},
+                                                QDateTime::currentDateTime());
+    QCOMPARE(pick.rows.size(), 3);
+    QList<DrawRow> rows = pick.rows;
+    for (DrawRow &row : rows) {
+        row.result.clear();
+    }
+    rows.prepend(eveningOpeningRow(QDateTime::currentDateTime()));
+    {
+        DrawRecorder recorder(path);
+        recorder.add(PendingRows{rows, names, {}});
+        recorder.add(
+            PendingRows{{absentRow(QDateTime::currentDateTime(), 0, pick.winners.at(2))}, {}, {}});
+        recorder.flush();
+        QCOMPARE(recorder.written(), 4);
+    }
+    const ParsedRecord record = parseDrawRecord(readAll(path));
+    QCOMPARE(record.rows.size(), 5);
+    for (qsizetype i = 1; i <= 3; ++i) {
+        const RecordLine &line = record.rows.at(i);
+        const QString name = list.at(pick.winners.at(i - 1).position - 1);
+        if (name == longName) {
+            QVERIFY(line.isCut(ResultField));
+            QCOMPARE(line.cutFieldSha256.at(ResultField), values::Sha256::of("'" + name.toUtf8()));
+        } else {
+            QCOMPARE(DrawRow::fromFields(line.fields).result, name);
+        }
+    }
+    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n').left(4000)));
+    const std::optional<Evening> evening = Evening::lastEvening(path);
+    QVERIFY(evening);
+    QCOMPARE(evening->winners().size(), 3);
+    QVERIFY(evening->winners().at(2).absent);
+    QCOMPARE(evening->remaining(names, 3), 0);
+}
+
 void TestEvening::aFailedWriteStillTakesItsNumbers()
 {
     QTemporaryDir dir;
@@ -530,6 +589,106 @@ void TestEvening::aFailedWriteStillTakesItsNumbers()
     recorder.add(PendingDraw{numberDraw(3), {}});
     recorder.flush();
     QCOMPARE(rowsOf(readAll(path)).last().draw, QStringLiteral("4"));
+}
+
+void TestEvening::aDrawWithALineEndIsNotWrittenAndTakesItsNumbers_data()
+{
+    QTest::addColumn<QString>("prize");
+    QTest::newRow("a copied cell, LF") << QStringLiteral("كتاب\n");
+    QTest::newRow("a copied cell, CR LF") << QStringLiteral("كتاب\r\n");
+    QTest::newRow("a CR in front") << QStringLiteral("\rكتاب");
+    QTest::newRow("a CR inside") << QStringLiteral("ك\rتاب");
+}
+
+// The rows of a draw are written all together or not at all: a field that
+// cannot stand on one line (the prize's box takes one line; a row put
+// together elsewhere might not) keeps every row of its draw out of the
+// record, and no record is begun for it; the numbers are taken all the
+// same, so the gap shows.
+void TestEvening::aDrawWithALineEndIsNotWrittenAndTakesItsNumbers()
+{
+    QFETCH(QString, prize);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    EveningRun run(path);
+    const auto drawFor = [&run](int howMany, const QString &typed) {
+        QList<DrawRow> rows =
+            pickEveningWinners(run.names, run.names.count(), run.evening, seedNumbered(++run.seeds),
+                               howMany, {}, QDateTime::currentDateTime())
+                .rows;
+        rows.last().prize = typed;
+        if (run.evening.id() == 0) {
+            rows.prepend(eveningOpeningRow(QDateTime::currentDateTime()));
+        }
+        return run.appender.append(rows);
+    };
+    QVERIFY(!drawFor(3, prize));
+    QVERIFY(!QFile::exists(path));
+    const QList<DrawRow> opened = run.draw(1);
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.at(0).draw, QStringLiteral("3"));
+    QCOMPARE(opened.at(1).draw, QStringLiteral("4"));
+    const QByteArray earlier = readAll(path);
+    QVERIFY(!drawFor(2, prize));
+    QCOMPARE(readAll(path), earlier);
+    const QList<DrawRow> next = run.draw(2, QStringLiteral("كتاب"));
+    QCOMPARE(next.size(), 2);
+    QCOMPARE(next.at(0).draw, QStringLiteral("6"));
+    QCOMPARE(next.at(1).draw, QStringLiteral("6"));
+
+    const values::PackedTexts names = packed(Seven);
+    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    QCOMPARE(report.lost, 3u);
+    QCOMPARE(report.breaks, 0);
+    QCOMPARE(report.failed, 0);
+    QCOMPARE(report.status(), RecordNotFullyChecked);
+}
+
+// The last draw number there is may be a draw of several winners, whose
+// later places and absent winners repeat it; nothing takes a number after
+// it, an evening's opening row included, rather than the count starting
+// again from 0.
+void TestEvening::anEveningTakesNoNumberAfterTheLast()
+{
+    for (const quint64 bound : {LastDrawNumber - 2, LastDrawNumber - 1}) {
+        QTemporaryDir dir;
+        const QString path = drawRecordPath(dir.path());
+        DrawRow plain = namesDraw(100);
+        plain.draw = QString::number(bound);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(testsupport::chainedRecord({plain})) > 0);
+        }
+        EveningRun run(path);
+        const QList<DrawRow> rows = run.draw(3, QStringLiteral("كتاب"));
+        if (bound == LastDrawNumber - 1) {
+            // The opening row would take the last number, and its draw none.
+            QVERIFY(rows.isEmpty());
+            QCOMPARE(rowsOf(readAll(path)).size(), 1);
+            QCOMPARE(nextDrawNumber(path), LastDrawNumber);
+            continue;
+        }
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(0).draw, QString::number(LastDrawNumber - 1));
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            QCOMPARE(rows.at(i).draw, QString::number(LastDrawNumber));
+        }
+        QVERIFY(run.markAbsent());
+        const QByteArray full = readAll(path);
+        QVERIFY(run.draw(1).isEmpty());
+        QVERIFY(!run.newEvening());
+        QCOMPARE(readAll(path), full);
+        QCOMPARE(nextDrawNumber(path), 0u);
+
+        const values::PackedTexts names = packed(Seven);
+        const VerifyReport report = verifyDrawRecord(full, QStringLiteral("names"), &names);
+        QCOMPARE(report.breaks, 0);
+        QCOMPARE(report.failed, 0);
+        // Only the rows before the first are not there.
+        QCOMPARE(report.status(), RecordNotFullyChecked);
+        QCOMPARE(report.lost, LastDrawNumber - 3);
+    }
 }
 
 void TestEvening::aRestartContinuesTheLastEvening()

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The README's worked example of an evening: the record in it is the one
 // the program's own code writes for that evening, its hand check, run as
 // printed with bash, gives the numbers it prints, and --verify ends with the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The README's check of a whole record in Python, run as it is printed there
 // on records that the programs' own writer made: rows of both programs and of
 // every kind of draw, maxima far beyond 2^53, a typed maximum longer than
@@ -7,6 +10,7 @@
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
+#include "record/evening.h"
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "values/packed_texts.h"
@@ -19,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace record;
 
@@ -188,6 +194,69 @@ qsizetype lineCount(const QString &path)
     return fileBytes(path).count('\n');
 }
 
+// The lines of an evening of prizes that the changes below touch.
+struct PrizeEvening
+{
+    int firstWinner = 0;
+    // Places 1 and 2 of its draw of three, the third of whom is absent.
+    int placeOne = 0;
+    int placeTwo = 0;
+    int absent = 0;
+};
+
+// An evening of prizes after the record's other draws, as names writes it:
+// an opening row, a draw of one winner, a draw of three, the last of them
+// absent; then a new evening, whose draw of every name lets the earlier
+// evening's winners win again; then a plain draw.
+std::optional<PrizeEvening> writePrizeEvening(const QString &path)
+{
+    RecordAppender appender(path);
+    PublicSeedSource seeds(QStringLiteral("the evening of prizes"));
+    const values::PackedTexts names = packed(Names);
+    Evening evening;
+    const auto draw = [&](int howMany, const QString &prize) {
+        const EveningPick pick = pickEveningWinners(names, names.count(), evening, seeds.nextSeed(),
+                                                    howMany, prize, QDateTime::currentDateTime());
+        QList<DrawRow> rows = pick.rows;
+        for (DrawRow &row : rows) {
+            row.listSha256 = listFingerprint(names, names.count());
+        }
+        if (evening.id() == 0) {
+            rows.prepend(eveningOpeningRow(QDateTime::currentDateTime()));
+        }
+        if (!appender.append(rows)) {
+            return 0;
+        }
+        evening.setId(rows.first().evening.toULongLong());
+        for (const EveningWinner &winner : pick.winners) {
+            evening.add(winner);
+        }
+        evening.numberLastDraw(rows.last().draw.toULongLong());
+        return int(lineCount(path) - pick.rows.size()) + 1;
+    };
+    PrizeEvening lines;
+    lines.firstWinner = draw(1, QStringLiteral("دراجة"));
+    lines.placeOne = draw(3, QStringLiteral("=كتاب, \"مصوّر\""));
+    lines.placeTwo = lines.placeOne + 1;
+    QList<DrawRow> absent{
+        absentRow(QDateTime::currentDateTime(), evening.id(), evening.winners().last())};
+    if (lines.firstWinner == 0 || lines.placeOne == 0 || !evening.markAbsent() ||
+        !appender.append(absent)) {
+        return std::nullopt;
+    }
+    lines.absent = int(lineCount(path));
+    QList<DrawRow> opening{eveningOpeningRow(QDateTime::currentDateTime())};
+    if (!appender.append(opening)) {
+        return std::nullopt;
+    }
+    evening = Evening(opening.first().draw.toULongLong());
+    if (draw(int(names.count()), {}) == 0 ||
+        !appender.append(numberDraw(seeds.nextSeed(), QStringLiteral("12")))) {
+        return std::nullopt;
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestRecordByHand : public QObject
@@ -201,6 +270,8 @@ private slots:
     void aTornLineIsToldAndTheLinesAfterItAreRead();
     void aChangedRecordDoesNotPass_data();
     void aChangedRecordDoesNotPass();
+    void aChangedEveningDoesNotPass_data();
+    void aChangedEveningDoesNotPass();
 
 private:
     // Checks what the run says against --verify's own reading of the record.
@@ -234,30 +305,37 @@ void TestRecordByHand::compareWithVerify(const CheckRun &run, const QString &pat
 void TestRecordByHand::readsEveryRowTheProgramsWrite_data()
 {
     QTest::addColumn<bool>("earliestFormat");
-    QTest::newRow("a record of today") << false;
-    QTest::newRow("a record begun in the earliest format") << true;
+    QTest::addColumn<bool>("prizes");
+    QTest::newRow("a record of today") << false << false;
+    QTest::newRow("a record begun in the earliest format") << true << false;
+    QTest::newRow("evenings of prizes after the draws") << false << true;
 }
 
 void TestRecordByHand::readsEveryRowTheProgramsWrite()
 {
     QFETCH(bool, earliestFormat);
+    QFETCH(bool, prizes);
     QTemporaryDir dir;
     const QString path = drawRecordPath(dir.path());
     if (earliestFormat) {
         // Rows without number or chain, which the rows of today go on from.
         SystemSeedSource seeds;
         QByteArray start = QByteArray("\xEF\xBB\xBF") + UnnumberedRecordHeader + "\r\n";
-        start += csvLine(namesDraw(seeds.nextSeed(), Names).fields().mid(0, UnnumberedColumns));
-        start += csvLine(
+        start += *csvLine(namesDraw(seeds.nextSeed(), Names).fields().mid(0, UnnumberedColumns));
+        start += *csvLine(
             numberDraw(seeds.nextSeed(), QStringLiteral("12")).fields().mid(0, UnnumberedColumns));
         QVERIFY(appendBytes(path, start));
     }
     QVERIFY(writeEvening(path));
+    const int lostLine = int(lineCount(path));
+    if (prizes) {
+        QVERIFY(writePrizeEvening(path));
+    }
 
     const CheckRun run = runCheck(dir.path());
     QVERIFY2(run.status == 0, qPrintable(run.output));
     QCOMPARE(run.told.keys(), QStringList{QStringLiteral("LOST DRAWS")});
-    QCOMPARE(run.told.value(QStringLiteral("LOST DRAWS")), QList<int>{int(lineCount(path))});
+    QCOMPARE(run.told.value(QStringLiteral("LOST DRAWS")), QList<int>{lostLine});
     compareWithVerify(run, path);
 }
 
@@ -270,7 +348,7 @@ void TestRecordByHand::aTornLineIsToldAndTheLinesAfterItAreRead()
     // Cut inside the first letter of the winner's name, then the next draw's
     // row after it; and at the end, a row cut inside its chain's hash.
     DrawRow torn = namesDraw(seeds.nextSeed(), {QStringLiteral("سارة")});
-    const QByteArray line = csvLine(torn.fields());
+    const QByteArray line = *csvLine(torn.fields());
     QVERIFY(appendTornRow(path, torn, line.indexOf(torn.result.toUtf8()) + 1));
     const int tornLine = int(lineCount(path)) + 1;
     QVERIFY(appendDrawRow(path, numberDraw(seeds.nextSeed(), QStringLiteral("1e300"))));
@@ -331,7 +409,7 @@ void TestRecordByHand::aChangedRecordDoesNotPass()
         } else {
             row.result += u'.';
         }
-        line = csvLine(row.fields());
+        line = *csvLine(row.fields());
         line.chop(1);
     }
     QFile file(path);
@@ -342,6 +420,70 @@ void TestRecordByHand::aChangedRecordDoesNotPass()
     const CheckRun run = runCheck(dir.path());
     QVERIFY2(run.status == 1, qPrintable(run.output));
     QVERIFY2(run.told.value(told).contains(toldLine), qPrintable(run.output));
+    compareWithVerify(run, path);
+}
+
+void TestRecordByHand::aChangedEveningDoesNotPass_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a later place numbered as a draw of its own")
+        << QStringLiteral("place's number") << QStringLiteral("CHAIN BROKEN");
+    QTest::newRow("an absent row numbered after the last draw")
+        << QStringLiteral("absent's number") << QStringLiteral("CHAIN BROKEN");
+    QTest::newRow("a winner who has won before")
+        << QStringLiteral("won before") << QStringLiteral("DOES NOT HOLD");
+    QTest::newRow("a winner's line among those out")
+        << QStringLiteral("out") << QStringLiteral("DOES NOT HOLD");
+    QTest::newRow("a place's value from the seed alone")
+        << QStringLiteral("place") << QStringLiteral("DOES NOT HOLD");
+}
+
+// Each change made the way someone who edits a record would: the row
+// written again in place, so that only its own line and the chain of the
+// line after it tell.
+void TestRecordByHand::aChangedEveningDoesNotPass()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    QVERIFY(writeEvening(path));
+    const std::optional<PrizeEvening> evening = writePrizeEvening(path);
+    QVERIFY(evening);
+    QMap<int, DrawRow> rows;
+    for (const RecordLine &read : parseDrawRecord(fileBytes(path)).rows) {
+        rows.insert(int(read.line), DrawRow::fromFields(read.fields));
+    }
+    int changed = evening->placeTwo;
+    DrawRow row = rows.value(changed);
+    if (change == QLatin1String("place's number")) {
+        row.draw = QString::number(row.draw.toULongLong() + 1);
+    } else if (change == QLatin1String("absent's number")) {
+        changed = evening->absent;
+        row = rows.value(changed);
+        row.draw = QString::number(row.draw.toULongLong() + 1);
+    } else if (change == QLatin1String("won before")) {
+        changed = evening->placeOne;
+        row = rows.value(changed);
+        row.result = rows.value(evening->firstWinner).result;
+    } else if (change == QLatin1String("out")) {
+        row.position = row.out.section(u' ', 0, 0);
+    } else {
+        row.place = QStringLiteral("1");
+    }
+    QList<QByteArray> lines = fileBytes(path).split('\n');
+    lines[changed - 1] = csvLine(row.fields()).value().chopped(1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(lines.join('\n')) > 0);
+    file.close();
+
+    const CheckRun run = runCheck(dir.path());
+    QVERIFY2(run.status == 1, qPrintable(run.output));
+    QVERIFY2(run.told.value(told).contains(changed), qPrintable(run.output));
+    QVERIFY2(run.told.value(QStringLiteral("CHAIN BROKEN")).contains(changed + 1),
+             qPrintable(run.output));
     compareWithVerify(run, path);
 }
 

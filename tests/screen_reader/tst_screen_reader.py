@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 """Both programs as a screen reader meets them: started on the display with
 the accessibility bus, their controls listed, read and pressed through it
 alone. Exits 77 (skipped) without the bus that ./test starts."""

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TESTS_SUPPORT_FIXED_SEEDS_H
 #define TESTS_SUPPORT_FIXED_SEEDS_H
 
@@ -27,6 +30,8 @@ private:
     int m_taken = 0;
 };
 
+// Each search ends the test with a message, rather than going on for ever,
+// when none of the first million numbered seeds gives what it wants.
 // The first numbered seed whose deciding value picks the given index out of count.
 QByteArray seedForIndex(quint64 count, quint64 index);
 // The first numbered seed whose deciding value gives the number n for the maximum m.

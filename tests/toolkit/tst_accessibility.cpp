@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The controls as screen readers meet them, in the process, with the platform's
 // accessibility on: what the list tells about its rows, and the events that
 // the list and a result label raise.

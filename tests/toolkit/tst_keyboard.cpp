@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The controls from the keyboard alone: Enter and Space press buttons and
 // pictures, the arrow keys move the list, and the focus mark follows Tab.
 #include "tests/support/numbered_names.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The message box as the operator reads it: type no smaller than the window's
 // own labels, a button with room around its text, and the whole title; a
 // question that only "نعم" answers yes.

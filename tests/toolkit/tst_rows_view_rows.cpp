@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The names list as the hall sees it: whole rows only, numbers in their own
 // left-to-right order inside the right-to-left list, and marked rows drawn
 // paler, in their places.
