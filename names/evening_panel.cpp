@@ -9,7 +9,6 @@
 #include "toolkit/list/list_model.h"
 #include "toolkit/message_box.h"
 #include "toolkit/twips.h"
-#include "values/readable_text.h"
 #include "values/shown_name.h"
 
 #include <QDateTime>
@@ -50,7 +49,6 @@ constexpr double WinnersPoints = 20;
 constexpr double ControlPoints = 16;
 constexpr int LongestPrize = 200;
 
-constexpr quint32 White = 0x00FFFFFF;
 constexpr quint32 Black = 0x00000000;
 constexpr quint32 Blue = 0x00FF0000;
 constexpr quint32 DarkBlue = 0x00800000;
@@ -74,6 +72,12 @@ float textTwips(const QFont &font, const QString &text, const QWidget *form)
 float rowTwips(const QFont &font, const QWidget *form)
 {
     return float(toolkit::pixelsToTwips(QFontMetrics(font, form).height() + 8, form));
+}
+
+// The draw's prize, as large as the congratulation line under it.
+QFont prizeFont()
+{
+    return toolkit::makeFont("Arabic Transparent", 24, true);
 }
 
 void centreText(toolkit::Label &label)
@@ -151,15 +155,14 @@ EveningPanel::EveningPanel(QWidget *form, toolkit::ListBox &names, toolkit::Mess
     m_sizes.newEveningButton = {0, 0, textTwips(big, NewEveningCaption, form) + 2 * CaptionRoom,
                                 buttonRow};
 
-    const QFont prizeFont = toolkit::makeFont("Arabic Transparent", 24, true);
-    prizeLine.setFont(prizeFont);
+    prizeLine.setFont(prizeFont());
     prizeLine.setBackColour(LightOrange);
     prizeLine.setForeColour(Black);
     prizeLine.setAlignment(toolkit::Alignment::Centre);
     centreText(prizeLine);
     prizeLine.label()->setWordWrap(false);
     prizeLine.setVisible(false);
-    m_sizes.prizeLine = {0, 0, 0, rowTwips(prizeFont, form)};
+    m_sizes.prizeLine = {0, 0, 0, rowTwips(prizeFont(), form)};
 
     for (toolkit::Control *c : std::initializer_list<toolkit::Control *>{
              &countPrompt, &countBox, &prizePrompt, &prizeBox, &winnersSoFar, &absentButton,
@@ -228,9 +231,11 @@ record::PendingRows EveningPanel::draw(const record::DrawSeed &seed, QStringList
     if (prize.isEmpty()) {
         prizeLine.setVisible(false);
     } else {
-        prizeLine.setCaption(PrizeCaption + u' ' + prize,
-                             PrizeCaption + u' ' + values::shownText(prize));
-        toolkit::fitLabelCaption(prizeLine);
+        const QString shown = PrizeCaption + u' ' + values::shownText(prize);
+        prizeLine.setCaption(PrizeCaption + u' ' + prize, shown);
+        // From the line's own size each time: a long prize does not leave
+        // the next one small.
+        toolkit::fitLabelCaption(prizeLine, prizeFont(), shown);
         prizeLine.setVisible(true);
     }
     showEvening();
