@@ -27,11 +27,10 @@ struct Entry
     QString program;
     QStringList arguments;
 };
-const QList<Entry> Entries = {{QStringLiteral("names"), QStringLiteral("names"), {}},
-                              {QStringLiteral("number"), QStringLiteral("number"), {}},
-                              {QStringLiteral("evening"),
-                               QStringLiteral("names"),
-                               {QStringLiteral("--evening")}}};
+const QList<Entry> Entries = {
+    {QStringLiteral("names"), QStringLiteral("names"), {}},
+    {QStringLiteral("number"), QStringLiteral("number"), {}},
+    {QStringLiteral("evening"), QStringLiteral("names"), {QStringLiteral("--evening")}}};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -291,25 +290,27 @@ void TestInstall::writesEntriesThatStartForAnyFolder()
     // The evening's entry hands its option to the program, whatever starts it.
     const QString names = prefix + QStringLiteral("/names");
     int launched = -1;
-    runCommand(QStringLiteral("gio"),
-               {QStringLiteral("launch"), desktopDir + QStringLiteral("/prize-draw-evening.desktop")},
-               20000, &launched);
+    runCommand(
+        QStringLiteral("gio"),
+        {QStringLiteral("launch"), desktopDir + QStringLiteral("/prize-draw-evening.desktop")},
+        20000, &launched);
     QCOMPARE(launched, 0);
     QList<qint64> evening;
     QVERIFY2(waitFor([&] { return !(evening = processesRunning(names)).isEmpty(); }, 20000),
              "the evening's entry started no program");
     QCOMPARE(evening.size(), 1);
-    QCOMPARE(fileBytes(QStringLiteral("/proc/%1/cmdline").arg(evening.first())).split('\0').mid(1),
-             (QList<QByteArray>{"--evening", ""}));
+    const QList<QByteArray> arguments =
+        fileBytes(QStringLiteral("/proc/%1/cmdline").arg(evening.first())).split('\0').mid(1);
     QList<WindowInfo> eveningWindows;
-    QVERIFY2(waitFor([&] { return !(eveningWindows = windowsOf(evening.first())).isEmpty(); },
-                     30000),
-             "no names window");
+    QVERIFY2(
+        waitFor([&] { return !(eveningWindows = windowsOf(evening.first())).isEmpty(); }, 30000),
+        "no names window");
     runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
                                            QStringLiteral("--sync"), eveningWindows.first().id});
     pressKey(QStringLiteral("alt+F4"));
     QVERIFY2(waitFor([&] { return processesRunning(names).isEmpty(); }, 10000),
              "closing the window did not end the program");
+    QCOMPARE(arguments, (QList<QByteArray>{"--evening", ""}));
 
     const QString number = prefix + QStringLiteral("/number");
     const QString file = desktopDir + QStringLiteral("/prize-draw-number.desktop");
