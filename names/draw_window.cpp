@@ -7,11 +7,14 @@
 #include "names/spinner.h"
 #include "toolkit/box.h"
 #include "toolkit/fonts.h"
+#include "toolkit/line_fit.h"
 #include "toolkit/list/list_box.h"
 #include "values/random_source.h"
+#include "values/shown_name.h"
 #include "values/values.h"
 
 #include <QIcon>
+#include <QLabel>
 
 #include <optional>
 #include <utility>
@@ -54,6 +57,8 @@ DrawWindow::DrawWindow(toolkit::Form &mainWindow, const toolkit::ListBox &names,
     setBorderStyle(toolkit::BorderStyle::FixedSingle);
     setStartMaximized(true);
     setStartPosition(toolkit::StartPosition::CentreScreen);
+    // The hall watches the screen the main window is on.
+    setOpensOver(mainWindow);
     setInnerSize(InnerWidth, InnerHeight);
     setBackColour(PaleGreen);
     setWindowIcon(QIcon(QStringLiteral(":/names/draw_icon.png")));
@@ -63,10 +68,9 @@ DrawWindow::DrawWindow(toolkit::Form &mainWindow, const toolkit::ListBox &names,
     nameBox.setBackColour(LightYellow);
     nameBox.setForeColour(Blue);
     nameBox.setAlignment(toolkit::Alignment::Centre);
-    nameBox.setFont(toolkit::makeFont(QStringLiteral("Arabic Transparent"), 24, true));
+    nameBox.setFont(m_nameFont);
     nameBox.setRightToLeft(false);
-    // The box's own name stands in it until the first step.
-    nameBox.setCaption(QStringLiteral("Label2"));
+    // Empty until the first step: the hall sees no name that is not in the list.
 
     spinner.setGeometry(places.spinner);
     spinner.setTransparent(true);
@@ -134,7 +138,16 @@ void DrawWindow::stepTimerTicked()
     // Shown as the list shows it, its hidden marks once: what the list gives
     // is shown as it is, not taken for a name again.
     const QString shown = m_names.shownItem(qint64(index) - 1);
-    nameBox.setCaption(shown, shown);
+    if (!nameBox.exists()) {
+        return;
+    }
+    // On one line, smaller for a long name but never below the list's type,
+    // and cut with the mark beyond that; its words in the list's order.
+    const toolkit::FittedLines fitted = toolkit::fitLines(
+        m_nameFont, values::nameInIsolate(shown), nameBox.label()->contentsRect().width() - 2,
+        m_names.widget()->font().pointSizeF(), 1);
+    nameBox.setFont(fitted.font);
+    nameBox.setCaption(shown, fitted.text);
 }
 
 void DrawWindow::armTimerTicked()

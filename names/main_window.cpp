@@ -628,18 +628,16 @@ void MainWindow::showWinner(const QString &head)
     const double width = winnerLabel.label()->contentsRect().width() - 2;
     // Fitted to what the label shows: a name of millions of characters is
     // not measured whole. Never smaller than the list's type, which the hall
-    // reads already; a long name takes more lines instead.
-    const QString shown = values::shownText(head);
-    const toolkit::FittedLines fitted = toolkit::fitLines(
-        m_winnerFont, shown, width, namesList.widget()->font().pointSizeF(), WinnerLines);
+    // reads already; a long name takes more lines instead. Its words in the
+    // order the list shows them, whatever script it begins with.
+    const toolkit::FittedLines fitted =
+        toolkit::fitLines(m_winnerFont, values::nameInIsolate(values::shownText(head)), width,
+                          namesList.widget()->font().pointSizeF(), WinnerLines);
     winnerLabel.setFont(fitted.font);
     // The label keeps the name as far as it is shown: a name of hundreds of
     // megabytes is not held a second time for as long as it stays on show.
-    const QString caption = values::readableText(head);
-    if (fitted.lines == 1) {
-        winnerLabel.setCaption(caption, shown);
-    } else {
-        winnerLabel.setCaption(caption, fitted.text);
+    winnerLabel.setCaption(values::readableText(head), fitted.text);
+    if (fitted.lines > 1) {
         const double lineTwips =
             QFontMetricsF(fitted.font).lineSpacing() * toolkit::twipsPerPixel(winnerLabel.widget());
         winnerLabel.setHeight(std::max(ownHeight, float(fitted.lines * lineTwips + LinePad)));

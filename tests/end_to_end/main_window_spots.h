@@ -34,6 +34,8 @@ public:
         return at(m_w - 200 - 3225 - 25 - 3855 - 10 - 3825 / 2.0, m_h - 300 - 650 - 325);
     }
     QPoint exitPicture() const { return at(10 + 1050 / 2.0, m_h - 200 - 2010 / 2.0); }
+    QRect exitPictureBox() const { return box(10, m_h - 200 - 2010, 1050, 2010); }
+    QRect editNamesButton() const { return box(10 + 1050 + 100, m_h - 200 - 525, 2235, 525); }
     QRect winner() const { return box(m_w / 2 - 6405 / 2.0, m_h / 2 - 1185 / 2.0, 6405, 1185); }
     QRect congratulation() const
     {

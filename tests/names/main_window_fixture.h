@@ -45,6 +45,10 @@ public:
 // The names as the program writes them: Windows-1256, CR LF after each.
 QByteArray windows1256Lines(const QStringList &names);
 
+// A label's text as the hall sees it: without the isolate round a name,
+// which has no glyph.
+QString withoutIsolate(QString shown);
+
 // The main window's services as a test builds them, in a folder of its own:
 // a fixed random sequence, fixed draw seeds, recorded messages and editor
 // calls, the real sound player (or the test's own) and a record in the folder.

@@ -102,7 +102,9 @@ void TestDrawWindow::loadHidesTheMainWindowAndStartsAtTheBar()
     ShownDraw draw(main);
     QVERIFY(!main.window.isVisible());
     QCOMPARE(draw->spinner.caption(), QString("|"));
-    QCOMPARE(draw->nameBox.caption(), QString("Label2"));
+    // No name that is not in the list: the box is empty until the first step.
+    QCOMPARE(draw->nameBox.caption(), QString());
+    QCOMPARE(draw->nameBox.label()->text(), QString());
     QVERIFY(draw->stepTimer.isEnabled());
     QVERIFY(draw->armTimer.isEnabled());
     QVERIFY(!draw->closeTimer.isEnabled());
@@ -342,7 +344,7 @@ void TestDrawWindow::everyDrawLoadsAFreshWindow()
     second.showForm();
     QVERIFY(&second != first || !first->isLoaded());
     QCOMPARE(second.spinner.caption(), QString("|"));
-    QCOMPARE(second.nameBox.caption(), QString("Label2"));
+    QCOMPARE(second.nameBox.caption(), QString());
     QVERIFY(second.armTimer.isEnabled());
     QVERIFY(!second.closeTimer.isEnabled());
     QVERIFY(!main.window.isVisible());

@@ -17,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,14 +161,21 @@ void TestMainWindowNamesFile::aVeryLongNameIsKeptWholeButShownCut()
     // whole name for as long as it stays on show.
     QCOMPARE(form.winnerLabel.caption(), values::readableText(longName));
     // On the winner's lines, as much of it as they hold, cut with the mark.
-    const QStringList lines = form.winnerLabel.label()->text().split(u'\n');
+    const QStringList lines = withoutIsolate(form.winnerLabel.label()->text()).split(u'\n');
     QVERIFY(lines.size() <= 3);
     QVERIFY(lines.last().endsWith(QChar(0x2026)));
     QVERIFY(longName.startsWith(lines.join(QString()).chopped(1)));
     names::DrawWindow *draw = toolkit::loadedForm<names::DrawWindow>();
     QVERIFY(draw);
     draw->stepTimer.fire();
-    QCOMPARE(draw->nameBox.label()->text(), values::readableText(longName));
+    // The draw window's box holds one line of it, the start, cut with the mark.
+    const QLabel *box = draw->nameBox.label();
+    const QString boxed = withoutIsolate(box->text());
+    QVERIFY(!boxed.contains(u'\n'));
+    QVERIFY(boxed.endsWith(QChar(0x2026)));
+    QVERIFY(longName.startsWith(boxed.chopped(1)));
+    QVERIFY(QFontMetricsF(box->font()).horizontalAdvance(box->text()) <=
+            box->contentsRect().width());
 
     // And a typed one goes whole into the file.
     form.entryToggle.click();
