@@ -34,6 +34,9 @@ constexpr float InnerWidth = 12120;
 constexpr float InnerHeight = 7800;
 // The name box stands this far above the window's lower edge.
 constexpr float NameBoxLift = 200;
+// Of the names that pass by in an evening, each step looks this many times
+// for one still in the draw.
+constexpr int MostTriesForANameStillIn = 8;
 
 constexpr quint32 PaleGreen = 0x00C0FFC0;
 constexpr quint32 LightYellow = 0x0080FFFF;
@@ -122,7 +125,15 @@ void DrawWindow::stepTimerTicked()
     }
     spinner.setCaption(row->glyph);
     m_spinnerState = row->next;
-    const double index = values::pickFromCount(double(m_names.count()), m_random.next());
+    double index = values::pickFromCount(double(m_names.count()), m_random.next());
+    // In an evening, the names that are out do not pass by: the hall would
+    // take them for a winner again. A few tries, then the box keeps its name.
+    for (int tries = 1; m_names.isMarked(qint64(index) - 1); ++tries) {
+        if (tries == MostTriesForANameStillIn) {
+            return;
+        }
+        index = values::pickFromCount(double(m_names.count()), m_random.next());
+    }
     // A 64-bit position, so that a list longer than 32767 names still shows them all.
     // Shown as the list shows it, its hidden marks once: what the list gives
     // is shown as it is, not taken for a name again.

@@ -43,6 +43,9 @@ public:
     }
     // A patch of the window's own back, clear of every control.
     QRect openPatch() const { return box(m_w * 0.1, m_h * 0.2, m_w * 0.15, m_h * 0.1); }
+    // The same in an evening of prizes, whose winners so far stand on the
+    // left: below the winners of a draw of three, left of the entry box.
+    QRect openPatchInAnEvening() const { return box(m_w / 2 - 2500, m_h / 2 + 3000, 3500, 1200); }
 
 private:
     QPoint at(double x, double y) const

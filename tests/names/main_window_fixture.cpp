@@ -38,8 +38,8 @@ names::MainWindowServices MainWindowParts::services()
     // A witnessed window takes its seeds where its line's commitment comes from.
     record::DrawSeedSource &drawSeeds =
         witnessed ? static_cast<record::DrawSeedSource &>(*witnessed) : seeds;
-    return {dir.path(), dir.path(), random,    launcher, messages,
-            *sound,     *namesLoad, drawSeeds, recorder, witnessed};
+    return {dir.path(), dir.path(), random,    launcher, messages, *sound,
+            *namesLoad, drawSeeds,  recorder, witnessed, evening};
 }
 
 QString MainWindowParts::namesFile() const

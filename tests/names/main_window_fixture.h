@@ -5,6 +5,7 @@
 #define TESTS_NAMES_MAIN_WINDOW_FIXTURE_H
 
 #include "names/draw_window.h"
+#include "names/evening_load.h"
 #include "names/main_window.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
@@ -71,6 +72,8 @@ public:
     record::DrawRecorder recorder;
     // Set for a window that holds witnessed draws.
     record::WitnessedSeedSource *witnessed = nullptr;
+    // Set for a window that holds an evening of prizes.
+    names::EveningLoad *evening = nullptr;
     std::optional<names::NamesLoad> namesLoad;
 };
 

@@ -217,6 +217,7 @@ void TestPackage::theFilesGoWhereTheyBelong()
         "usr/share/prize-draw/choose.wav",
         "usr/share/applications/prize-draw-names.desktop",
         "usr/share/applications/prize-draw-number.desktop",
+        "usr/share/applications/prize-draw-evening.desktop",
         "usr/share/metainfo/example.c_seed_e25171b3.prize_draw.names.metainfo.xml",
         "usr/share/metainfo/example.c_seed_e25171b3.prize_draw.number.metainfo.xml",
         "usr/share/icons/hicolor/64x64/apps/prize-draw-names.png",
@@ -267,6 +268,14 @@ void TestPackage::theMenuEntriesAndMetainfoAreValid()
         QVERIFY(fileBytes(metainfo).contains("<launchable type=\"desktop-id\">" + command.toUtf8() +
                                              ".desktop</launchable>"));
     }
+    // An evening of prizes: names' command with --evening, from an entry of its own.
+    const QString evening =
+        rootPath(QStringLiteral("usr/share/applications/prize-draw-evening.desktop"));
+    const Outcome desktop = runMerged(QStringLiteral("desktop-file-validate"), {evening}, 20000);
+    QVERIFY2(desktop.status == 0 && desktop.out.trimmed().isEmpty(), qPrintable(desktop.out));
+    QCOMPARE(execArguments(entryValue(evening, QStringLiteral("Exec"))),
+             (QStringList{QStringLiteral("prize-draw-names"), QStringLiteral("--evening")}));
+    QCOMPARE(entryValue(evening, QStringLiteral("Icon")), QStringLiteral("prize-draw-names"));
 }
 
 void TestPackage::theCommandLineEndsWithoutAWindow_data()

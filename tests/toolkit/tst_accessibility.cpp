@@ -70,6 +70,7 @@ private slots:
     void rowsAreMadeOnlyWhenAsked();
     void anAddedNameIsToldAndABulkLoadIsNot();
     void theCurrentRowIsSelectedAndTold();
+    void aMarkedRowIsHeardWithItsMark();
     void aClickablePictureIsAButtonForReaders();
     void aResultLabelIsToldOnlyWhenAnnounced_data();
     void aResultLabelIsToldOnlyWhenAnnounced();
@@ -167,6 +168,29 @@ void TestAccessibility::theCurrentRowIsSelectedAndTold()
     QCOMPARE(countOf(QAccessible::SelectionRemove, list.view(), 3), 1);
     QCOMPARE(countOf(QAccessible::Selection, list.view(), 4), 1);
     QVERIFY(!iface->child(3)->state().selected);
+}
+
+// A name marked in the list (out of an evening's draw) is heard so, and a
+// reader is told of each row that takes or loses its mark.
+void TestAccessibility::aMarkedRowIsHeardWithItsMark()
+{
+    Form form;
+    ListBox list(&form);
+    list.addItems(testsupport::numberedNames(10));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(list.view());
+    seenEvents().clear();
+    list.setMarks({1, 3}, QStringLiteral("خارج السحب"));
+    QCOMPARE(iface->child(1)->text(QAccessible::Name), QStringLiteral("اسم 1، خارج السحب"));
+    QCOMPARE(iface->child(3)->text(QAccessible::Name), QStringLiteral("اسم 3، خارج السحب"));
+    QCOMPARE(iface->child(2)->text(QAccessible::Name), QStringLiteral("اسم 2"));
+    QCOMPARE(countOf(QAccessible::NameChanged, list.view(), 1), 1);
+    QCOMPARE(countOf(QAccessible::NameChanged, list.view(), 3), 1);
+    QCOMPARE(countOf(QAccessible::NameChanged, list.view()), 2);
+
+    list.setMarks({1}, QStringLiteral("خارج السحب"));
+    QCOMPARE(iface->child(3)->text(QAccessible::Name), QStringLiteral("اسم 3"));
+    QCOMPARE(countOf(QAccessible::NameChanged, list.view(), 3), 2);
+    QCOMPARE(countOf(QAccessible::NameChanged, list.view(), 1), 1);
 }
 
 void TestAccessibility::aClickablePictureIsAButtonForReaders()
