@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
@@ -101,6 +102,9 @@ void setUpApplication(QApplication &app, const QString &name, FirstHash firstHas
     joinSessionBusAside();
     // Message boxes and anything the toolkit lays out itself read right to left.
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    // The programs speak Arabic, whatever the system's own language: the
+    // toolkit tells screen readers so, as the application's language.
+    QLocale::setDefault(QLocale(QLocale::Arabic));
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         app.setStyle(style);
     }

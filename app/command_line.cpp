@@ -39,8 +39,9 @@ constexpr ToolkitOption ToolkitOptions[] = {
 };
 
 // The options' names and what they do, in Arabic and in English, as the
-// usage shows them.
-void addOptions(QCommandLineParser &parser)
+// usage shows them; --evening only where it is the program's (names), or
+// where the program is not known yet.
+void addOptions(QCommandLineParser &parser, bool evening = true)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption({{QStringLiteral("h"), QStringLiteral("help")},
@@ -61,6 +62,14 @@ void addOptions(QCommandLineParser &parser)
                       QStringLiteral("سحب بشهادة القاعة: التزام بسر على الشاشة، ثم قيمة من القاعة\n"
                                      "Witnessed draws: a secret committed to on the screen, then "
                                      "a value from the hall.")});
+    if (evening) {
+        parser.addOption(
+            {QStringLiteral("evening"),
+             QStringLiteral("أمسية جوائز: يخرج كل فائز من سحوبات الأمسية التالية، وتستمر "
+                            "الأمسية بعد إعادة التشغيل\n"
+                            "An evening of prizes: each winner leaves the evening's later "
+                            "draws, and the evening goes on after a restart.")});
+    }
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("السجل الذي يفحصه --verify\n"
                                                 "The record that --verify checks."),
@@ -175,6 +184,7 @@ DrawCommandLine parse(const QStringList &arguments, const QList<bool> &utf8)
     line.version = parser.isSet(QStringLiteral("version"));
     line.verify = parser.isSet(QStringLiteral("verify"));
     line.witnessed = parser.isSet(QStringLiteral("witnessed"));
+    line.evening = parser.isSet(QStringLiteral("evening"));
     const QStringList files = parser.positionalArguments();
     if (files.size() > (line.verify ? 1 : 0)) {
         line.error = QStringLiteral("وسيط غير متوقع: %1\nunexpected argument: %1")
@@ -203,7 +213,7 @@ DrawCommandLine parse(const QStringList &arguments, const QList<bool> &utf8)
 QString usage(const QString &program)
 {
     QCommandLineParser parser;
-    addOptions(parser);
+    addOptions(parser, program == u"names");
     parser.setApplicationDescription(
         program == u"names" ? QStringLiteral("يسحب فائزًا واحدًا من الأسماء في names.txt\n"
                                              "Draws one winner from the names in names.txt.")
@@ -261,8 +271,13 @@ DrawCommandLine parseDrawCommandLine(int argc, char **argv)
 std::optional<int> runCommandLineMode(const DrawCommandLine &line, const QString &program,
                                       const record::NamesLoader &loadNames)
 {
-    if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(program), line.error.toUtf8().constData(),
+    // An evening of prizes is a draw of names: number knows no such option.
+    const QString error =
+        line.error.isEmpty() && line.evening && program != u"names"
+            ? QStringLiteral("خيار غير معروف: --evening\nunknown option: --evening")
+            : line.error;
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(program), error.toUtf8().constData(),
                      usage(program).toUtf8().constData());
         return MistakeStatus;
     }

@@ -15,7 +15,8 @@ namespace app {
 
 // The options of either program: --verify [FILE] checks a record and opens no
 // window; --public-seed TEXT takes every draw's seed from TEXT; --witnessed
-// holds witnessed draws; --help and --version print and end. The toolkit's
+// holds witnessed draws; --evening (names alone) holds an evening of prizes;
+// --help and --version print and end. The toolkit's
 // own options (-platform, -display, -style, ...) are left to the toolkit;
 // anything else is a mistake.
 struct DrawCommandLine
@@ -26,6 +27,9 @@ struct DrawCommandLine
     // --witnessed: each draw's seed comes from a secret committed to on the
     // screen before the draw and a value that the hall gives.
     bool witnessed = false;
+    // --evening: each winner leaves the later draws of the evening, which the
+    // record keeps from one run to the next.
+    bool evening = false;
     bool help = false;
     bool version = false;
     // A mistake, in Arabic and English, one line each; the program then

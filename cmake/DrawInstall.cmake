@@ -47,6 +47,10 @@ function(draw_install_system_entries)
     install(FILES ${DRAW_ICON_${program}} DESTINATION share/icons/hicolor/64x64/apps
             RENAME ${DRAW_COMMAND}.png)
   endforeach()
+  # An evening of prizes: names with --evening, from an entry of its own.
+  if(TARGET names)
+    install(FILES ${system_dir}/prize-draw-evening.desktop DESTINATION share/applications)
+  endif()
 endfunction()
 
 # The icons and the menu entries, after the programs' own rules, so that an
@@ -73,13 +77,18 @@ function(draw_install_menu_entries)
     endif()
     file(MAKE_DIRECTORY "${desktop_dir}")
     draw_entry_string(DRAW_FOLDER "${folder}")
-    foreach(program names number)
+    # A third entry starts an evening of prizes: names with --evening.
+    foreach(entry names number evening)
+      set(program ${entry})
+      if(entry STREQUAL "evening")
+        set(program names)
+      endif()
       if(EXISTS "$ENV{DESTDIR}${folder}/${program}")
         draw_entry_command(DRAW_COMMAND "${folder}/${program}")
         draw_entry_string(DRAW_ICON "${folder}/icons/${program}.png")
-        configure_file("@PROJECT_SOURCE_DIR@/assets/desktop/${program}.desktop.in"
-                       "${desktop_dir}/prize-draw-${program}.desktop" @ONLY)
-        message(STATUS "Menu entry: ${desktop_dir}/prize-draw-${program}.desktop")
+        configure_file("@PROJECT_SOURCE_DIR@/assets/desktop/${entry}.desktop.in"
+                       "${desktop_dir}/prize-draw-${entry}.desktop" @ONLY)
+        message(STATUS "Menu entry: ${desktop_dir}/prize-draw-${entry}.desktop")
       endif()
     endforeach()
     draw_remove_stray_folders()

@@ -4,10 +4,12 @@
 #ifndef NAMES_DRAW_WINDOW_H
 #define NAMES_DRAW_WINDOW_H
 
+#include "toolkit/fonts.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/timer.h"
 
+#include <QFont>
 #include <QString>
 #include <QtGlobal>
 
@@ -64,6 +66,7 @@ private:
     values::RandomSource &m_random;
     QString m_programFolder;
     SoundEngine &m_sound;
+    const QFont m_nameFont = toolkit::makeFont(QStringLiteral("Arabic Transparent"), 24, true);
     qint16 m_spinnerState = 0;
 };
 

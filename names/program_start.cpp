@@ -10,6 +10,7 @@
 #include "app/run_record.h"
 #include "app/start_checks.h"
 #include "names/codec_check.h"
+#include "names/evening_load.h"
 #include "names/main_window.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
@@ -101,6 +102,11 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         app::endProcess({}, 0);
     }
     app::RunRecord record(commandLine, folder);
+    // Read beside the names file, for an evening of prizes that goes on.
+    std::optional<EveningLoad> evening;
+    if (commandLine.evening) {
+        evening.emplace(record.recorder().path());
+    }
     values::StdRandomSource random;
     DesktopLauncher launcher;
     toolkit::ModalMessageBox messages;
@@ -111,7 +117,8 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     // fallbacks for nothing.
     QApplication::setFont(MainWindow::windowFont());
     MainWindow window({folder, installFolder, random, launcher, messages, sound, names,
-                       record.seeds(), record.recorder(), record.witnessed()});
+                       record.seeds(), record.recorder(), record.witnessed(),
+                       evening ? &*evening : nullptr});
 
     const app::EndSteps end{[&] {
                                 window.finishAppends();

@@ -19,6 +19,7 @@ packages=(
   xvfb xauth openbox xdotool xclip imagemagick x11-utils x11-xkb-utils x11-xserver-utils
   pulseaudio pulseaudio-utils sox
   dbus at-spi2-core python3-pyatspi
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   xdg-utils desktop-file-utils mousepad libglib2.0-bin
   libxcb1-dev pkg-config libpulse-dev libssl-dev libicu-dev
   xxd bc

@@ -159,10 +159,12 @@ void Label::setBuddy(Control &control)
 namespace {
 
 // A label with a name of its own keeps the toolkit from reporting every
-// caption as a new name; a blank one is what an empty label reads as.
+// caption as a new name; a blank one is what an empty label reads as. A name
+// on show is told without the isolate that keeps it in its reading order.
 void nameAfterCaption(QLabel *label)
 {
-    label->setAccessibleName(label->text().isEmpty() ? QStringLiteral(" ") : label->text());
+    const QString text = values::withoutIsolate(label->text());
+    label->setAccessibleName(text.isEmpty() ? QStringLiteral(" ") : text);
 }
 
 } // namespace

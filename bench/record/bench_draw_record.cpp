@@ -137,7 +137,7 @@ struct NamesParts
     NamesParts(const QString &folder, record::DrawRecorder &record)
         : namesLoad(names::namesFilePath(folder)), services{folder,   folder, random,    launcher,
                                                             messages, sound,  namesLoad, seeds,
-                                                            record,   nullptr}
+                                                            record,   nullptr, nullptr}
     {
     }
 

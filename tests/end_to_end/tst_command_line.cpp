@@ -70,6 +70,10 @@ void TestCommandLine::helpAndVersionPrintAndEnd_data()
         QTest::newRow(qPrintable(program + " --version"))
             << program << QStringList{"--version"}
             << QStringList{program + " " DRAW_VERSION "\n", "GPL-3.0-or-later"};
+        // An evening of prizes is names' alone.
+        QTest::newRow(qPrintable(program + " --help, the evening"))
+            << program << QStringList{"--help"}
+            << QStringList{program == u"names" ? "--evening" : "Usage: number"};
         // The toolkit's own options stay the toolkit's.
         QTest::newRow(qPrintable(program + " -platform offscreen --version"))
             << program << QStringList{"-platform", "offscreen", "--version"}
@@ -86,6 +90,9 @@ void TestCommandLine::helpAndVersionPrintAndEnd()
     QCOMPARE(outcome.status, 0);
     for (const QString &text : printed) {
         QVERIFY2(outcome.out.contains(text), qPrintable(outcome.out));
+    }
+    if (program == u"number") {
+        QVERIFY2(!outcome.out.contains(QStringLiteral("--evening")), qPrintable(outcome.out));
     }
     QVERIFY2(outcome.errors.isEmpty(), qPrintable(outcome.errors));
 }
@@ -114,7 +121,10 @@ void TestCommandLine::aMistakeIsToldWithTheUsage_data()
         row("both seeds", {"--witnessed", "--public-seed", "X"}, "cannot be combined");
         // A mistake counts before --help.
         row("help and a mistake", {"--help", "--bogus"}, "unknown option: --bogus");
+        row("a value to the evening", {"--evening=yes"}, "--evening takes no value");
     }
+    QTest::newRow("number --evening")
+        << QStringLiteral("number") << QStringList{"--evening"} << "unknown option: --evening";
 }
 
 void TestCommandLine::aMistakeIsToldWithTheUsage()

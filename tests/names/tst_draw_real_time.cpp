@@ -127,7 +127,7 @@ void TestDrawRealTime::init()
     m_namesLoad.emplace(names::namesFilePath(m_dir.path()));
     m_form = std::make_unique<MainWindow>(
         names::MainWindowServices{m_dir.path(), m_dir.path(), m_random, m_launcher, m_messages,
-                                  *m_sound, *m_namesLoad, m_seeds, m_recorder, nullptr});
+                                  *m_sound, *m_namesLoad, m_seeds, m_recorder, nullptr, nullptr});
     m_media.mainWindow = m_form.get();
     m_form->load();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
 
+#include "names/names_file/list_counts.h"
 #include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_file_state.h"
@@ -174,6 +175,9 @@ private slots:
     void failedAppend();
     void namesThatPassForOthersAreFound_data();
     void namesThatPassForOthersAreFound();
+    void emptyEntriesAndRepeatedNamesAreCounted_data();
+    void emptyEntriesAndRepeatedNamesAreCounted();
+    void aLongListIsCountedOverAllOfIt();
 };
 
 void TestNamesFile::readsEntries_data()
@@ -645,6 +649,98 @@ void TestNamesFile::namesThatPassForOthersAreFound()
             QVERIFY(qstrcmp(encoding, "UTF-8") != 0);
         }
     }
+}
+
+void TestNamesFile::emptyEntriesAndRepeatedNamesAreCounted_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("empty");
+    QTest::addColumn<int>("repeatedNames");
+    QTest::addColumn<QStringList>("someRepeated");
+
+    const QString ali = QStringLiteral("علي");
+    const QString fatima = QStringLiteral("فاطمة");
+    const QString header = QStringLiteral("الاسم");
+    QTest::newRow("none") << QStringList{ali, fatima, QStringLiteral("عمر")} << 0 << 0
+                          << QStringList{};
+    QTest::newRow("a blank line and a header pasted twice")
+        << QStringList{header, ali, QString(), fatima, header} << 1 << 1 << QStringList{header};
+    QTest::newRow("blanks alone show nothing")
+        << QStringList{QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\u00A0 "),
+                       QStringLiteral("\u3000"), ali}
+        << 4 << 0 << QStringList{};
+    QTest::newRow("blanks around a name do not make it another")
+        << QStringList{ali, QStringLiteral(" ") + ali, ali + QStringLiteral("  "),
+                       QStringLiteral("\u00A0") + ali + QStringLiteral("\u2003")}
+        << 0 << 1 << QStringList{ali};
+    QTest::newRow("a name three times is one name repeated")
+        << QStringList{fatima, fatima, ali, fatima, ali} << 0 << 2 << QStringList{fatima, ali};
+    QTest::newRow("a blank or a letter inside makes another")
+        << QStringList{QStringLiteral("عبد الرحمن"), QStringLiteral("عبدالرحمن"),
+                       QStringLiteral("Ali"), QStringLiteral("ali")}
+        << 0 << 0 << QStringList{};
+    QTest::newRow("a hidden mark makes a look-alike, not a repeat")
+        << QStringList{ali, QString::fromUtf16(u"عل\u200Dي"), QString::fromUtf16(u"\u200B")} << 0
+        << 0 << QStringList{};
+    QStringList twice;
+    QStringList firstFive;
+    for (int i = 7; i > 0; --i) {
+        twice.append(QStringLiteral("اسم %1").arg(i));
+    }
+    twice += twice;
+    for (int i = 7; i > 2; --i) {
+        firstFive.append(QStringLiteral("اسم %1").arg(i));
+    }
+    QTest::newRow("the first five of seven, in the order of their second entry")
+        << twice << 0 << 7 << firstFive;
+}
+
+void TestNamesFile::emptyEntriesAndRepeatedNamesAreCounted()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, empty);
+    QFETCH(int, repeatedNames);
+    QFETCH(QStringList, someRepeated);
+    const auto check = [&](const values::PackedTexts &list) {
+        const names::ListCounts counts = names::countEmptyAndRepeated(list);
+        QCOMPARE(counts.emptyEntries, empty);
+        QCOMPARE(counts.repeatedNames, repeatedNames);
+        QCOMPARE(counts.someRepeated, someRepeated);
+    };
+    values::PackedTexts typed;
+    for (const QString &name : names) {
+        typed.append(name);
+    }
+    check(typed);
+    // Read from a file in UTF-8, and in the code page where it holds them all.
+    for (const char *encoding : {"UTF-8", "windows-1256"}) {
+        const names::ParsedNames parsed =
+            names::parseNamesFile(testsupport::encodedLines(names, encoding));
+        if (parsed.entries.toStringList() == names) {
+            check(parsed.entries);
+        }
+    }
+}
+
+void TestNamesFile::aLongListIsCountedOverAllOfIt()
+{
+    // A name far longer than the pieces that the list is read in, twice, and
+    // a blank and a repeat among many names read from a file and typed after.
+    const QString longName = QString(200'000, QChar(u'ب'));
+    QStringList names{longName};
+    for (int i = 0; i < 100'000; ++i) {
+        names.append(QStringLiteral("مشترك رقم %1").arg(i));
+    }
+    names += {QString(), longName, QStringLiteral("مشترك رقم 99999")};
+    values::PackedTexts list =
+        names::parseNamesFile(testsupport::encodedLines(names, "UTF-8")).entries;
+    list.append(QStringLiteral("  "));
+    list.append(QStringLiteral("مشترك رقم 5"));
+    const names::ListCounts counts = names::countEmptyAndRepeated(list);
+    QCOMPARE(counts.emptyEntries, 2);
+    QCOMPARE(counts.repeatedNames, 3);
+    QCOMPARE(counts.someRepeated, (QStringList{longName, QStringLiteral("مشترك رقم 99999"),
+                                               QStringLiteral("مشترك رقم 5")}));
 }
 
 QTEST_GUILESS_MAIN(TestNamesFile)

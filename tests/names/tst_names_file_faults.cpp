@@ -281,9 +281,8 @@ void TestNamesFileFaults::anAppendWaitsForAnotherWritersLock()
     QVERIFY(other >= 0);
     QCOMPARE(::flock(other, LOCK_EX), 0);
     // Another copy appends while this one would: it waits for the lock.
-    auto appending = std::async(std::launch::async, [&] {
-        return names::appendNames(path, {u"سارة"_qs}, state);
-    });
+    auto appending = std::async(std::launch::async,
+                                [&] { return names::appendNames(path, {u"سارة"_qs}, state); });
     QCOMPARE(appending.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     QCOMPARE(::write(other, "Omar\r\n", 6), ssize_t(6));
     ::close(other);

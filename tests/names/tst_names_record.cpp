@@ -46,7 +46,7 @@ struct RecordedWindow
         namesLoad.emplace(names::namesFilePath(dir.path()));
         form = std::make_unique<names::MainWindow>(
             names::MainWindowServices{dir.path(), dir.path(), random, launcher, messages, sound,
-                                      *namesLoad, seeds, recorder, nullptr});
+                                      *namesLoad, seeds, recorder, nullptr, nullptr});
         form->blinkTimer.setEnabled(false);
         form->load();
     }

@@ -97,6 +97,23 @@ struct WitnessedNames
     std::optional<names::MainWindow> form;
 };
 
+// The number window holding witnessed draws, loaded and in sight.
+struct WitnessedNumber
+{
+    bool show()
+    {
+        parts.witnessed = &seeds;
+        form.emplace(parts.services());
+        form->load();
+        form->showForm();
+        return QTest::qWaitForWindowExposed(&*form);
+    }
+
+    testsupport::NumberWindowParts parts;
+    record::WitnessedSeedSource seeds;
+    std::optional<number::NumberWindow> form;
+};
+
 } // namespace
 
 class TestWitnessedWindows : public QObject
@@ -169,16 +186,12 @@ void TestWitnessedWindows::namesLineFollowsTypedNames()
 
 void TestWitnessedWindows::numberAsksForTheHallsValue()
 {
-    testsupport::NumberWindowParts parts;
-    record::WitnessedSeedSource seeds;
-    parts.witnessed = &seeds;
-    number::NumberWindow form(parts.services());
-    form.load();
-    form.showForm();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WitnessedNumber window;
+    QVERIFY(window.show());
+    number::NumberWindow &form = *window.form;
     form.maximumBox.setText(QStringLiteral("9"));
     form.chooseButton.click();
-    QCOMPARE(parts.messages.prompts, QStringList{app::AskForTheHallsValue});
+    QCOMPARE(window.parts.messages.prompts, QStringList{app::AskForTheHallsValue});
     QVERIFY(!form.tickTimer.isEnabled());
 
     const QString before = lineOf(&form);
@@ -229,13 +242,9 @@ void TestWitnessedWindows::namesTakesAPastedValueAsSeenAndItsRecordHolds()
 
 void TestWitnessedWindows::numberTakesPastedCellsAsSeenAndItsRecordHolds()
 {
-    testsupport::NumberWindowParts parts;
-    record::WitnessedSeedSource seeds;
-    parts.witnessed = &seeds;
-    number::NumberWindow form(parts.services());
-    form.load();
-    form.showForm();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    WitnessedNumber window;
+    QVERIFY(window.show());
+    number::NumberWindow &form = *window.form;
     testsupport::pasteText(form.maximumBox.lineEdit(), QStringLiteral("1000\n"));
     QLineEdit *box = valueBox(&form);
     QVERIFY(box);
@@ -246,7 +255,7 @@ void TestWitnessedWindows::numberTakesPastedCellsAsSeenAndItsRecordHolds()
         form.tickTimer.fire();
     }
 
-    const QByteArray bytes = recordOf(parts.recorder);
+    const QByteArray bytes = recordOf(window.parts.recorder);
     const record::VerifyReport report = record::verifyDrawRecord(bytes, "number", nullptr);
     QVERIFY2(report.status() == record::RecordHolds, qPrintable(report.lines.join(u'\n')));
     QCOMPARE(report.checked, 1);

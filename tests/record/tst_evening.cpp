@@ -1020,7 +1020,7 @@ void TestEvening::theReportEndsWithTheEveningsResult()
     QVERIFY(winners.isEmpty());
     const QList<DrawRow> rows = rowsOf(readAll(path));
     const auto name = [&](int row) {
-        QString shown = QChar(0x2068) + rows.at(row).result + QChar(0x2069);
+        QString shown = QChar(0x2067) + rows.at(row).result + QChar(0x2069);
         return shown.replace(u'\t', QChar(0x25CC));
     };
     const auto pad = [](const QString &text, qsizetype width) {
@@ -1033,7 +1033,7 @@ void TestEvening::theReportEndsWithTheEveningsResult()
     const qsizetype nameWidth =
         std::max<qsizetype>({name(1).size(), name(2).size(), name(3).size()}) - 2;
     const qsizetype prizeWidth = QStringLiteral("الجائزة الكبرى").size();
-    const QString prize = QChar(0x2068) + QStringLiteral("الجائزة الكبرى") + QChar(0x2069);
+    const QString prize = QChar(0x2067) + QStringLiteral("الجائزة الكبرى") + QChar(0x2069);
     const QStringList table = {
         QStringLiteral("نتيجة الأمسية 1: 3 فائزًا"),
         QStringLiteral("the result of evening 1: 3 winner(s)"),

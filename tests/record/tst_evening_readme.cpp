@@ -214,7 +214,7 @@ void TestEveningReadme::verifyEndsWithTheTableShown()
     // The isolates around the texts do not show in the README.
     QStringList table = report.lines.mid(at);
     for (QString &line : table) {
-        line.remove(QChar(0x2068)).remove(QChar(0x2069));
+        line.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
         line = line.trimmed();
     }
     QCOMPARE(blockStartingWith(section(HandCheck), title), table);

@@ -105,4 +105,17 @@ void ListBox::setForeColour(quint32 colour)
     setWidgetColour(view(), QPalette::Text, colour);
 }
 
+void ListBox::setMarks(QList<qsizetype> indexes, const QString &mark)
+{
+    if (!exists()) {
+        return;
+    }
+    m_model->setMarks(std::move(indexes), mark);
+}
+
+bool ListBox::isMarked(qsizetype index) const
+{
+    return exists() && m_model->isMarked(index);
+}
+
 } // namespace toolkit

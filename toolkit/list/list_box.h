@@ -37,6 +37,11 @@ public:
     void addItems(const values::PackedTexts &items);
     void setBackColour(quint32 colour);
     void setForeColour(quint32 colour);
+    // Marks the items at these indexes (ascending), and no others: each stays
+    // in its place, drawn struck through, and a screen reader hears the
+    // mark's words after its text.
+    void setMarks(QList<qsizetype> indexes, const QString &mark);
+    bool isMarked(qsizetype index) const;
 
     RowsView *view() const;
     ListModel *model() const { return m_model; }
