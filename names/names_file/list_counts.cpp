@@ -83,8 +83,8 @@ void forEachName(const values::PackedTexts &names,
         const char *const bytes = piece.data();
         qsizetype from = 0;
         while (from < piece.size()) {
-            const auto *lf =
-                static_cast<const char *>(std::memchr(bytes + from, '\n', piece.size() - from));
+            const auto *lf = static_cast<const char *>(
+                std::memchr(bytes + from, '\n', std::size_t(piece.size() - from)));
             if (lf == nullptr) {
                 if (!tooLong && cut.size() + (piece.size() - from) > LongestCompared) {
                     tooLong = true;
