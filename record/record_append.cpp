@@ -16,6 +16,8 @@ namespace record {
 
 namespace {
 
+constexpr qsizetype CommitmentField = 14;
+
 RecordReader::Source readFrom(int fd)
 {
     return [fd, at = off_t(0)](char *room, qint64 size) mutable -> qint64 {
@@ -64,10 +66,11 @@ bool repeatsDrawNumber(const RecordLine &line)
         return false;
     }
     const QString &kind = line.fields.at(EveningKindField);
-    if (kind == QLatin1String(AbsentKind)) {
+    if (kind == QLatin1String(AbsentKind) || kind == QLatin1String(WithdrawnKind)) {
         return true;
     }
-    return kind.isEmpty() && plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2;
+    return kind.isEmpty() && (!line.fields.at(CommitmentField).isEmpty() ||
+                              plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2);
 }
 
 RecordTail RecordTail::ofNewRecord(bool wide)
@@ -152,14 +155,37 @@ std::optional<QByteArray> RecordAppender::chainAll(RecordTail &tail, QList<DrawR
     std::optional<quint64> drawn;
     for (DrawRow &row : rows) {
         QByteArray line;
+        const bool witnessedRepeat = row.kind.isEmpty() && row.wide && !row.commitment.isEmpty() &&
+                                     plainWholeNumber(row.draw).value_or(0) > 0;
         if (row.kind == QLatin1String(OpeningKind)) {
             line = tail.chain(row, m_lastNumber);
             m_evening = line.isEmpty() ? m_evening : plainWholeNumber(row.draw).value_or(0);
         } else {
-            if (row.isWide() && row.evening.isEmpty() && m_evening > 0) {
+            const bool ofAnEvening = row.inEvening() || row.kind == QLatin1String(AbsentKind) ||
+                                     row.kind == QLatin1String(CommitmentKind);
+            if (ofAnEvening && row.evening.isEmpty() && m_evening > 0) {
                 row.evening = QString::number(m_evening);
             }
-            if (row.kind == QLatin1String(AbsentKind)) {
+            if (row.kind == QLatin1String(CommitmentKind)) {
+                const quint64 before = std::max(tail.lastDraw, m_lastNumber);
+                line = tail.chain(row, m_lastNumber);
+                if (tail.lastDraw <= before) {
+                    whole = false;
+                    break;
+                }
+                m_lastCommitment = tail.lastDraw;
+            } else if (row.kind == QLatin1String(WithdrawnKind)) {
+                if (row.draw.isEmpty() && m_lastCommitment > 0) {
+                    row.draw = QString::number(m_lastCommitment);
+                }
+                line = tail.chainRepeat(row);
+            } else if (witnessedRepeat && !drawn) {
+                // The number was the record's when the commitment went up:
+                // other programs' rows may stand between.
+                drawn = plainWholeNumber(row.draw);
+                m_lastDrawn = *drawn;
+                line = tail.chainRepeat(row);
+            } else if (row.kind == QLatin1String(AbsentKind)) {
                 // Marks a winner of this writer's last draw when it names no draw.
                 if (row.draw.isEmpty() && m_lastDrawn > 0) {
                     row.draw = QString::number(m_lastDrawn);
@@ -259,6 +285,11 @@ bool RecordAppender::append(QList<DrawRow> &rows)
         flushFolderOf(m_path);
     }
     return saved;
+}
+
+std::optional<RecordTail> RecordAppender::head() const
+{
+    return m_known ? std::optional<RecordTail>(m_known->tail) : std::nullopt;
 }
 
 quint64 nextDrawNumber(const QString &path)
