@@ -8,6 +8,7 @@
 #include "app/start_checks.h"
 #include "names/codec_check.h"
 #include "names/main_window.h"
+#include "names/names_file/names_beside.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
@@ -18,7 +19,6 @@
 #include "values/random_source.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QThread>
 
 #ifdef DRAW_HAS_FONTCONFIG
@@ -34,15 +34,6 @@ namespace {
 
 // How long the end waits for the sound thread to let its sounds go.
 constexpr int SoundStopLimitMs = 200;
-
-std::optional<values::PackedTexts> namesBeside(const QString &folder)
-{
-    const QString path = namesFilePath(folder);
-    if (!QFileInfo::exists(path)) {
-        return std::nullopt;
-    }
-    return loadPackedNames(path);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/program_end.h"
 #include "app/run_record.h"
 #include "app/start_checks.h"
+#include "names/names_file/names_beside.h"
 #include "number/number_window.h"
 #include "platform/display.h"
 #include "toolkit/message_box.h"
@@ -21,10 +22,9 @@ namespace number {
 
 void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)> &afterShow)
 {
-    const app::DrawCommandLine commandLine =
-        app::parseDrawCommandLine(argc, argv);
+    const app::DrawCommandLine commandLine = app::parseDrawCommandLine(argc, argv);
     if (const std::optional<int> status =
-            app::runCommandLineMode(commandLine, QStringLiteral("number"))) {
+            app::runCommandLineMode(commandLine, QStringLiteral("number"), names::namesBeside)) {
         app::endProcess({}, *status);
     }
 
@@ -47,8 +47,8 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     app::RunRecord record(commandLine, app::programFolder());
     values::StdRandomSource random;
     toolkit::ModalMessageBox messages;
-    NumberWindow window(
-        {random, messages, record.seeds(), record.recorder(), toolkit::doEvents, record.witnessed()});
+    NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents,
+                         record.witnessed()});
 
     const app::EndSteps end{
         [&] { record.finish(messages, &window); }, {}, [&oneCopy] { oneCopy.close(); }};

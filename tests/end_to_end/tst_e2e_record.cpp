@@ -183,9 +183,11 @@ void TestEndToEndRecord::verifyPassesTheRecordAndCatchesATamperedOne()
         const QString out =
             runCommand(m_run->filePath(program), {QStringLiteral("--verify")}, 20000, &status);
         qInfo("%s --verify:\n%s", qPrintable(program), qPrintable(out));
+        // Either program checks every row of both.
         QCOMPARE(status, 0);
-        QCOMPARE(out.count(QStringLiteral(": holds: the result follows from the seed")),
-                 program == QLatin1String("names") ? 2 : 1);
+        QCOMPARE(out.count(QStringLiteral(": holds: the result follows from the seed")), 3);
+        QVERIFY(
+            out.contains(QStringLiteral("every draw in the record holds: 3 (names 2, number 1)")));
     }
 
     // One letter of the first winner changed in a copy of the record.

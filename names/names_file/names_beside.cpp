@@ -1,0 +1,18 @@
+#include "names/names_file/names_beside.h"
+
+#include "names/names_file/names_file.h"
+
+#include <QFileInfo>
+
+namespace names {
+
+std::optional<values::PackedTexts> namesBeside(const QString &folder)
+{
+    const QString path = namesFilePath(folder);
+    if (!QFileInfo::exists(path)) {
+        return std::nullopt;
+    }
+    return loadPackedNames(path);
+}
+
+} // namespace names
