@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -108,6 +109,7 @@ public:
                 walk(line);
             }
         }
+        tellRepeatedSeeds();
         tellAbandoned();
         m_report.readFailed = reader.sourceFailed();
         m_report.headDraw = m_previousDraw;
@@ -541,23 +543,19 @@ private:
     void noteRepeatedSeed(qsizetype line, const DrawRow &row)
     {
         if (row.publicSeed.isEmpty()) {
-            if (!isLowerHex(row.seed, 2 * DrawSeedBytes)) {
+            // A seed that is not hex is the row's own check's finding.
+            if (row.seed.size() != 2 * DrawSeedBytes) {
                 return;
             }
-            const quint64 key = row.seed.left(16).toULongLong(nullptr, 16);
-            const auto earlier = m_seeds.constFind(key);
-            if (earlier == m_seeds.constEnd()) {
-                m_seeds.insert(key, line);
-                return;
+            // The seed's first 8 bytes: a seed is a hash, so they tell it.
+            quint64 key = 0;
+            for (const QChar c : QStringView(row.seed).first(16)) {
+                key =
+                    (key << 4) | quint64(c <= u'9' ? c.unicode() - u'0' : c.unicode() - u'a' + 10);
             }
-            note(line,
-                 QStringLiteral("البذرة نفسها كما في السطر %1، في سحب آخر: بذرة غير علنية لا "
-                                "تتكرر (صف منسوخ، أو بذرة ليست من النظام)")
-                     .arg(*earlier),
-                 QStringLiteral("the same seed as line %1, in another draw: a seed that is not "
-                                "public never comes again (a row copied, or a seed that is not "
-                                "the system's)")
-                     .arg(*earlier));
+            // Looked for once the whole record is read: a key and a line
+            // for each row cost less than a table kept up at each row.
+            m_seeds.append({key, line});
             return;
         }
         QString bound = row.publicSeed + u'\n' + row.sequence + u'\n' + row.program;
@@ -583,25 +581,61 @@ private:
     // them, but for the wait between a draw and its row.
     void noteTimeGoingBack(const RecordLine &line)
     {
-        const std::optional<qint64> time =
-            line.fields.isEmpty() ? std::nullopt : readTimeMs(line.fields.first());
-        if (!time) {
+        if (line.fields.isEmpty() || line.fields.first().isEmpty()) {
             return;
         }
-        if (m_previousTime && *time < m_previousTime->ms - TimeBackToleranceMs) {
-            const qint64 seconds = (m_previousTime->ms - *time) / 1000;
-            note(
-                line.line,
-                QStringLiteral("وقت هذا الصف قبل وقت الصف في السطر %1 بـ %2 ثانية: رجعت الساعة، أو "
-                               "لم يُكتب الصف بترتيبه")
-                    .arg(m_previousTime->line)
-                    .arg(seconds),
-                QStringLiteral("this row's time is %2 s before the row's on line %1: the clock "
-                               "went back, or the row is not in its place")
-                    .arg(m_previousTime->line)
-                    .arg(seconds));
+        const QString &time = line.fields.first();
+        // Written in one form and at one offset, a later time is a larger
+        // text: only a time that may be earlier is read.
+        const bool later = m_previousTime && time.size() == m_previousTime->time.size() &&
+                           QStringView(time).last(6) == QStringView(m_previousTime->time).last(6) &&
+                           time >= m_previousTime->time;
+        if (m_previousTime && !later) {
+            const std::optional<qint64> now = readTimeMs(time);
+            const std::optional<qint64> before = readTimeMs(m_previousTime->time);
+            if (now && before && *now < *before - TimeBackToleranceMs) {
+                const qint64 seconds = (*before - *now) / 1000;
+                note(line.line,
+                     QStringLiteral("وقت هذا الصف قبل وقت الصف في السطر %1 بـ %2 ثانية: رجعت "
+                                    "الساعة، أو لم يُكتب الصف بترتيبه")
+                         .arg(m_previousTime->line)
+                         .arg(seconds),
+                     QStringLiteral("this row's time is %2 s before the row's on line %1: the "
+                                    "clock went back, or the row is not in its place")
+                         .arg(m_previousTime->line)
+                         .arg(seconds));
+            }
         }
-        m_previousTime = TimeSeen{line.line, *time};
+        m_previousTime = TimeSeen{line.line, time};
+    }
+
+    // Each seed that is not public and comes again, on the line of each
+    // later row, after the rows.
+    void tellRepeatedSeeds()
+    {
+        std::sort(m_seeds.begin(), m_seeds.end());
+        // Each later line with the first of its seed.
+        QList<std::pair<qsizetype, qsizetype>> again;
+        qsizetype first = 0;
+        for (qsizetype i = 1; i < m_seeds.size(); ++i) {
+            if (m_seeds[i].first != m_seeds[first].first) {
+                first = i;
+            } else {
+                again.append({m_seeds[i].second, m_seeds[first].second});
+            }
+        }
+        std::sort(again.begin(), again.end());
+        for (const auto &[line, earlier] : again) {
+            note(line,
+                 QStringLiteral("البذرة نفسها كما في السطر %1، في سحب آخر: بذرة غير علنية لا "
+                                "تتكرر (صف منسوخ، أو بذرة ليست من النظام)")
+                     .arg(earlier),
+                 QStringLiteral("the same seed as line %1, in another draw: a seed that is not "
+                                "public never comes again (a row copied, or a seed that is not "
+                                "the system's)")
+                     .arg(earlier));
+        }
+        m_seeds.clear();
     }
 
     void note(qsizetype line, const QString &arabic, const QString &english)
@@ -647,7 +681,7 @@ private:
         if (m_names) {
             // The whole names file's fingerprint: what is published before
             // a public seed's text is known.
-            const QString list = listFingerprint(*m_names, m_names->count());
+            const QString list = QString::fromLatin1(m_checker.wholeListFingerprint().toHex());
             m_tell(QStringLiteral("names.txt بجانب السجل: %1 اسمًا، بصمة القائمة %2")
                        .arg(m_names->count())
                        .arg(list));
@@ -760,7 +794,7 @@ private:
     struct TimeSeen
     {
         qsizetype line = 0;
-        qint64 ms = 0;
+        QString time;
     };
 
     QString m_program;
@@ -780,7 +814,8 @@ private:
     // Found by the numbering, told by the row's own check.
     std::optional<RowCheck> m_bindingProblem;
     std::optional<TimeSeen> m_previousTime;
-    QHash<quint64, qsizetype> m_seeds;
+    // The first 8 bytes of each seed that is not public, and its line.
+    QList<std::pair<quint64, qsizetype>> m_seeds;
     // The lines walked so far.
     qsizetype m_ordinal = 0;
     QByteArray m_previousSha256;

@@ -379,6 +379,11 @@ RowCheck RowChecker::checkNumber(const DrawRow &row, quint64 k)
         QStringLiteral("the result follows from the seed (1 to %1: %2)").arg(row.maximum, drawn)};
 }
 
+QByteArray RowChecker::wholeListFingerprint()
+{
+    return m_names ? fingerprint(m_names->count()) : QByteArray();
+}
+
 QByteArray RowChecker::fingerprint(qsizetype count)
 {
     auto found = m_fingerprints.constFind(count);

@@ -45,6 +45,9 @@ public:
     explicit RowChecker(const values::PackedTexts *names);
 
     RowCheck check(const DrawRow &row, const RecordLine &line);
+    // The fingerprint of the whole names file, taken on from where the
+    // rows' own left it.
+    QByteArray wholeListFingerprint();
 
 private:
     RowCheck checkNames(const DrawRow &row, const RecordLine &line, quint64 k);
