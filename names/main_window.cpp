@@ -6,7 +6,6 @@
 #include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
 #include "names/winner_pick.h"
-#include "record/record_append.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
@@ -143,8 +142,11 @@ MainWindow::MainWindow(const MainWindowServices &services)
     defineControls();
     connectHandlers();
     if (m_witnessed) {
-        m_witnessLine = std::make_unique<app::WitnessLine>(this, WitnessPoints);
+        m_witnessLine = std::make_unique<app::WitnessLine>(
+            this, app::WitnessLine::Binds::List,
+            app::WitnessLineServices{m_recorder, *m_witnessed, m_messages}, WitnessPoints);
         m_witnessLine->onEnter([this] { drawButtonClicked(); });
+        m_witnessLine->onHeightChanged([this] { formResize(); });
     }
 }
 
@@ -166,6 +168,13 @@ MainWindow::~MainWindow()
 void MainWindow::finishAppends()
 {
     m_appends.finish();
+}
+
+void MainWindow::finishWitnessedDraw()
+{
+    if (m_witnessLine) {
+        m_witnessLine->finish();
+    }
 }
 
 QString MainWindow::namesFile() const
@@ -296,7 +305,6 @@ void MainWindow::formLoad()
     const LoadedNames loaded = m_namesLoad.take();
     namesList.addItems(loaded.entries);
     if (m_witnessLine) {
-        m_nextDraw = record::nextDrawNumber(m_recorder.path());
         witnessedListChanged();
     }
     m_appends.setKnown(loaded.state);
@@ -448,35 +456,22 @@ void MainWindow::showDrawWindow()
 
 void MainWindow::witnessedListChanged()
 {
-    // Taken once for each list: the line shows it and the draw is bound to it.
-    // The list only grows, so only the names typed since are hashed: the
-    // window does not stand still over a long list for each typed name.
-    m_listFingerprint =
-        QString::fromLatin1(m_listHash.at(namesList.model()->items(), namesList.count()).toHex());
-    showWitnessLine();
-}
-
-void MainWindow::showWitnessLine()
-{
-    m_witnessLine->showNames(m_nextDraw, namesList.count(), m_listFingerprint,
-                             m_witnessed->commitment());
-}
-
-bool MainWindow::bindWitnessedDraw()
-{
-    const QString witness = m_witnessLine->witness();
-    if (witness.isEmpty()) {
-        m_messages.showMessage(this, app::AskForTheHallsValue);
-        m_witnessLine->focusBox();
-        return false;
+    const qsizetype count = namesList.count();
+    if (count == 0) {
+        return;
     }
-    m_witnessed->bind(witness, m_listFingerprint, m_nextDraw);
-    return true;
+    // Taken once for each list: the line shows it and the draw is bound to
+    // it. The list only grows, so only the names typed since are hashed: the
+    // window does not stand still over a long list for each typed name.
+    const QString fingerprint =
+        QString::fromLatin1(m_listHash.at(namesList.model()->items(), count).toHex());
+    m_witnessLine->bindTo(app::WitnessBinding::ofList(count, fingerprint),
+                          QLatin1String(record::ListChangedReason));
 }
 
 void MainWindow::drawButtonClicked()
 {
-    if (m_witnessLine && namesList.count() > 0 && !bindWitnessedDraw()) {
+    if (m_witnessLine && namesList.count() > 0 && !m_witnessLine->startDraw()) {
         return;
     }
     m_winnerShown = true;
@@ -486,13 +481,6 @@ void MainWindow::drawButtonClicked()
     // The winner comes from a draw seed of its own, not from the run's
     // stream; an empty list reads as the empty text.
     WinnerPick pick = pickWinner(namesList, m_seeds);
-    if (m_witnessLine && pick.record) {
-        // The row keeps the number its seed was bound to; the next draw has
-        // a new one, and a new secret.
-        pick.record->row.draw = QString::number(m_nextDraw++);
-        m_witnessLine->clearWitness();
-        showWitnessLine();
-    }
     m_pendingDraw = std::move(pick.record);
     showWinner(namesList.item(pick.index));
     winnerLabel.setVisible(true);
@@ -541,7 +529,12 @@ void MainWindow::recordShownDraw()
 {
     // The winner is on show now: the draw goes into the record, on the
     // record's own thread.
-    if (m_pendingDraw) {
+    if (m_pendingDraw && m_witnessLine) {
+        // After its commitment's row, with its number; the next commitment
+        // goes up after it.
+        m_witnessLine->recordDraw({{m_pendingDraw->row}, m_pendingDraw->names, {}});
+        m_pendingDraw.reset();
+    } else if (m_pendingDraw) {
         m_recorder.add(std::move(*m_pendingDraw));
         m_pendingDraw.reset();
     }

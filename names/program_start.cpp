@@ -101,6 +101,7 @@ void runProgram(int argc, char **argv, const StartOptions &options)
 
     const app::EndSteps end{[&] {
                                 window.finishAppends();
+                                window.finishWitnessedDraw();
                                 record.finish(messages, &window);
                             },
                             [&sound] {

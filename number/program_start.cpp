@@ -50,8 +50,12 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents,
                          record.witnessed()});
 
-    const app::EndSteps end{
-        [&] { record.finish(messages, &window); }, {}, [&oneCopy] { oneCopy.close(); }};
+    const app::EndSteps end{[&] {
+                                window.finishWitnessedDraw();
+                                record.finish(messages, &window);
+                            },
+                            {},
+                            [&oneCopy] { oneCopy.close(); }};
     app::endThrough(end);
     window.load();
     window.showForm();
