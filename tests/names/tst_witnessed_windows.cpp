@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Both windows holding witnessed draws: a draw with the hall's value missing
 // asks for it and does not start; Enter in the value's box starts it, as the
 // draw button does; each draw shows a new commitment after it; a pasted value

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Witnessed draws in the record: the commitment row that takes the draw's
 // number when the line goes up, its withdrawal, the draw's rows that repeat
 // that number, and --verify's reading of them; the whole record checked by
