@@ -70,11 +70,11 @@ public:
     // Whether a draw may start as the count box and the list stand; when
     // not, the operator is told why, and nothing starts.
     bool readyToDraw();
-    // The draw of as many winners as the count box asks for, with its prize:
-    // the rows for the record, and the beginnings of the winners' names, as
-    // far as they are shown, in place order. The
-    // winners are out of every later draw of the evening from now on.
-    record::PendingRows draw(const record::DrawSeed &seed, QStringList &winners);
+    // The draw of as many winners as the count box asks for, with its prize
+    // and a seed from seeds for the list as it stands: the rows for the record, and the beginnings
+    // of the winners' names, as far as they are shown, in place order. The winners are out of every
+    // later draw of the evening from now on.
+    record::PendingRows draw(record::DrawSeedSource &seeds, QStringList &winners);
     // Whether the next draw's rows take a number for the evening's opening
     // row before their own.
     bool opensWithNextDraw() const { return m_run.opensWithNextDraw(); }

@@ -559,7 +559,7 @@ void MainWindow::drawButtonClicked()
 void MainWindow::drawEveningWinners()
 {
     QStringList winners;
-    record::PendingRows rows = m_evening->draw(m_seeds.nextSeed(), winners);
+    record::PendingRows rows = m_evening->draw(m_seeds, winners);
     if (m_witnessLine) {
         // The winners' rows keep the one number their seed was bound to.
         for (record::DrawRow &row : rows.rows) {

@@ -14,6 +14,7 @@
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
+#include "record/list_fingerprint.h"
 #include "tests/names/main_window_fixture.h"
 #include "tests/names/sound_test_main.h"
 #include "tests/support/fixed_seeds.h"
@@ -169,6 +170,8 @@ struct EveningWindow
     std::optional<names::EveningLoad> evening;
     std::optional<record::DrawRecorder> again;
     std::optional<names::MainWindow> form;
+    // Set for a window whose draws take their seeds from elsewhere.
+    record::DrawSeedSource *seeds = nullptr;
 
 private:
     bool start(record::DrawRecorder &recorder)
@@ -176,9 +179,9 @@ private:
         evening.emplace(recorder.path());
         parts.evening = &*evening;
         const names::MainWindowServices s = parts.services();
-        form.emplace(names::MainWindowServices{s.folder, s.installFolder, s.random, s.launcher,
-                                               s.messages, s.sound, s.namesLoad, s.seeds, recorder,
-                                               s.witnessed, s.evening});
+        form.emplace(names::MainWindowServices{
+            s.folder, s.installFolder, s.random, s.launcher, s.messages, s.sound, s.namesLoad,
+            seeds ? *seeds : s.seeds, recorder, s.witnessed, s.evening});
         form->blinkTimer.setEnabled(false);
         form->load();
         return QTest::qWaitForWindowExposed(&*form);
@@ -215,6 +218,7 @@ private slots:
     void aRestartGoesOnWithTheEveningOfTheRecord();
     void aTypedNameThatHasWonIsMarkedAtOnce();
     void aWitnessedEveningBindsTheNumberTheRecordGives();
+    void aPublicSeedEveningIsBoundToItsList();
     void aRecordThatCannotBeReadIsTold();
     void theEveningsControlsFollowTheDrawButtonInTheTabOrder();
 };
@@ -498,6 +502,33 @@ void TestEveningWindow::aWitnessedEveningBindsTheNumberTheRecordGives()
     QCOMPARE(rows[3].draw, QStringLiteral("3"));
     QCOMPARE(rows[4].draw, QStringLiteral("4"));
     const values::PackedTexts list = packed(Five);
+    const record::VerifyReport report = record::verifyDrawRecord(w.recordBytes(), "names", &list);
+    QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
+}
+
+void TestEveningWindow::aPublicSeedEveningIsBoundToItsList()
+{
+    EveningWindow w;
+    record::PublicSeedSource seeds(QStringLiteral("أرقام اليانصيب 7 12 31"));
+    w.seeds = &seeds;
+    QVERIFY(w.load());
+    w.ask(QStringLiteral("2"));
+    QVERIFY(w.draw());
+    w.ask(QStringLiteral("1"));
+    QVERIFY(w.draw());
+
+    const QList<record::DrawRow> rows = w.rows();
+    QCOMPARE(rows.size(), 4);
+    const values::PackedTexts list = packed(Five);
+    const QString fingerprint = record::listFingerprint(list, Five.size());
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].listSha256, fingerprint);
+        const quint64 sequence = rows[i].sequence.toULongLong();
+        QCOMPARE(rows[i].seed,
+                 QString::fromLatin1(
+                     record::publicDrawSeed(rows[i].publicSeed, sequence, fingerprint).toHex()));
+    }
+    QCOMPARE(rows[3].sequence, QStringLiteral("2"));
     const record::VerifyReport report = record::verifyDrawRecord(w.recordBytes(), "names", &list);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
 }
