@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "app/application.h"
 
 #include "app/start_checks.h"
@@ -6,8 +9,10 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
@@ -80,6 +85,12 @@ void loadHashingAside(const QString &program)
     }).detach();
 }
 
+QString namedProgramFolder()
+{
+    const QString named = qEnvironmentVariable("DRAW_PROGRAM_FOLDER");
+    return named.isEmpty() ? QString() : QDir::cleanPath(QDir(named).absolutePath());
+}
+
 } // namespace
 
 void setUpApplication(QApplication &app, const QString &name, FirstHash firstHash)
@@ -91,6 +102,9 @@ void setUpApplication(QApplication &app, const QString &name, FirstHash firstHas
     joinSessionBusAside();
     // Message boxes and anything the toolkit lays out itself read right to left.
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    // The programs speak Arabic, whatever the system's own language: the
+    // toolkit tells screen readers so, as the application's language.
+    QLocale::setDefault(QLocale(QLocale::Arabic));
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion"))) {
         app.setStyle(style);
     }
@@ -117,11 +131,28 @@ void setUpApplication(QApplication &app, const QString &name, FirstHash firstHas
 
 QString programFolder()
 {
+    const QString named = namedProgramFolder();
+    return named.isEmpty() ? installFolder() : named;
+}
+
+QString installFolder()
+{
     return QCoreApplication::applicationDirPath();
+}
+
+void layOutProgramFolder(const QString &program, const QString &folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "%s: cannot make the program folder %s\n", qPrintable(program),
+                     qPrintable(folder));
+    }
 }
 
 QString runningProgramFolder()
 {
+    if (const QString named = namedProgramFolder(); !named.isEmpty()) {
+        return named;
+    }
 #ifdef Q_OS_LINUX
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return program.isEmpty() ? QString() : QFileInfo(program).path();

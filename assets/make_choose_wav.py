@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 """Writes program/choose.wav: the winner's sound, a rising bell-like arpeggio on C major
 that rings out as a chord. Mono, 44.1 kHz, 16 bits, about 1.6 s. Run it from anywhere;
 the file lands beside this script, in program/."""

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # Draws the menu icon of the name draw (64 x 64): a pale-yellow list card on
 # the main window's dark blue, with a green winner's star. The number draw's
 # menu icon is its window icon. Needs ImageMagick.

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # draw_add_library(NAME PREFIX prefix [FOLDER folder] SOURCES ... [PUBLIC ...] [PRIVATE ...])
 # One layer of the program as a static library. Its headers are reached as
 # "PREFIX/file.h" by the library itself and by whoever links it, and by no one

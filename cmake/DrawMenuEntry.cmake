@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # Run inside `cmake --install`: the program folder and the menu entries that
 # name it. An entry is UTF-8 text of one key a line, so a folder whose name
 # has a line end, another control character or bytes that are not UTF-8
@@ -84,11 +87,12 @@ endfunction()
 # desktop's library (GLib) looks for the program it is to start without
 # undoing a doubled percent sign first, and finds none: a program in a
 # folder with a percent sign in its name is started by the shell instead,
-# from an argument, where the doubled sign is undone.
+# from an argument, where the doubled sign is undone; the arguments that an
+# entry writes after the command go to the program.
 function(draw_entry_command out path)
   draw_entry_argument(program "${path}")
   if(path MATCHES "%")
-    draw_entry_argument(run [[exec "$0"]])
+    draw_entry_argument(run [[exec "$0" "$@"]])
     set(program "/bin/sh -c ${run} ${program}")
   endif()
   draw_entry_string(command "${program}")

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # draw_add_program(PROGRAM SOURCES ... [PUBLIC ...] [PRIVATE ...])
 # One program as a static library of its windows and logic, PROGRAM_program,
 # so that tests and benchmarks link the same code the program runs, plus the
@@ -19,5 +22,5 @@ function(draw_add_program program)
 
   add_executable(${program} main.cpp)
   target_link_libraries(${program} PRIVATE ${library})
-  install(TARGETS ${program} RUNTIME DESTINATION .)
+  install(TARGETS ${program} RUNTIME DESTINATION ${DRAW_PROGRAM_INSTALL_DIR})
 endfunction()

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # draw_add_test(NAME SOURCES... LIBS... [DISPLAY] [SERIAL] [LOCKS ...] [LABELS ...])
 # Builds one Qt Test executable and registers it with CTest. Tests run on the
 # offscreen platform with one 1920x1080 screen at 96 DPI unless DISPLAY is

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Feeds any bytes to the check of a draw record, as both programs run it: it
 // must never crash, must read every row it reports back by a line of the
 // input, and must read a row that it wrote itself whole again, of either

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Feeds any text to the leading-number parse: it must return a finite value,
 // never crash, and agree with itself when the text is read again.
 #include "values/values.h"

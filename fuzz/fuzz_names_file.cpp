@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Feeds any bytes to the names-file reader, whatever their encoding and line
 // ends: it must never crash, never hand out an entry holding a line end, read
 // the names that the whole text decoded at once holds, and read a file the

@@ -1,14 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/draw_window.h"
 
 #include "names/sound/sound_engine.h"
 #include "names/spinner.h"
 #include "toolkit/box.h"
 #include "toolkit/fonts.h"
+#include "toolkit/line_fit.h"
 #include "toolkit/list/list_box.h"
 #include "values/random_source.h"
+#include "values/shown_name.h"
 #include "values/values.h"
 
 #include <QIcon>
+#include <QLabel>
 
 #include <optional>
 #include <utility>
@@ -28,6 +34,9 @@ constexpr float InnerWidth = 12120;
 constexpr float InnerHeight = 7800;
 // The name box stands this far above the window's lower edge.
 constexpr float NameBoxLift = 200;
+// Of the names that pass by in an evening, each step looks this many times
+// for one still in the draw.
+constexpr int MostTriesForANameStillIn = 8;
 
 constexpr quint32 PaleGreen = 0x00C0FFC0;
 constexpr quint32 LightYellow = 0x0080FFFF;
@@ -48,6 +57,8 @@ DrawWindow::DrawWindow(toolkit::Form &mainWindow, const toolkit::ListBox &names,
     setBorderStyle(toolkit::BorderStyle::FixedSingle);
     setStartMaximized(true);
     setStartPosition(toolkit::StartPosition::CentreScreen);
+    // The hall watches the screen the main window is on.
+    setOpensOver(mainWindow);
     setInnerSize(InnerWidth, InnerHeight);
     setBackColour(PaleGreen);
     setWindowIcon(QIcon(QStringLiteral(":/names/draw_icon.png")));
@@ -57,10 +68,9 @@ DrawWindow::DrawWindow(toolkit::Form &mainWindow, const toolkit::ListBox &names,
     nameBox.setBackColour(LightYellow);
     nameBox.setForeColour(Blue);
     nameBox.setAlignment(toolkit::Alignment::Centre);
-    nameBox.setFont(toolkit::makeFont(QStringLiteral("Arabic Transparent"), 24, true));
+    nameBox.setFont(m_nameFont);
     nameBox.setRightToLeft(false);
-    // The box's own name stands in it until the first step.
-    nameBox.setCaption(QStringLiteral("Label2"));
+    // Empty until the first step: the hall sees no name that is not in the list.
 
     spinner.setGeometry(places.spinner);
     spinner.setTransparent(true);
@@ -115,12 +125,29 @@ void DrawWindow::stepTimerTicked()
     }
     spinner.setCaption(row->glyph);
     m_spinnerState = row->next;
-    const double index = values::pickFromCount(double(m_names.count()), m_random.next());
+    double index = values::pickFromCount(double(m_names.count()), m_random.next());
+    // In an evening, the names that are out do not pass by: the hall would
+    // take them for a winner again. A few tries, then the box keeps its name.
+    for (int tries = 1; m_names.isMarked(qint64(index) - 1); ++tries) {
+        if (tries == MostTriesForANameStillIn) {
+            return;
+        }
+        index = values::pickFromCount(double(m_names.count()), m_random.next());
+    }
     // A 64-bit position, so that a list longer than 32767 names still shows them all.
     // Shown as the list shows it, its hidden marks once: what the list gives
     // is shown as it is, not taken for a name again.
     const QString shown = m_names.shownItem(qint64(index) - 1);
-    nameBox.setCaption(shown, shown);
+    if (!nameBox.exists()) {
+        return;
+    }
+    // On one line, smaller for a long name but never below the list's type,
+    // and cut with the mark beyond that; its words in the list's order.
+    const toolkit::FittedLines fitted = toolkit::fitLines(
+        m_nameFont, values::nameInIsolate(shown), nameBox.label()->contentsRect().width() - 2,
+        m_names.widget()->font().pointSizeF(), 1);
+    nameBox.setFont(fitted.font);
+    nameBox.setCaption(shown, fitted.text);
 }
 
 void DrawWindow::armTimerTicked()

@@ -1,10 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_DRAW_WINDOW_H
 #define NAMES_DRAW_WINDOW_H
 
+#include "toolkit/fonts.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/timer.h"
 
+#include <QFont>
 #include <QString>
 #include <QtGlobal>
 
@@ -61,6 +66,7 @@ private:
     values::RandomSource &m_random;
     QString m_programFolder;
     SoundEngine &m_sound;
+    const QFont m_nameFont = toolkit::makeFont(QStringLiteral("Arabic Transparent"), 24, true);
     qint16 m_spinnerState = 0;
 };
 

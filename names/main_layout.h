@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_MAIN_LAYOUT_H
 #define NAMES_MAIN_LAYOUT_H
 
@@ -37,6 +40,35 @@ struct OuterFrame
 // order and read the sizes (and earlier results) from the boxes; only places
 // and the list's height change.
 void layOutMainWindow(const OuterFrame &frame, MainControls &c);
+
+// The controls of an evening of prizes, in the band that the main window's
+// own controls leave free: a row at the top, right to left from the list (how
+// many winners, the prize), the winners so far down the left side with their
+// two buttons under them, and the draw's prize above the congratulation line.
+// Their sizes come from their captions' type; the rules give them places.
+struct EveningControls
+{
+    Box countPrompt;
+    Box countBox;
+    Box prizePrompt;
+    Box prizeBox;
+    Box winnersSoFar;
+    Box absentButton;
+    Box newEveningButton;
+    Box prizeLine;
+    // The most height, in twips, that the winner label may take for the
+    // winners of one draw, between the row at the top (with the prize and
+    // the congratulation line above the label) and the buttons at the bottom.
+    float winnersRoom = 0;
+};
+
+// Places the evening's controls for the main window's controls as laid out
+// for the window's frame; the band begins at `top` (below a witnessed line). Only the
+// prize box's and the winners' widths, the buttons' widths in a narrow band
+// and the winners' height follow the window; every other size stays as
+// given. A winner label too high to stand in the window's middle below the
+// row moves down, the congratulation line with it.
+void layOutEvening(MainControls &c, float top, EveningControls &e);
 
 } // namespace names
 

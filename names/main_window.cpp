@@ -1,11 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/main_window.h"
 
 #include "app/application.h"
 #include "app/witness_line.h"
+#include "names/evening_load.h"
+#include "names/evening_panel.h"
 #include "names/main_layout.h"
-#include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
+#include "names/start_notice.h"
 #include "names/winner_pick.h"
+#include "record/record_append.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
 #include "toolkit/fonts.h"
@@ -45,12 +52,13 @@ const QString ShowTheList = QStringLiteral("إظهار القائمة");
 const QString NotSaved = QStringLiteral("تعذّر حفظ الاسم في الملف، لكنه أضيف إلى قائمة السحب.");
 const QString CannotRead =
     QStringLiteral("تعذّرت قراءة ملف الأسماء names.txt، فبدأ البرنامج بقائمة أسماء فارغة.");
-const QString LookAlikes = QStringLiteral(
-    "في قائمة الأسماء أسماء تبدو كغيرها ولا يفرق بينها إلا علامات لا تُرى. تظهر هذه العلامات في "
-    "القائمة هكذا: ◌\n%1");
 const QString CannotEncode = QStringLiteral(
     "لا يمكن حفظ هذا الاسم في الملف لأن ترميز الملف لا يتسع لبعض حروفه، لكنه أضيف إلى قائمة "
     "السحب.");
+
+// What a screen reader is told when typed names join the list.
+const QString NameAdded = QStringLiteral("أضيف الاسم %1");
+const QString NamesAdded = QStringLiteral("أضيفت أسماء عددها %1");
 
 const QString NoEditor =
     QStringLiteral("تعذّر فتح ملف الأسماء: لم يبدأ على هذا الجهاز أي برنامج لتحرير النصوص.\n"
@@ -132,11 +140,13 @@ constexpr double WitnessPoints = 20;
 } // namespace
 
 MainWindow::MainWindow(const MainWindowServices &services)
-    : m_folder(services.folder), m_namesLoad(services.namesLoad),
-      m_appends(namesFilePath(services.folder), this), m_random(services.random),
-      m_launcher(services.launcher), m_messages(services.messages), m_sound(services.sound),
-      m_seeds(services.seeds), m_recorder(services.recorder), m_witnessed(services.witnessed),
-      m_drawWindow([this] { return new DrawWindow(*this, namesList, m_random, m_folder, m_sound); })
+    : m_folder(services.folder), m_installFolder(services.installFolder),
+      m_namesLoad(services.namesLoad), m_appends(namesFilePath(services.folder), this),
+      m_random(services.random), m_launcher(services.launcher), m_messages(services.messages),
+      m_sound(services.sound), m_seeds(services.seeds), m_recorder(services.recorder),
+      m_witnessed(services.witnessed), m_eveningLoad(services.evening), m_drawWindow([this] {
+          return new DrawWindow(*this, namesList, m_random, m_installFolder, m_sound);
+      })
 {
     defineWindow();
     defineControls();
@@ -147,6 +157,21 @@ MainWindow::MainWindow(const MainWindowServices &services)
             app::WitnessLineServices{m_recorder, *m_witnessed, m_messages}, WitnessPoints);
         m_witnessLine->onEnter([this] { drawButtonClicked(); });
         m_witnessLine->onHeightChanged([this] { formResize(); });
+    }
+    if (m_eveningLoad) {
+        // The winners of a draw are never shown smaller than the list.
+        QFont winnerRow = m_winnerFont;
+        winnerRow.setPointSizeF(namesList.widget()->font().pointSizeF());
+        m_evening =
+            std::make_unique<EveningPanel>(this, namesList, m_messages, m_recorder, winnerRow);
+        // The evening's boxes and buttons come after the draw button, which
+        // they set up, and before the list.
+        QWidget::setTabOrder(drawButton.widget(), m_evening->countBox.widget());
+        QWidget::setTabOrder(m_evening->countBox.widget(), m_evening->prizeBox.widget());
+        QWidget::setTabOrder(m_evening->prizeBox.widget(), m_evening->absentButton.widget());
+        QWidget::setTabOrder(m_evening->absentButton.widget(),
+                             m_evening->newEveningButton.widget());
+        QWidget::setTabOrder(m_evening->newEveningButton.widget(), namesList.widget());
     }
 }
 
@@ -283,7 +308,11 @@ void MainWindow::describeForScreenReaders()
     exitPicture.widget()->setAccessibleName(QStringLiteral("خروج"));
     exitPicture.widget()->setAccessibleDescription(QStringLiteral("ينهي البرنامج"));
     winnerLabel.setAnnouncedOnly();
-    winnerLabel.widget()->setAccessibleDescription(congratulationLine.caption());
+    const QString congratulation = toolkit::spokenCaption(congratulationLine.caption());
+    winnerLabel.widget()->setAccessibleDescription(congratulation);
+    congratulationLine.widget()->setAccessibleName(congratulation);
+    // The prompt tells a reader that the entry has opened, wherever the focus is.
+    entryPrompt.setAnnouncedOnly();
 }
 
 void MainWindow::connectHandlers()
@@ -304,6 +333,10 @@ void MainWindow::formLoad()
 {
     const LoadedNames loaded = m_namesLoad.take();
     namesList.addItems(loaded.entries);
+    std::optional<QString> eveningMessage;
+    if (m_evening) {
+        eveningMessage = m_evening->load(m_eveningLoad->take());
+    }
     if (m_witnessLine) {
         witnessedListChanged();
     }
@@ -311,6 +344,9 @@ void MainWindow::formLoad()
     m_random.seedFromClock();
     drawButton.setFocus();
     showForm();
+    if (eveningMessage) {
+        tellOnceUp(*eveningMessage);
+    }
     if (loaded.unreadable) {
         tellOnceUp(CannotRead);
         return;
@@ -326,16 +362,10 @@ void MainWindow::beginLookAlikeSearch(const values::PackedTexts &names)
 {
     m_lookAlikeSearch = std::async(std::launch::async, [this, names] {
         values::runReportingFailure("look-alike names", [&] {
-            const QList<std::pair<QString, QString>> found = findLookAlikes(names);
-            if (found.isEmpty()) {
+            const QString message = startNotice(names);
+            if (message.isEmpty()) {
                 return;
             }
-            QStringList pairs;
-            for (const auto &[marked, plain] : found) {
-                pairs.append(values::shownName(marked) + QStringLiteral(" — ") +
-                             values::shownName(plain));
-            }
-            const QString message = LookAlikes.arg(pairs.join(u'\n'));
             QMetaObject::invokeMethod(
                 this, [this, message] { tellOnceUp(message); }, Qt::QueuedConnection);
         });
@@ -364,6 +394,12 @@ void MainWindow::formResize()
         // The free band above the winner, left of the list.
         m_witnessLine->place(WitnessEdge, WitnessEdge, boxes.namesList.left - 2 * WitnessEdge);
     }
+    if (m_evening) {
+        // Below the witnessed line, when there is one.
+        const float top = m_witnessLine ? 1.5f * WitnessEdge + m_witnessLine->height() + WitnessEdge
+                                        : WitnessEdge;
+        m_evening->place(boxes, top);
+    }
 
     // The layout changes places only, and the list's height.
     for (const LaidOut &c : controls) {
@@ -386,6 +422,7 @@ void MainWindow::setVisible(bool visible)
 void MainWindow::entryToggleClicked()
 {
     if (entryToggle.caption() == EnterTheNames) {
+        entryPrompt.announce();
         entryPrompt.setVisible(true);
         entryBox.setVisible(true);
         entryToggle.setCaption(EndTheEntry);
@@ -434,6 +471,9 @@ void MainWindow::entryBoxKeyPressed(int keyAscii)
         // them; the operator is told that they were not saved, once the
         // append has ended.
         namesList.addItems(names);
+        if (m_evening) {
+            m_evening->namesAdded();
+        }
         if (m_witnessLine) {
             witnessedListChanged();
         }
@@ -447,6 +487,10 @@ void MainWindow::entryBoxKeyPressed(int keyAscii)
     }
     entryBox.setText({});
     entryBox.setFocus();
+    if (!names.isEmpty()) {
+        entryBox.announce(names.size() == 1 ? NameAdded.arg(values::shownText(names.front()))
+                                            : NamesAdded.arg(names.size()));
+    }
 }
 
 void MainWindow::showDrawWindow()
@@ -471,6 +515,9 @@ void MainWindow::witnessedListChanged()
 
 void MainWindow::drawButtonClicked()
 {
+    if (m_evening && !m_evening->readyToDraw()) {
+        return;
+    }
     if (m_witnessLine && namesList.count() > 0 && !m_witnessLine->startDraw()) {
         return;
     }
@@ -478,11 +525,15 @@ void MainWindow::drawButtonClicked()
     entryPrompt.setVisible(false);
     entryBox.setVisible(false);
     showDrawWindow();
-    // The winner comes from a draw seed of its own, not from the run's
-    // stream; an empty list reads as the empty text.
-    WinnerPick pick = pickWinner(namesList, m_seeds);
-    m_pendingDraw = std::move(pick.record);
-    showWinner(namesList.item(pick.index));
+    if (m_evening) {
+        drawEveningWinners();
+    } else {
+        // The winner comes from a draw seed of its own, not from the run's
+        // stream; an empty list reads as the empty text.
+        WinnerPick pick = pickWinner(namesList, m_seeds);
+        m_pendingDraw = std::move(pick.record);
+        showWinner(namesList.itemHead(pick.index));
+    }
     winnerLabel.setVisible(true);
     congratulationLine.setVisible(true);
     // Without a draw window to hide this one, the winner is on show already.
@@ -491,7 +542,55 @@ void MainWindow::drawButtonClicked()
     }
 }
 
-void MainWindow::showWinner(const QString &winner)
+void MainWindow::drawEveningWinners()
+{
+    QStringList winners;
+    record::PendingRows rows = m_evening->draw(m_seeds, winners);
+    m_pendingRows = std::move(rows);
+    showWinners(winners);
+}
+
+// The winners of one draw, each on a row of its own, in one size of type:
+// the largest at which every name fits its row and all the rows the room
+// that the evening leaves, never below the list's. Each from the beginning
+// of its name, all that is shown of it.
+void MainWindow::showWinners(const QStringList &heads)
+{
+    if (heads.size() == 1) {
+        showWinner(heads.first());
+        return;
+    }
+    const float ownHeight = MainControls().winnerLabel.height;
+    winnerLabel.setHeight(ownHeight);
+    const double width = winnerLabel.label()->contentsRect().width() - 2;
+    const double tpp = toolkit::twipsPerPixel(winnerLabel.widget());
+    const double room =
+        std::max<double>(ownHeight, m_evening->winnersRoom()) - EveningPanel::WinnersPad;
+    QStringList shown;
+    QStringList captions;
+    for (const QString &head : heads) {
+        shown.append(values::shownText(head));
+        captions.append(values::readableText(head));
+    }
+    const double listPoints = namesList.widget()->font().pointSizeF();
+    QFont font = toolkit::fontToFit(m_winnerFont, shown, width,
+                                    room / tpp / double(std::max<qsizetype>(1, heads.size())));
+    if (font.pointSizeF() < listPoints) {
+        font.setPointSizeF(listPoints);
+    }
+    QStringList lines;
+    for (const QString &text : std::as_const(shown)) {
+        lines.append(toolkit::fitLines(font, text, width, font.pointSizeF(), 1).text);
+    }
+    winnerLabel.setFont(font);
+    winnerLabel.setCaption(captions.join(u'\n'), lines.join(u'\n'));
+    const double lineTwips = QFontMetricsF(font).lineSpacing() * tpp;
+    winnerLabel.setHeight(
+        std::max(ownHeight, float(double(heads.size()) * lineTwips + EveningPanel::WinnersPad)));
+    formResize();
+}
+
+void MainWindow::showWinner(const QString &head)
 {
     // Each winner starts from the label's own height: only a long name needs more.
     const float ownHeight = MainControls().winnerLabel.height;
@@ -501,15 +600,16 @@ void MainWindow::showWinner(const QString &winner)
     const double width = winnerLabel.label()->contentsRect().width() - 2;
     // Fitted to what the label shows: a name of millions of characters is
     // not measured whole. Never smaller than the list's type, which the hall
-    // reads already; a long name takes more lines instead.
+    // reads already; a long name takes more lines instead. Its words in the
+    // order the list shows them, whatever script it begins with.
     const toolkit::FittedLines fitted =
-        toolkit::fitLines(m_winnerFont, values::shownText(winner), width,
+        toolkit::fitLines(m_winnerFont, values::nameInIsolate(values::shownText(head)), width,
                           namesList.widget()->font().pointSizeF(), WinnerLines);
     winnerLabel.setFont(fitted.font);
-    if (fitted.lines == 1) {
-        winnerLabel.setCaption(winner);
-    } else {
-        winnerLabel.setCaption(winner, fitted.text);
+    // The label keeps the name as far as it is shown: a name of hundreds of
+    // megabytes is not held a second time for as long as it stays on show.
+    winnerLabel.setCaption(values::readableText(head), fitted.text);
+    if (fitted.lines > 1) {
         const double lineTwips =
             QFontMetricsF(fitted.font).lineSpacing() * toolkit::twipsPerPixel(winnerLabel.widget());
         winnerLabel.setHeight(std::max(ownHeight, float(fitted.lines * lineTwips + LinePad)));
@@ -537,6 +637,10 @@ void MainWindow::recordShownDraw()
     } else if (m_pendingDraw) {
         m_recorder.add(std::move(*m_pendingDraw));
         m_pendingDraw.reset();
+    }
+    if (m_pendingRows) {
+        m_recorder.add(std::move(*m_pendingRows));
+        m_pendingRows.reset();
     }
 }
 

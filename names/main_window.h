@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_MAIN_WINDOW_H
 #define NAMES_MAIN_WINDOW_H
 
@@ -23,6 +26,7 @@
 #include "values/random_source.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <future>
 #include <memory>
@@ -34,12 +38,18 @@ class WitnessLine;
 
 namespace names {
 
+class EveningLoad;
+class EveningPanel;
+
 // What the main window reaches outside itself, built by the program's start
 // (and by a test fixture with its own parts).
 struct MainWindowServices
 {
     // The folder of names.txt.
     QString folder;
+    // The folder of the program's own files (choose.wav), where it was
+    // installed: the same folder, but for a program installed for every user.
+    QString installFolder;
     values::RandomSource &random;
     ProgramLauncher &launcher;
     toolkit::MessageBox &messages;
@@ -52,6 +62,9 @@ struct MainWindowServices
     // The seeds of witnessed draws, when the program holds them; null for
     // the window as it always is.
     record::WitnessedSeedSource *witnessed;
+    // The record's evening of prizes, read from the start on, when the
+    // program holds one; null for the window as it always is.
+    EveningLoad *evening;
 };
 
 // The main window: the list of names, the entry of new ones, the draw button
@@ -120,7 +133,11 @@ private:
     void defineControls();
     void connectHandlers();
     void recordShownDraw();
-    void showWinner(const QString &winner);
+    // The winner from the beginning of its name, all that is shown of it;
+    // the winners of a draw of several, each on a row of its own.
+    void showWinner(const QString &head);
+    void showWinners(const QStringList &heads);
+    void drawEveningWinners();
     void tellOnceUp(const QString &message);
     void beginLookAlikeSearch(const values::PackedTexts &names);
     void describeForScreenReaders();
@@ -128,6 +145,7 @@ private:
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
+    QString m_installFolder;
     NamesLoad &m_namesLoad;
     // The typed names' appends, in the file's own encoding as Load learnt it,
     // without reading it again unless someone else has changed it.
@@ -140,11 +158,15 @@ private:
     record::DrawRecorder &m_recorder;
     record::WitnessedSeedSource *m_witnessed;
     std::unique_ptr<app::WitnessLine> m_witnessLine;
+    EveningLoad *m_eveningLoad;
+    std::unique_ptr<EveningPanel> m_evening;
     // The fingerprint of the list as it stands, taken on along the list as
     // names are typed.
     record::RunningListHash m_listHash;
-    // The last draw's row, written once its winner is on show.
+    // The last draw's row, or an evening's draw's rows, written once its
+    // winners are on show.
     std::optional<record::PendingDraw> m_pendingDraw;
+    std::optional<record::PendingRows> m_pendingRows;
     // Lasting, so that each draw loads a fresh draw window.
     toolkit::FormRef<DrawWindow> m_drawWindow;
     // Looks for names that pass for others once the window is up; the window

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/program_start.h"
 
 #include "app/application.h"
@@ -7,6 +10,7 @@
 #include "app/run_record.h"
 #include "app/start_checks.h"
 #include "names/codec_check.h"
+#include "names/evening_load.h"
 #include "names/main_window.h"
 #include "names/names_file/names_beside.h"
 #include "names/names_file/names_file.h"
@@ -64,6 +68,8 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     // a thread of its own while the windows are made: a large file's read
     // beside the toolkit's own start would slow both.
     const QString folder = options.folder.isNull() ? app::programFolder() : options.folder;
+    const QString installFolder = options.folder.isNull() ? app::installFolder() : options.folder;
+    app::layOutProgramFolder(QStringLiteral("names"), folder);
     NamesLoad names(namesFilePath(folder));
     app::setUpApplication(application, QStringLiteral("names"),
                           commandLine.witnessed ? app::FirstHash::AtStart
@@ -87,6 +93,11 @@ void runProgram(int argc, char **argv, const StartOptions &options)
         app::endProcess({}, 0);
     }
     app::RunRecord record(commandLine, folder);
+    // Read beside the names file, for an evening of prizes that goes on.
+    std::optional<EveningLoad> evening;
+    if (commandLine.evening) {
+        evening.emplace(record.recorder().path());
+    }
     values::StdRandomSource random;
     DesktopLauncher launcher;
     toolkit::ModalMessageBox messages;
@@ -96,8 +107,9 @@ void runProgram(int argc, char **argv, const StartOptions &options)
     // window's, and in any other font that layout loads a face and sorts its
     // fallbacks for nothing.
     QApplication::setFont(MainWindow::windowFont());
-    MainWindow window({folder, random, launcher, messages, sound, names, record.seeds(),
-                       record.recorder(), record.witnessed()});
+    MainWindow window({folder, installFolder, random, launcher, messages, sound, names,
+                       record.seeds(), record.recorder(), record.witnessed(),
+                       evening ? &*evening : nullptr});
 
     const app::EndSteps end{[&] {
                                 window.finishAppends();

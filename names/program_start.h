@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_PROGRAM_START_H
 #define NAMES_PROGRAM_START_H
 
@@ -13,7 +16,7 @@ class MainWindow;
 // program starts as it does for the user.
 struct StartOptions
 {
-    QString folder; // where names.txt is; null: the program's own folder
+    QString folder; // where names.txt and choose.wav are; null: the program's own folders
     std::function<void(MainWindow &)> beforeLoad;
 };
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/winner_pick.h"
 
 #include "toolkit/list/list_box.h"
@@ -18,9 +21,10 @@ WinnerPick pickWinner(const toolkit::ListBox &names, record::DrawSeedSource &see
     const record::DrawSeed seed = seeds.nextNamesSeed(names.model()->items(), count);
     const quint64 k = record::decidingValue(seed.bytes);
     pick.index = qsizetype(record::winnerIndex(quint64(count), k));
-    pick.record = record::PendingDraw{record::namesRow(QDateTime::currentDateTime(), seed, k, count,
-                                                       pick.index, names.item(pick.index)),
-                                      names.model()->items()};
+    // The name goes into the row from the list itself, when it is written.
+    pick.record = record::PendingDraw{
+        record::namesRow(QDateTime::currentDateTime(), seed, k, count, pick.index, QString()),
+        names.model()->items()};
     return pick;
 }
 

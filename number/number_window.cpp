@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "number/number_window.h"
 
 #include "app/witness_line.h"
@@ -41,6 +44,9 @@ struct NumberControls
 constexpr float InnerWidth = 6690;
 constexpr float InnerHeight = 5160;
 constexpr quint32 Peach = 0x00C0E0FF;
+
+// Sixteen digits fit the maximum's box in this size.
+constexpr double MaximumBoxSmallestPoints = 5;
 
 // The numbers shown in one draw; the last of them stays.
 constexpr int NumberTicks = 30;
@@ -104,6 +110,9 @@ NumberWindow::NumberWindow(const NumberWindowServices &services)
     // The maximum is recorded (and bound) as it is seen: the line end that a
     // copied spreadsheet cell brings does not go in.
     maximumBox.takeOneLine();
+    // Sixteen digits, all of a maximum that a draw can tell from the next,
+    // stay in sight in the box's width.
+    maximumBox.showWholeText(MaximumBoxSmallestPoints);
 
     chooseButton.setCaption(QStringLiteral("اختر"));
     chooseButton.setGeometry(places.chooseButton);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "number/program_start.h"
 
 #include "app/application.h"
@@ -38,13 +41,15 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     if (const std::optional<QString> missing = app::missingArabicFont()) {
         app::refuseToStart(QStringLiteral("number"), *missing, *missing);
     }
-    app::OneCopy oneCopy(QStringLiteral("number"), app::programFolder());
+    const QString folder = app::programFolder();
+    app::layOutProgramFolder(QStringLiteral("number"), folder);
+    app::OneCopy oneCopy(QStringLiteral("number"), folder);
     if (oneCopy.anotherRuns()) {
         std::fputs("number: already running for this folder; its window is brought to the front\n",
                    stderr);
         app::endProcess({}, 0);
     }
-    app::RunRecord record(commandLine, app::programFolder());
+    app::RunRecord record(commandLine, folder);
     values::StdRandomSource random;
     toolkit::ModalMessageBox messages;
     NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents,

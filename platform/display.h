@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef PLATFORM_DISPLAY_H
 #define PLATFORM_DISPLAY_H
 
@@ -6,6 +9,7 @@
 #include <QRect>
 #include <QtGlobal>
 
+class QScreen;
 class QWidget;
 
 // What the programs ask of the display itself, beneath the toolkit: whether
@@ -55,11 +59,20 @@ private:
     quint32 m_window = 0;
 };
 
+// The screen a window stands on, by where the display has it now: the one
+// that holds most of its frame. The toolkit learns of a window's new screen
+// only after the window has been moved there (a maximized window put on a
+// projector beside the laptop), and a window not yet made has the one it is
+// to open on. Null only where there is no screen at all.
+QScreen *screenOf(const QWidget *window);
+
 // Where a window can be seen: the available area of its screen, or, where
 // the toolkit reports a screen without a usable size (no active monitor for a
 // moment, as while a projector is unplugged and plugged in again), the whole
 // of the display's desktop. Never empty.
 QRect visibleArea(const QWidget *window);
+// The same for a screen: the primary one where none is given.
+QRect visibleArea(const QScreen *screen);
 
 } // namespace platform
 

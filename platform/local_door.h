@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef PLATFORM_LOCAL_DOOR_H
 #define PLATFORM_LOCAL_DOOR_H
 

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "platform/display.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,9 +37,38 @@ quint32 pixelOf(const QColor &colour)
 } // namespace
 #endif
 
+QScreen *screenOf(const QWidget *window)
+{
+    if (!window) {
+        return QGuiApplication::primaryScreen();
+    }
+    if (!window->windowHandle()) {
+        return window->screen();
+    }
+    const QRect frame = window->frameGeometry();
+    QScreen *found = nullptr;
+    qint64 most = 0;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        const QRect shared = screen->geometry().intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (!shared.isEmpty() && area > most) {
+            found = screen;
+            most = area;
+        }
+    }
+    return found ? found : window->screen();
+}
+
 QRect visibleArea(const QWidget *window)
 {
-    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    return visibleArea(screenOf(window));
+}
+
+QRect visibleArea(const QScreen *screen)
+{
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
     if (screen && !screen->availableGeometry().isEmpty()) {
         return screen->availableGeometry();
     }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/draw_record.h"
 
 #include "record/evening.h"
@@ -8,6 +11,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace record {
 
@@ -17,20 +22,61 @@ namespace {
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char LineEnd[] = "\r\n";
 
-bool needsQuotes(const QString &field)
+bool needsQuotes(QByteArrayView utf8)
 {
-    return field.contains(u',') || field.contains(u'"');
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) { return c == ',' || c == '"'; });
+}
+
+bool holdsALineEnd(QByteArrayView utf8)
+{
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 // A spreadsheet takes a cell that begins so for a formula or a sign.
-bool looksLikeAFormula(const QString &field)
+bool looksLikeAFormula(char first)
 {
-    if (field.isEmpty()) {
-        return false;
+    return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+           first == '\'';
+}
+
+// Every character that decides is a single byte that never occurs inside a
+// longer character, so that the pieces may part a field anywhere.
+FieldLook lookThrough(const FieldPieces &utf8)
+{
+    FieldLook look;
+    utf8([&look](QByteArrayView piece) {
+        if (!look.first && !piece.isEmpty()) {
+            look.first = piece.front();
+        }
+        look.quoted = look.quoted || needsQuotes(piece);
+        look.lineEnd = look.lineEnd || holdsALineEnd(piece);
+    });
+    return look;
+}
+
+// One field that fits on one line, from its UTF-8 in pieces, as its look
+// says it is to be written.
+void writeField(const FieldPieces &utf8, const FieldLook &look, const ByteSink &take)
+{
+    if (look.quoted) {
+        take("\"");
     }
-    const QChar first = field.front();
-    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
-           first == u'\'';
+    if (look.first && looksLikeAFormula(*look.first)) {
+        take("'");
+    }
+    if (!look.quoted) {
+        utf8(take);
+        return;
+    }
+    utf8([&take](QByteArrayView piece) {
+        for (qsizetype quote = piece.indexOf('"'); quote >= 0; quote = piece.indexOf('"')) {
+            take(piece.first(quote + 1));
+            take("\"");
+            piece = piece.sliced(quote + 1);
+        }
+        take(piece);
+    });
+    take("\"");
 }
 
 } // namespace
@@ -224,34 +270,51 @@ DrawRow committedDrawRow(DrawRow row, quint64 commitmentDraw)
     return row;
 }
 
-bool fitsOnOneLine(const QStringList &fields)
+PiecedField piecedField(qsizetype index, FieldPieces utf8)
 {
-    return std::none_of(fields.cbegin(), fields.cend(), [](const QString &field) {
-        return field.contains(u'\r') || field.contains(u'\n');
-    });
+    PiecedField pieced{index, std::move(utf8), {}};
+    pieced.look = lookThrough(pieced.utf8);
+    return pieced;
+}
+
+bool fitsOnOneLine(const QStringList &fields, const PiecedField &pieced)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const bool lineEnd = i == pieced.index
+                                 ? pieced.look.lineEnd
+                                 : fields.at(i).contains(u'\r') || fields.at(i).contains(u'\n');
+        if (lineEnd) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeCsvLine(const QStringList &fields, const ByteSink &take, const PiecedField &pieced)
+{
+    if (!fitsOnOneLine(fields, pieced)) {
+        return false;
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            take(",");
+        }
+        if (i == pieced.index) {
+            writeField(pieced.utf8, pieced.look, take);
+            continue;
+        }
+        const QByteArray utf8 = fields.at(i).toUtf8();
+        const FieldPieces whole = [&utf8](const ByteSink &to) { to(utf8); };
+        writeField(whole, lookThrough(whole), take);
+    }
+    return true;
 }
 
 std::optional<QByteArray> csvLine(const QStringList &fields)
 {
-    if (!fitsOnOneLine(fields)) {
-        return std::nullopt;
-    }
     QByteArray line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0) {
-            line += ',';
-        }
-        QString field = fields.at(i);
-        if (looksLikeAFormula(field)) {
-            field.prepend(u'\'');
-        }
-        if (needsQuotes(field)) {
-            line += '"';
-            line += field.replace(u'"', QStringLiteral("\"\"")).toUtf8();
-            line += '"';
-        } else {
-            line += field.toUtf8();
-        }
+    if (!writeCsvLine(fields, [&line](QByteArrayView piece) { line += piece; })) {
+        return std::nullopt;
     }
     line += LineEnd;
     return line;

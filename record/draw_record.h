@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef RECORD_DRAW_RECORD_H
 #define RECORD_DRAW_RECORD_H
 
@@ -14,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace record {
@@ -50,6 +54,8 @@ inline constexpr char UnnumberedRecordHeader[] =
     "time,program,entries,list_sha256,maximum_text,maximum,public_seed,sequence,seed,k,"
     "position,result";
 inline constexpr qsizetype UnnumberedColumns = 12;
+// Where the name or the number drawn stands in a row.
+inline constexpr qsizetype ResultField = 11;
 
 struct DrawRow
 {
@@ -158,15 +164,45 @@ DrawRow withdrawnRow(const QDateTime &moment, const DrawRow &commitment, const Q
 // that the record gave the commitment, which it repeats.
 DrawRow committedDrawRow(DrawRow row, quint64 commitmentDraw);
 
+using ByteSink = std::function<void(QByteArrayView)>;
+// A field's UTF-8, handed over in pieces each time it is asked for.
+using FieldPieces = std::function<void(const ByteSink &take)>;
+
+// What the writer needs to know of a field before it writes its first byte.
+struct FieldLook
+{
+    bool lineEnd = false;
+    bool quoted = false;
+    // Its first byte; none when the field is empty.
+    std::optional<char> first;
+};
+
+// A field that comes in pieces rather than from the row's text, so that a
+// name of hundreds of megabytes goes from the names file's bytes into the
+// record without being made whole. Looked through once when it is made
+// (piecedField), so that the writer goes over it only once more, to write it.
+struct PiecedField
+{
+    qsizetype index = -1;
+    FieldPieces utf8;
+    FieldLook look;
+};
+PiecedField piecedField(qsizetype index, FieldPieces utf8);
+
 // No field holds a CR or a LF, so that the fields can be a row: a row is one
 // line, for the record's reader as for a line-by-line check (sed, a hash of
-// each line). No box, name or seed gives a field a line end.
-bool fitsOnOneLine(const QStringList &fields);
+// each line). No box, name or seed gives a field a line end. The pieced
+// field, where given, stands in place of the text at its index.
+bool fitsOnOneLine(const QStringList &fields, const PiecedField &pieced = {});
 // One row, fields quoted where they hold a comma or a quote, CR LF at its end.
 // A field that a spreadsheet would take for a formula (its first character
 // one of = + - @, a tab or an apostrophe) gets an apostrophe in front, which
 // fromFields takes away again. Nothing when the fields do not fit on one line.
 std::optional<QByteArray> csvLine(const QStringList &fields);
+// The line that csvLine makes, without its CR LF, handed over in pieces; the
+// pieced field in place of the text at its index. False, and nothing handed
+// over, when the fields do not fit on one line.
+bool writeCsvLine(const QStringList &fields, const ByteSink &take, const PiecedField &pieced = {});
 // What a new record starts with: the byte order mark and the header, the
 // evening's wider one when its first row is an evening's.
 QByteArray recordStart(bool wide = false);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/draw_recorder.h"
 
 #include "values/failure_report.h"
@@ -6,6 +9,25 @@
 #include <utility>
 
 namespace record {
+
+namespace {
+
+// A winner's name goes into its row from the list it was drawn from, in
+// pieces: a name of hundreds of megabytes is never copied whole on its way.
+// A row that marks a winner absent, or whose position the list does not
+// hold, keeps its own text.
+PiecedField winnerFromList(const values::PackedTexts &names, const DrawRow &row)
+{
+    const qsizetype index = row.position.toLongLong() - 1;
+    if (row.program != QLatin1String("names") || !row.kind.isEmpty() || row.entries.isEmpty() ||
+        index < 0 || index >= names.count()) {
+        return {};
+    }
+    return piecedField(ResultField,
+                       [&names, index](const ByteSink &take) { names.forEachUtf8Of(index, take); });
+}
+
+} // namespace
 
 DrawRecorder::DrawRecorder(QString path, DiskCalls calls)
     : m_path(std::move(path)), m_appender(m_path, std::move(calls))
@@ -33,11 +55,15 @@ void DrawRecorder::write(PendingDraw &draw)
 {
     bool written = false;
     values::runReportingFailure("draw record", [&] {
-        if (draw.row.program == QLatin1String("names") && draw.row.listSha256.isEmpty()) {
-            draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
+        PiecedField winner;
+        if (draw.row.program == QLatin1String("names")) {
+            if (draw.row.listSha256.isEmpty()) {
+                draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
+            }
+            winner = winnerFromList(draw.names, draw.row);
         }
+        written = m_appender.append(std::move(draw.row), winner);
         draw.names = {};
-        written = m_appender.append(std::move(draw.row));
     });
     if (written) {
         ++m_written;
@@ -65,8 +91,14 @@ void DrawRecorder::write(PendingRows &pending)
                 row.listSha256 = fingerprint;
             }
         }
+        QList<PiecedField> winners;
+        winners.reserve(pending.rows.size());
+        for (const DrawRow &row : pending.rows) {
+            winners.append(winnerFromList(pending.names, row));
+        }
+        appended.written = m_appender.append(pending.rows, winners);
+        winners.clear();
         pending.names = {};
-        appended.written = m_appender.append(pending.rows);
         appended.rows = pending.rows;
         if (const std::optional<RecordTail> head = m_appender.head(); appended.written && head) {
             appended.headDraw = head->lastDraw;

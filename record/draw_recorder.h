@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef RECORD_DRAW_RECORDER_H
 #define RECORD_DRAW_RECORDER_H
 
@@ -15,7 +18,9 @@
 namespace record {
 
 // A row waiting for its write, with the list it was drawn from when it is a
-// names row: its fingerprint is taken on the writer's thread.
+// names row: its fingerprint is taken on the writer's thread, and the name at
+// the row's position is written from it in pieces (whatever the row's result
+// holds), so that a winner of hundreds of megabytes is never copied whole.
 struct PendingDraw
 {
     DrawRow row;
@@ -39,8 +44,9 @@ struct AppendedRows
 // The rows of one draw of an evening, or a witnessed draw's rows (its
 // commitment, a withdrawal, the draw itself), written together, with the
 // list they were drawn from (the names rows' fingerprint is taken on the
-// writer's thread where the row has none). done, when given, is called on
-// the writer's thread once they are written or have failed.
+// writer's thread where the row has none, and each winner's name is written
+// from the list in pieces, as for a single draw). done, when given, is called
+// on the writer's thread once they are written or have failed.
 struct PendingRows
 {
     QList<DrawRow> rows;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/durable_append.h"
 
 #include <QFile>
@@ -6,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,13 +47,68 @@ bool flush(int fd, const DiskCalls &calls)
 
 bool appendDurably(int fd, QByteArrayView bytes, qint64 oldLength, const DiskCalls &calls)
 {
-    if (writeAll(fd, bytes, calls) && flush(fd, calls)) {
+    DurableAppend append(fd, oldLength, calls);
+    append.add(bytes);
+    return append.finish();
+}
+
+DurableAppend::DurableAppend(int fd, qint64 oldLength, DiskCalls calls)
+    : m_fd(fd), m_oldLength(oldLength), m_calls(std::move(calls))
+{
+}
+
+void DurableAppend::add(QByteArrayView bytes)
+{
+    constexpr qsizetype Gathered = 64 * 1024;
+    m_added += bytes.size();
+    if (m_gathered.size() + bytes.size() <= Gathered) {
+        m_gathered += bytes;
+        return;
+    }
+    writeOut(m_gathered);
+    m_gathered.clear();
+    if (bytes.size() < Gathered) {
+        m_gathered += bytes;
+    } else {
+        writeOut(bytes);
+    }
+}
+
+void DurableAppend::writeOut(QByteArrayView bytes)
+{
+    if (!m_failed && !bytes.isEmpty()) {
+        m_failed = !writeAll(m_fd, bytes, m_calls);
+        m_sent += bytes.size();
+    }
+}
+
+bool DurableAppend::finish()
+{
+    writeOut(m_gathered);
+    m_gathered.clear();
+    if (!m_failed && flush(m_fd, m_calls)) {
         return true;
     }
-    if (::ftruncate(fd, off_t(oldLength)) == 0) {
-        ::fdatasync(fd);
-    }
+    m_failed = true;
+    cutBack();
     return false;
+}
+
+void DurableAppend::abandon()
+{
+    m_gathered.clear();
+    // Bytes gathered and never sent leave nothing to cut off.
+    if (m_sent > 0) {
+        cutBack();
+    }
+    m_failed = true;
+}
+
+void DurableAppend::cutBack()
+{
+    if (::ftruncate(m_fd, off_t(m_oldLength)) == 0) {
+        ::fdatasync(m_fd);
+    }
 }
 
 bool Descriptor::close()

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef RECORD_DURABLE_APPEND_H
 #define RECORD_DURABLE_APPEND_H
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
@@ -24,6 +28,39 @@ struct DiskCalls
 // are cut off again, so that the file is exactly as it was. True when all of
 // the bytes are written and flushed.
 bool appendDurably(int fd, QByteArrayView bytes, qint64 oldLength, const DiskCalls &calls = {});
+
+// The same append for bytes that come in pieces, so that a row of hundreds of
+// megabytes is never made whole: they are gathered into large writes as they
+// come, and flushed, or cut off again, at the end.
+class DurableAppend
+{
+public:
+    DurableAppend(int fd, qint64 oldLength, DiskCalls calls = {});
+    DurableAppend(const DurableAppend &) = delete;
+    DurableAppend &operator=(const DurableAppend &) = delete;
+
+    // After a write has failed, what comes is let go.
+    void add(QByteArrayView bytes);
+    // True when every byte added is written and flushed; otherwise the file
+    // is cut back to its old length.
+    bool finish();
+    // Lets the bytes go instead: what was written of them is cut off again.
+    void abandon();
+    qint64 added() const { return m_added; }
+
+private:
+    void writeOut(QByteArrayView bytes);
+    void cutBack();
+
+    int m_fd;
+    qint64 m_oldLength;
+    DiskCalls m_calls;
+    QByteArray m_gathered;
+    qint64 m_added = 0;
+    // Sent to the file so far, whether written or not.
+    qint64 m_sent = 0;
+    bool m_failed = false;
+};
 
 // An open file's descriptor, closed when it goes (and with it any lock on
 // it), unless it was closed already.

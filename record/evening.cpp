@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/evening.h"
 
 #include "record/record_append.h"
@@ -32,8 +35,6 @@ bool holds(const QSet<QByteArray> &texts, QByteArrayView utf8)
 {
     return texts.contains(QByteArray::fromRawData(utf8.data(), utf8.size()));
 }
-
-constexpr qsizetype ResultField = 11;
 
 // The record keeps a field's text as the writer stores it: with an
 // apostrophe in front where a spreadsheet would take it for a formula.

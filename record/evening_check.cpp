@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/evening_check.h"
 
 #include "record/evening.h"
@@ -15,8 +18,6 @@
 namespace record {
 
 namespace {
-
-constexpr qsizetype ResultField = 11;
 
 RowCheck holds(const QString &arabic, const QString &english)
 {

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/record_append.h"
 
 #include "values/sha256.h"
@@ -106,11 +109,19 @@ void RecordTail::follow(const RecordLine &line)
 
 QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
 {
+    QByteArray bytes;
+    chain(row, lowestDraw, {}, [&bytes](QByteArrayView piece) { bytes += piece; });
+    return bytes;
+}
+
+bool RecordTail::chain(DrawRow &row, quint64 lowestDraw, const PiecedField &pieced,
+                       const ByteSink &take)
+{
     // A witnessed draw was bound to its number before it was drawn: it keeps
     // it, unless the record has gone past it.
     const quint64 after = std::max(lastDraw, lowestDraw);
     if (after == LastDrawNumber) {
-        return {};
+        return false;
     }
     const quint64 bound = plainWholeNumber(row.draw).value_or(0);
     const quint64 number = std::max(after + 1, bound);
@@ -120,21 +131,40 @@ QByteArray RecordTail::chain(DrawRow &row, quint64 lowestDraw)
         row.evening = row.draw;
     }
     lastDraw = number;
-    return chainRepeat(row);
+    return chainRepeat(row, pieced, take);
 }
 
 QByteArray RecordTail::chainRepeat(DrawRow &row)
 {
-    row.previous = QString::fromLatin1(lastLineSha256.toHex());
-    const std::optional<QByteArray> line = csvLine(row.fields());
-    if (!line) {
-        return {};
-    }
-    QByteArray bytes = endsWithLineEnd ? QByteArray() : QByteArray("\r\n");
-    bytes += *line;
-    lastLineSha256 = values::Sha256::of(QByteArrayView(*line).chopped(2));
-    endsWithLineEnd = true;
+    QByteArray bytes;
+    chainRepeat(row, {}, [&bytes](QByteArrayView piece) { bytes += piece; });
     return bytes;
+}
+
+bool RecordTail::chainRepeat(DrawRow &row, const PiecedField &pieced, const ByteSink &take)
+{
+    row.previous = QString::fromLatin1(lastLineSha256.toHex());
+    const QStringList fields = row.fields();
+    if (!fitsOnOneLine(fields, pieced)) {
+        return false;
+    }
+    if (!endsWithLineEnd) {
+        take("\r\n");
+    }
+    // The chain's hash is taken as the line goes out, so that a row of
+    // hundreds of megabytes is never made whole for it.
+    values::Sha256 line;
+    writeCsvLine(
+        fields,
+        [&line, &take](QByteArrayView piece) {
+            line.add(piece);
+            take(piece);
+        },
+        pieced);
+    take("\r\n");
+    lastLineSha256 = line.result();
+    endsWithLineEnd = true;
+    return true;
 }
 
 RecordAppender::RecordAppender(QString path, DiskCalls calls)
@@ -142,24 +172,33 @@ RecordAppender::RecordAppender(QString path, DiskCalls calls)
 {
 }
 
-bool RecordAppender::append(DrawRow row)
+bool RecordAppender::append(DrawRow row, const PiecedField &pieced)
 {
     QList<DrawRow> rows{std::move(row)};
-    return append(rows);
+    return append(rows, {pieced});
 }
 
-std::optional<QByteArray> RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows)
+bool RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows,
+                              const QList<PiecedField> &pieced, const ByteSink &take)
 {
-    QByteArray bytes;
     bool whole = true;
+    // Once a row is not written, neither is any after it: they are only
+    // numbered and chained.
+    const ByteSink out = [&whole, &take](QByteArrayView piece) {
+        if (whole) {
+            take(piece);
+        }
+    };
     std::optional<quint64> drawn;
-    for (DrawRow &row : rows) {
-        QByteArray line;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        DrawRow &row = rows[i];
+        const PiecedField field = i < pieced.size() ? pieced.at(i) : PiecedField();
+        bool chained = false;
         const bool witnessedRepeat = row.kind.isEmpty() && row.wide && !row.commitment.isEmpty() &&
                                      plainWholeNumber(row.draw).value_or(0) > 0;
         if (row.kind == QLatin1String(OpeningKind)) {
-            line = tail.chain(row, m_lastNumber);
-            m_evening = line.isEmpty() ? m_evening : plainWholeNumber(row.draw).value_or(0);
+            chained = tail.chain(row, m_lastNumber, field, out);
+            m_evening = chained ? plainWholeNumber(row.draw).value_or(0) : m_evening;
         } else {
             const bool ofAnEvening = row.inEvening() || row.kind == QLatin1String(AbsentKind) ||
                                      row.kind == QLatin1String(CommitmentKind);
@@ -168,7 +207,7 @@ std::optional<QByteArray> RecordAppender::chainAll(RecordTail &tail, QList<DrawR
             }
             if (row.kind == QLatin1String(CommitmentKind)) {
                 const quint64 before = std::max(tail.lastDraw, m_lastNumber);
-                line = tail.chain(row, m_lastNumber);
+                chained = tail.chain(row, m_lastNumber, field, out);
                 if (tail.lastDraw <= before) {
                     whole = false;
                     break;
@@ -178,25 +217,25 @@ std::optional<QByteArray> RecordAppender::chainAll(RecordTail &tail, QList<DrawR
                 if (row.draw.isEmpty() && m_lastCommitment > 0) {
                     row.draw = QString::number(m_lastCommitment);
                 }
-                line = tail.chainRepeat(row);
+                chained = tail.chainRepeat(row, field, out);
             } else if (witnessedRepeat && !drawn) {
                 // The number was the record's when the commitment went up:
                 // other programs' rows may stand between.
                 drawn = plainWholeNumber(row.draw);
                 m_lastDrawn = *drawn;
-                line = tail.chainRepeat(row);
+                chained = tail.chainRepeat(row, field, out);
             } else if (row.kind == QLatin1String(AbsentKind)) {
                 // Marks a winner of this writer's last draw when it names no draw.
                 if (row.draw.isEmpty() && m_lastDrawn > 0) {
                     row.draw = QString::number(m_lastDrawn);
                 }
-                line = tail.chainRepeat(row);
+                chained = tail.chainRepeat(row, field, out);
             } else if (drawn) {
                 row.draw = QString::number(*drawn);
-                line = tail.chainRepeat(row);
+                chained = tail.chainRepeat(row, field, out);
             } else {
                 const quint64 before = std::max(tail.lastDraw, m_lastNumber);
-                line = tail.chain(row, m_lastNumber);
+                chained = tail.chain(row, m_lastNumber, field, out);
                 if (tail.lastDraw <= before) {
                     // No number followed: the draw has none, and no later
                     // place may take the last one's.
@@ -208,27 +247,25 @@ std::optional<QByteArray> RecordAppender::chainAll(RecordTail &tail, QList<DrawR
             }
         }
         m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
-        if (line.isEmpty()) {
-            whole = false;
-        }
-        bytes += line;
+        whole = whole && chained;
     }
     m_lastNumber = std::max(m_lastNumber, tail.lastDraw);
-    if (!whole) {
-        return std::nullopt;
-    }
-    return bytes;
+    return whole;
 }
 
-bool RecordAppender::append(QList<DrawRow> &rows)
+bool RecordAppender::append(QList<DrawRow> &rows, const QList<PiecedField> &pieced)
 {
     const QByteArray name = QFile::encodeName(m_path);
     // Not blocking: a FIFO in the file's place is refused at once rather
     // than holding the record's writer until a reader comes. A row that
     // cannot be one line is never written, nor the other rows of its draw,
     // and no record is begun for them.
-    const bool oneLineEach = std::all_of(
-        rows.cbegin(), rows.cend(), [](const DrawRow &row) { return fitsOnOneLine(row.fields()); });
+    bool oneLineEach = true;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        oneLineEach =
+            oneLineEach &&
+            fitsOnOneLine(rows.at(i).fields(), i < pieced.size() ? pieced.at(i) : PiecedField());
+    }
     Descriptor file(oneLineEach ? ::open(name.constData(),
                                          O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666)
                                 : -1);
@@ -238,10 +275,11 @@ bool RecordAppender::append(QList<DrawRow> &rows)
                        ::fstat(file.fd(), &opened) == 0;
     if (!ready) {
         // The draw was decided all the same: its numbers are taken, after
-        // the last one that the record holds, if it can be read.
+        // the last one that the record holds, if it can be read. The rows
+        // are chained as they would have been, their bytes let go.
         RecordTail tail;
         tail.lastDraw = std::max(m_lastNumber, lastDrawOf(name));
-        chainAll(tail, rows);
+        chainAll(tail, rows, {}, [](QByteArrayView) {});
         m_known.reset();
         return false;
     }
@@ -258,21 +296,24 @@ bool RecordAppender::append(QList<DrawRow> &rows)
         RecordReader reader(readFrom(file.fd()));
         tail = RecordTail::of(reader);
     }
-    const std::optional<QByteArray> rowBytes = chainAll(tail, rows);
-    if (!rowBytes) {
-        // A row that cannot be one line, or a record that has used up its
-        // numbers: the draw is not written, none of its rows, as any row
-        // that cannot be, rather than numbered from the start again.
-        return false;
-    }
-    const QByteArray bytes = isNew ? recordStart(wide) + *rowBytes : *rowBytes;
 
     // A failed row is cut off again, under the lock: the next row starts
     // where the last whole one ended, whoever writes it.
-    bool saved = appendDurably(file.fd(), bytes, opened.st_size, m_calls);
+    DurableAppend out(file.fd(), opened.st_size, m_calls);
+    if (isNew) {
+        out.add(recordStart(wide));
+    }
+    if (!chainAll(tail, rows, pieced, [&out](QByteArrayView piece) { out.add(piece); })) {
+        // A record that has used up its numbers: the draw is not written,
+        // none of its rows, as any row that cannot be, rather than numbered
+        // from the start again. What went out of a long row is cut off.
+        out.abandon();
+        return false;
+    }
+    bool saved = out.finish();
     if (saved) {
         m_known = KnownEnd{quint64(opened.st_dev), quint64(opened.st_ino),
-                           opened.st_size + bytes.size(), tail};
+                           opened.st_size + out.added(), tail};
     } else {
         m_known.reset();
     }

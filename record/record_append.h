@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef RECORD_RECORD_APPEND_H
 #define RECORD_RECORD_APPEND_H
 
@@ -40,11 +43,16 @@ struct RecordTail
     // when no number follows (the last draw is LastDrawNumber): numbers never
     // start again.
     QByteArray chain(DrawRow &row, quint64 lowestDraw = 0);
+    // The same, the bytes handed over as they are made, with the pieced
+    // field in place of the row's text at its index; false when none were
+    // (the row cannot be one line, or no number follows).
+    bool chain(DrawRow &row, quint64 lowestDraw, const PiecedField &pieced, const ByteSink &take);
     // Chains a row that repeats the number of a draw already in the record
     // (a later place of the same draw, a winner marked absent): the number
     // stays the row's own, and the next draw still follows the last. A row
     // that cannot be one line gives nothing, the tail left at the line before.
     QByteArray chainRepeat(DrawRow &row);
+    bool chainRepeat(DrawRow &row, const PiecedField &pieced, const ByteSink &take);
     void follow(const RecordLine &line);
 };
 
@@ -78,7 +86,8 @@ public:
 
     // True when the row is on the disk. A draw whose row could not be
     // written keeps its number: the next row skips it, so the gap shows.
-    bool append(DrawRow row);
+    // A pieced field is written from its pieces, however long it is.
+    bool append(DrawRow row, const PiecedField &pieced = {});
     // The rows of one draw of an evening, under one lock, in one write: an
     // opening row takes a number of its own and is the evening of the rows
     // after it that name none; the winners take one number for the draw,
@@ -92,7 +101,9 @@ public:
     // written (numbered also when the write failed: the numbers are taken all
     // the same). Nothing is written when one of the rows cannot be one line,
     // or when no number follows for a row that needs one of its own.
-    bool append(QList<DrawRow> &rows);
+    // pieced, where it has an entry for a row (by its place in rows), gives
+    // that row's field in pieces.
+    bool append(QList<DrawRow> &rows, const QList<PiecedField> &pieced = {});
     // Where the record stood after this writer's last append that was
     // written: its last draw number and the hash of its last line, as
     // --verify ends with them. None before the first, or after one that
@@ -108,8 +119,11 @@ private:
         RecordTail tail;
     };
 
-    // Numbers and chains the rows of one write after the tail.
-    std::optional<QByteArray> chainAll(RecordTail &tail, QList<DrawRow> &rows);
+    // Numbers and chains the rows of one write after the tail, handing
+    // their bytes over as they are made; false when they are not all to be
+    // written (what was handed over is then to be let go).
+    bool chainAll(RecordTail &tail, QList<DrawRow> &rows, const QList<PiecedField> &pieced,
+                  const ByteSink &take);
 
     QString m_path;
     DiskCalls m_calls;

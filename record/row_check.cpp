@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/row_check.h"
 
 #include "record/draw_seed.h"
@@ -16,8 +19,6 @@
 namespace record {
 
 namespace {
-
-constexpr qsizetype ResultField = 11;
 
 RowCheck malformed(const QString &arabic, const QString &english)
 {
@@ -42,19 +43,34 @@ bool isLowerHex(const QString &text, qsizetype length)
     return true;
 }
 
-// True when the row records the text as the draw wrote it: as its UTF-8
-// bytes, so that a name with a lone surrogate, or with bytes that were not
-// UTF-8 in the names file, compares as it was written.
-bool recordsResult(const QByteArray &bytes, const DrawRow &row, const RecordLine &line)
+// True when the row records the name at index as the draw wrote it: as its
+// UTF-8 bytes, so that a name with a lone surrogate, or with bytes that were
+// not UTF-8 in the names file, compares as it was written. The name is looked
+// at in pieces, never copied whole.
+bool recordsResult(const values::PackedTexts &names, qsizetype index, const DrawRow &row,
+                   const RecordLine &line)
 {
     if (!line.isCut(ResultField)) {
-        return bytes == row.result.toUtf8();
+        const QByteArray recorded = row.result.toUtf8();
+        qsizetype at = 0;
+        bool same = true;
+        names.forEachUtf8Of(index, [&](QByteArrayView piece) {
+            same = same && recorded.size() - at >= piece.size() &&
+                   QByteArrayView(recorded).sliced(at, piece.size()) == piece;
+            at += piece.size();
+        });
+        return same && at == recorded.size();
     }
     // Only the hash of a very long name is kept, of its bytes as stored.
     const bool escaped =
         (line.fields.size() == DrawRecordColumns || line.fields.size() == EveningColumns) &&
         line.fields.at(ResultField).startsWith(u'\'');
-    return values::Sha256::of(escaped ? "'" + bytes : bytes) == line.cutFieldSha256.at(ResultField);
+    values::Sha256 hash;
+    if (escaped) {
+        hash.add("'");
+    }
+    names.forEachUtf8Of(index, [&hash](QByteArrayView piece) { hash.add(piece); });
+    return hash.result() == line.cutFieldSha256.at(ResultField);
 }
 
 // The time as the programs write it, 2026-12-19T08:19:12.404+00:00, read
@@ -311,7 +327,7 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     } else if (const std::optional<RowCheck> off =
                    checkEveningPosition(row, qsizetype(*entries), *position, k)) {
         return *off;
-    } else if (!recordsResult(m_names->utf8At(qsizetype(*position - 1)), row, line)) {
+    } else if (!recordsResult(*m_names, qsizetype(*position - 1), row, line)) {
         return wrong(
             QStringLiteral("الاسم المسجَّل ليس الاسم الذي في الترتيب %1").arg(*position),
             QStringLiteral("the recorded name is not the name at position %1").arg(*position));

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # Sourced by ./test: starts the virtual display (with a light window manager,
 # which maximizing needs), a sound server with a null sink whose monitor the
 # sound tests record and, when asked, a private accessibility bus; and stops

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # Installs what the build, the programs and the tests need (Debian 12), then
-# configures and builds. Safe to run again: installs nothing that is there and
+# configures and builds: everything, or only the targets given (./run gives
+# the two programs). Safe to run again: installs nothing that is there and
 # rebuilds only what changed.
 set -euo pipefail
 
@@ -15,10 +19,12 @@ packages=(
   xvfb xauth openbox xdotool xclip imagemagick x11-utils x11-xkb-utils x11-xserver-utils
   pulseaudio pulseaudio-utils sox
   dbus at-spi2-core python3-pyatspi
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   xdg-utils desktop-file-utils mousepad libglib2.0-bin
   libxcb1-dev pkg-config libpulse-dev libssl-dev libicu-dev
   xxd bc
   libreoffice-calc-nogui
+  dpkg-dev debhelper lintian appstream
 )
 
 missing=()
@@ -40,4 +46,8 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAW_WERROR=ON ${DRAW_CMAKE_ARGS:-}
 fi
-cmake --build "$build" -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build "$build" -j"$(nproc)" --target "$@"
+else
+  cmake --build "$build" -j"$(nproc)"
+fi

@@ -1,7 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "toolkit/accessibility.h"
+
+#include "toolkit/text_box_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -90,6 +96,12 @@ public:
     }
 };
 
+class WindowMark final : public QObject
+{
+public:
+    explicit WindowMark(QObject *window) : QObject(window) {}
+};
+
 template <class Mark> const Mark *markOf(const QObject *object)
 {
     for (const QObject *child : object->children()) {
@@ -108,13 +120,42 @@ QAccessibleInterface *accessibleControl(const QString &className, QObject *objec
         }
         return nullptr;
     }
+    if (className == QLatin1String("QLineEdit")) {
+        return new TextBoxAccessible(static_cast<QLineEdit *>(object));
+    }
     if (className == QLatin1String("QWidget")) {
         auto *widget = static_cast<QWidget *>(object);
         if (const auto *action = markOf<PressAction>(widget)) {
             return new PressableAccessible(widget, *action);
         }
+        if (markOf<WindowMark>(widget)) {
+            return new QAccessibleWidget(widget, QAccessible::Window);
+        }
     }
     return nullptr;
+}
+
+// The toolkit may have described the object already, as it describes it
+// itself (a label describes itself whenever its caption changes, whether or
+// not a reader listens yet): it is made anew, as described here, when it is
+// next asked for.
+void forgetDescription(QObject *object)
+{
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(object)));
+}
+
+bool isDot(QChar c)
+{
+    return c == u'.' || c == QChar(0x2026);
+}
+
+qsizetype withoutTrailingBlanks(const QString &text, qsizetype end)
+{
+    while (end > 0 && text.at(end - 1).isSpace()) {
+        --end;
+    }
+    return end;
 }
 
 } // namespace
@@ -135,12 +176,39 @@ void describeAsNotification(QWidget *label)
         return;
     }
     new NotificationMark(label);
-    // A reader may have met the label already, as a plain one: it is made
-    // anew, as a notification, when it is next asked for.
-    if (QAccessible::isActive()) {
-        QAccessible::deleteAccessibleInterface(
-            QAccessible::uniqueId(QAccessible::queryAccessibleInterface(label)));
+    forgetDescription(label);
+}
+
+void describeAsWindow(QWidget *window)
+{
+    installAccessibleControls();
+    if (markOf<WindowMark>(window)) {
+        return;
     }
+    new WindowMark(window);
+    forgetDescription(window);
+}
+
+void describeAsTextBox(QLineEdit *box)
+{
+    installAccessibleControls();
+    forgetDescription(box);
+}
+
+QString spokenCaption(const QString &caption)
+{
+    // An ellipsis or a run of full stops at the end, the blanks around it
+    // too; a sentence's one full stop is no decoration, and a reader does not
+    // speak it.
+    const qsizetype end = withoutTrailingBlanks(caption, caption.size());
+    qsizetype dots = end;
+    while (dots > 0 && isDot(caption.at(dots - 1))) {
+        --dots;
+    }
+    const bool decorative = end - dots >= 2 || (end - dots == 1 && caption.at(dots) != u'.');
+    const qsizetype words = withoutTrailingBlanks(caption, dots);
+    // A caption of dots alone is no decoration either.
+    return decorative && words > 0 ? caption.first(words) : caption;
 }
 
 void describeAsButton(QWidget *widget, std::function<void()> press)

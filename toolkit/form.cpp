@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "toolkit/form.h"
 
 #include "platform/display.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/colours.h"
 #include "toolkit/focus_mark.h"
 #include "toolkit/handler_call.h"
@@ -49,6 +53,7 @@ private:
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    describeAsWindow(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_backColour = toQColor(SystemButtonFace);
     m_coverTimer.setSingleShot(true);
@@ -60,17 +65,30 @@ Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
     m_twipsPerPixel = twipsPerPixel(this);
     new FocusMark(this);
     const auto watch = [this](QScreen *screen) {
-        connect(screen, &QScreen::geometryChanged, this, &Form::keepInSight, Qt::QueuedConnection);
+        connect(screen, &QScreen::geometryChanged, this, &Form::screensChanged,
+                Qt::QueuedConnection);
     };
     for (QScreen *screen : QGuiApplication::screens()) {
         watch(screen);
     }
     connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
         watch(screen);
-        QTimer::singleShot(0, this, &Form::keepInSight);
+        QTimer::singleShot(0, this, &Form::screensChanged);
     });
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Form::keepInSight,
+    connect(qApp, &QGuiApplication::screenRemoved, this, &Form::screensChanged,
             Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &Form::screensChanged,
+            Qt::QueuedConnection);
+}
+
+void Form::screensChanged()
+{
+    keepInSight();
+    // The window may stand where it stood while its screen has moved under
+    // it: what Resize places by Left follows the screen.
+    if (m_loaded && isVisible()) {
+        callHandler("Resize", [this] { formResize(); });
+    }
 }
 
 void Form::keepInSight()
@@ -114,7 +132,11 @@ void Form::showForm()
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (m_startPosition == StartPosition::CentreScreen) {
-            const QRect area = platform::visibleArea(this);
+            m_startScreen = startScreen();
+            if (m_startScreen) {
+                setScreen(m_startScreen);
+            }
+            const QRect area = platform::visibleArea(m_startScreen.data());
             move(area.center() - QPoint(width() / 2, height() / 2));
             m_centreTries = 0;
             m_centreTimer.start();
@@ -137,8 +159,18 @@ void Form::centreFrame()
         return;
     }
     m_centreTimer.stop();
-    const QPoint centre = platform::visibleArea(this).center();
+    const QPoint centre =
+        (m_startScreen ? platform::visibleArea(m_startScreen.data()) : platform::visibleArea(this))
+            .center();
     move(centre - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+QScreen *Form::startScreen() const
+{
+    if (m_opensOver) {
+        return platform::screenOf(m_opensOver);
+    }
+    return QGuiApplication::primaryScreen();
 }
 
 void Form::setVisible(bool visible)
@@ -279,6 +311,11 @@ void Form::setStartPosition(StartPosition position)
     m_startPosition = position;
 }
 
+void Form::setOpensOver(const QWidget &window)
+{
+    m_opensOver = &window;
+}
+
 void Form::setInnerSize(float widthTwips, float heightTwips)
 {
     resize(twipsToPixels(widthTwips, this), twipsToPixels(heightTwips, this));
@@ -329,7 +366,9 @@ void Form::applyWindowFlags()
 
 float Form::outerLeft() const
 {
-    return float(pixelsToTwips(frameGeometry().x(), this));
+    const QScreen *screen = platform::screenOf(this);
+    const int screenLeft = screen ? screen->geometry().x() : 0;
+    return float(pixelsToTwips(frameGeometry().x() - screenLeft, this));
 }
 
 float Form::outerWidth() const

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TOOLKIT_FORM_H
 #define TOOLKIT_FORM_H
 
@@ -10,6 +13,8 @@
 #include <QWidget>
 
 #include <memory>
+
+class QScreen;
 
 namespace platform {
 class ScreenCover;
@@ -44,6 +49,10 @@ public:
     void setBorderStyle(BorderStyle style);
     void setStartMaximized(bool maximized);
     void setStartPosition(StartPosition position);
+    // A centred window opens on the primary screen, unless it opens over
+    // another window (the draw window over the main window): then on the
+    // screen that one stands on when this one is shown.
+    void setOpensOver(const QWidget &window);
     void setInnerSize(float widthTwips, float heightTwips);
     void setBackColour(quint32 colour);
     void setPicture(const QImage &picture);
@@ -55,7 +64,9 @@ public:
     // the same with that window's colour.
     void setVisible(bool visible) override;
 
-    // The outer frame on the screen and the inner area, in twips.
+    // The outer frame on the screen and the inner area, in twips. The left
+    // edge counts from the left edge of the window's own screen, wherever
+    // that screen stands on the desktop.
     float outerLeft() const;
     float outerWidth() const;
     float outerHeight() const;
@@ -91,8 +102,11 @@ private:
     // has put one round it; looked for for a short while after the show.
     void centreFrame();
     // A window that the screens' change left off what can be seen comes back
-    // into the middle of it.
+    // into the middle of it; a window whose screen has moved on the desktop
+    // places its controls again.
     void keepInSight();
+    void screensChanged();
+    QScreen *startScreen() const;
 
     QString m_caption;
     bool m_controlBox = true;
@@ -101,6 +115,8 @@ private:
     BorderStyle m_border = BorderStyle::Sizable;
     bool m_startMaximized = false;
     StartPosition m_startPosition = StartPosition::SystemDefault;
+    QPointer<const QWidget> m_opensOver;
+    QPointer<QScreen> m_startScreen;
     QColor m_backColour;
     QImage m_picture;
     DrawingSurface m_surface{this};

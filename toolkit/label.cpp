@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "toolkit/label.h"
 
 #include "toolkit/accessibility.h"
@@ -156,10 +159,12 @@ void Label::setBuddy(Control &control)
 namespace {
 
 // A label with a name of its own keeps the toolkit from reporting every
-// caption as a new name; a blank one is what an empty label reads as.
+// caption as a new name; a blank one is what an empty label reads as. A name
+// on show is told without the isolate that keeps it in its reading order.
 void nameAfterCaption(QLabel *label)
 {
-    label->setAccessibleName(label->text().isEmpty() ? QStringLiteral(" ") : label->text());
+    const QString text = values::withoutIsolate(label->text());
+    label->setAccessibleName(text.isEmpty() ? QStringLiteral(" ") : text);
 }
 
 } // namespace

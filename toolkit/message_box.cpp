@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "toolkit/message_box.h"
 
 #include "platform/display.h"
@@ -79,18 +82,28 @@ protected:
     }
 };
 
-} // namespace
-
-void ModalMessageBox::showMessage(QWidget *parent, const QString &prompt)
+// The box with the given buttons, until one of them (or Escape) ends it.
+QMessageBox::StandardButton runBox(QWidget *parent, const QString &prompt,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton escape)
 {
     const QString title = QApplication::applicationDisplayName();
-    PlacedMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, parent);
+    PlacedMessageBox box(QMessageBox::NoIcon, title, prompt, buttons, parent);
     box.setLayoutDirection(Qt::RightToLeft);
     box.setFont(readableFont(parent));
-    // Without its stock picture the button's text stands in the middle, with
-    // the style's own margins on both sides.
-    if (QAbstractButton *ok = box.button(QMessageBox::Ok)) {
-        ok->setIcon(QIcon());
+    box.setEscapeButton(escape);
+    // Without their stock pictures the buttons' texts stand in the middle,
+    // with the style's own margins on both sides.
+    for (QAbstractButton *button : box.buttons()) {
+        button->setIcon(QIcon());
+    }
+    if (QAbstractButton *yes = box.button(QMessageBox::Yes)) {
+        yes->setText(YesCaption);
+    }
+    if (QAbstractButton *no = box.button(QMessageBox::No)) {
+        no->setText(NoCaption);
+        // Enter alone does not say yes to what cannot be undone.
+        box.setDefaultButton(QMessageBox::No);
     }
     // The box makes itself only as wide as its text; a short message would
     // leave too little of the title bar for the program's name.
@@ -112,6 +125,23 @@ void ModalMessageBox::showMessage(QWidget *parent, const QString &prompt)
         QObject::connect(screen, &QScreen::geometryChanged, &box, placeLater);
     }
     box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+} // namespace
+
+const QString YesCaption = QStringLiteral("نعم");
+const QString NoCaption = QStringLiteral("لا");
+
+void ModalMessageBox::showMessage(QWidget *parent, const QString &prompt)
+{
+    runBox(parent, prompt, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool ModalMessageBox::askYesNo(QWidget *parent, const QString &question)
+{
+    return runBox(parent, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 } // namespace toolkit

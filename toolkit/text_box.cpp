@@ -1,10 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "toolkit/text_box.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/colours.h"
+#include "toolkit/focus_mark.h"
 #include "toolkit/handler_call.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
 
 #include <algorithm>
@@ -98,10 +106,76 @@ private:
     }
 };
 
+namespace {
+
+// Where the box draws its text, in its own coordinates, as it does itself:
+// inside its frame and text margins. It lays the text out two pixels in from
+// each side of that, and a scrolled text's cut letters reach into those two.
+constexpr int TextInset = 2;
+
+QRect textRoom(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    return contents.marginsRemoved(edit->textMargins());
+}
+
+} // namespace
+
 TextBox::TextBox(QWidget *form) : Control(new QLineEdit(form))
 {
     m_filter = new KeyFilter(lineEdit());
     lineEdit()->installEventFilter(m_filter);
+    // The text stays clear of the focus mark's ring, with a pixel between.
+    const int start = textRoom(lineEdit()).left();
+    const int margin = std::max(0, FocusMark::Width + 1 - start);
+    lineEdit()->setTextMargins(margin, 0, margin, 0);
+    describeAsTextBox(lineEdit());
+}
+
+void TextBox::showWholeText(double smallestPoints)
+{
+    if (!exists()) {
+        return;
+    }
+    if (m_smallestPoints == 0) {
+        QObject::connect(lineEdit(), &QLineEdit::textChanged, lineEdit(),
+                         [this] { fitFontToText(); });
+    }
+    m_ownFont = lineEdit()->font();
+    m_smallestPoints = smallestPoints;
+    fitFontToText();
+}
+
+void TextBox::sizeChanged()
+{
+    fitFontToText();
+}
+
+void TextBox::fitFontToText()
+{
+    if (!exists() || m_smallestPoints == 0) {
+        return;
+    }
+    QLineEdit *edit = lineEdit();
+    // The box's cursor takes a pixel after the text.
+    const double room = textRoom(edit).width() - 2 * TextInset - 1;
+    QFont font = m_ownFont;
+    for (double points = font.pointSizeF();
+         QFontMetricsF(font).horizontalAdvance(edit->text()) > room &&
+         points - 0.5 >= m_smallestPoints;) {
+        points -= 0.5;
+        font.setPointSizeF(points);
+    }
+    if (font != edit->font()) {
+        edit->setFont(font);
+    }
 }
 
 QLineEdit *TextBox::lineEdit() const
@@ -144,6 +218,23 @@ void TextBox::setAlignment(Alignment alignment)
 void TextBox::onKeyPress(std::function<void(int)> handler)
 {
     m_filter->handler = std::move(handler);
+}
+
+void TextBox::announce(const QString &words)
+{
+    if (!exists()) {
+        return;
+    }
+    QLineEdit *box = lineEdit();
+    // Words the same as the last ones are a change too: the same name typed
+    // again is told again.
+    box->setAccessibleDescription({});
+    box->setAccessibleDescription(words);
+    QObject::disconnect(m_announced);
+    m_announced = QObject::connect(box, &QLineEdit::textEdited, box, [this] {
+        QObject::disconnect(m_announced);
+        lineEdit()->setAccessibleDescription({});
+    });
 }
 
 void TextBox::takeOneLine()

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "values/packed_texts.h"
 
 #include <QStringDecoder>
@@ -114,6 +117,34 @@ private:
     qsizetype m_used = 0;
 };
 
+bool continuesACharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Where a piece of bytes that may not be UTF-8, from `at`, ends so that the
+// pieces decoded one by one read as the whole does: before a byte that does
+// not continue a character, or before one that three others continuing a
+// character come before (no character has more than three), so that it is a
+// stray byte of its own.
+qsizetype damagedPieceEnd(const char *bytes, qsizetype at, qsizetype end)
+{
+    constexpr qsizetype Most = Gather::Room / 3;
+    if (end - at <= Most) {
+        return end;
+    }
+    const auto endsAPiece = [bytes](qsizetype i) {
+        return !continuesACharacter(bytes[i]) ||
+               (continuesACharacter(bytes[i - 1]) && continuesACharacter(bytes[i - 2]) &&
+                continuesACharacter(bytes[i - 3]));
+    };
+    qsizetype cut = at + Most;
+    while (!endsAPiece(cut)) {
+        --cut;
+    }
+    return cut;
+}
+
 void linesUtf8(const CodedLines &lines, qsizetype first, qsizetype last, Gather &out)
 {
     const char *const bytes = lines.bytes.constData();
@@ -173,11 +204,33 @@ void linesUtf8(const CodedLines &lines, qsizetype first, qsizetype last, Gather 
         }
         return;
     }
+    // Bytes that are not all UTF-8: a very long line is decoded piece by
+    // piece, never held as a text of its own.
     for (qsizetype i = first; i < last; ++i) {
         const Span text = textOf(lines, i);
-        out.add(decode(lines, QByteArrayView(bytes + text.start, text.end - text.start)).toUtf8());
+        for (qsizetype at = text.start; at < text.end;) {
+            const qsizetype end = damagedPieceEnd(bytes, at, text.end);
+            out.add(decode(lines, QByteArrayView(bytes + at, end - at)).toUtf8());
+            at = end;
+        }
         out.add("\n");
     }
+}
+
+// A text of the toolkit's own characters, in pieces that never part the two
+// halves of a surrogate pair.
+void textUtf8(QStringView text, Gather &out)
+{
+    constexpr qsizetype Most = Gather::Room / 4;
+    while (text.size() > Most) {
+        qsizetype piece = Most;
+        if (text[piece - 1].isHighSurrogate()) {
+            --piece;
+        }
+        out.add(text.first(piece).toUtf8());
+        text = text.sliced(piece);
+    }
+    out.add(text.toUtf8());
 }
 
 } // namespace
@@ -300,10 +353,32 @@ void PackedTexts::forEachUtf8(qsizetype first, qsizetype last,
             continue;
         }
         for (qsizetype i = from; i < to; ++i) {
-            out.add(block.textAt(i).toUtf8());
+            textUtf8(block.textAt(i), out);
             out.add("\n");
         }
     }
+}
+
+void PackedTexts::forEachUtf8Of(qsizetype index,
+                                const std::function<void(QByteArrayView)> &take) const
+{
+    // Every piece goes on but its last byte, which waits for the next piece:
+    // the last byte of all is the LF after the text, and is left out.
+    char held = 0;
+    bool holding = false;
+    forEachUtf8(index, index + 1, [&](QByteArrayView piece) {
+        if (piece.isEmpty()) {
+            return;
+        }
+        if (holding) {
+            take(QByteArrayView(&held, 1));
+        }
+        if (piece.size() > 1) {
+            take(piece.chopped(1));
+        }
+        held = piece.back();
+        holding = true;
+    });
 }
 
 namespace {
@@ -449,8 +524,7 @@ void PackedTexts::forEachText(qsizetype first, qsizetype last,
 QByteArray PackedTexts::utf8At(qsizetype index) const
 {
     QByteArray utf8;
-    forEachUtf8(index, index + 1, [&utf8](QByteArrayView bytes) { utf8 += bytes; });
-    utf8.chop(1);
+    forEachUtf8Of(index, [&utf8](QByteArrayView bytes) { utf8 += bytes; });
     return utf8;
 }
 

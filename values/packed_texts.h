@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef VALUES_PACKED_TEXTS_H
 #define VALUES_PACKED_TEXTS_H
 
@@ -79,6 +82,8 @@ public:
     // The UTF-8 of one text, as forEachUtf8 hands it over (without the LF):
     // in a file of whole UTF-8, its bytes, not decoded.
     QByteArray utf8At(qsizetype index) const;
+    // The same in pieces, for a text too long to be copied whole.
+    void forEachUtf8Of(qsizetype index, const std::function<void(QByteArrayView)> &take) const;
 
     QStringList toStringList() const;
 

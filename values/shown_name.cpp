@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "values/shown_name.h"
 
 #include "values/readable_text.h"
@@ -11,8 +14,30 @@ namespace values {
 
 namespace {
 
+constexpr QChar LeftToRightIsolate(0x2066);
+constexpr QChar RightToLeftIsolate(0x2067);
 constexpr QChar FirstStrongIsolate(0x2068);
 constexpr QChar PopDirectionalIsolate(0x2069);
+
+QChar isolateFor(QStringView text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirR:
+        case QChar::DirAL:
+            return RightToLeftIsolate;
+        default:
+            break;
+        }
+    }
+    return LeftToRightIsolate;
+}
+
+bool opensIsolate(QChar c)
+{
+    return c == LeftToRightIsolate || c == RightToLeftIsolate || c == FirstStrongIsolate;
+}
 
 // The character that starts at `at`, with the UTF-16 units it takes: a
 // surrogate pair is one character, a lone half one of its own.
@@ -104,7 +129,8 @@ QString shownName(QStringView name)
 {
     QString shown;
     shown.reserve(name.size() + 2);
-    shown += FirstStrongIsolate;
+    // The isolate's opening, once the name's letters have told its direction.
+    shown += QChar();
     for (qsizetype i = 0; i < name.size();) {
         const Character c = characterAt(name, i);
         if (isHiddenMark(c.code)) {
@@ -114,8 +140,33 @@ QString shownName(QStringView name)
         }
         i += c.units;
     }
+    shown[0] = isolateFor(QStringView(shown).sliced(1));
     shown += PopDirectionalIsolate;
     return shown;
+}
+
+QString nameInIsolate(QStringView shown)
+{
+    // Every hidden mark of a shown text is shown as a mark already: one that
+    // opens an isolate can only be the one shownName put round it.
+    if (!shown.isEmpty() && opensIsolate(shown.front())) {
+        return shown.toString();
+    }
+    return isolateFor(shown) + shown.toString() + PopDirectionalIsolate;
+}
+
+QString withoutIsolate(QStringView shown)
+{
+    // A shown text holds no isolate but its own (nameInIsolate): every mark,
+    // wherever it stands (a name broken into lines, or cut), is one of it.
+    QString text;
+    text.reserve(shown.size());
+    for (const QChar c : shown) {
+        if (!opensIsolate(c) && c != PopDirectionalIsolate) {
+            text += c;
+        }
+    }
+    return text;
 }
 
 QString shownText(QStringView name)

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 """Writes draw_icon.png beside this script: the draw window's 32 x 32 icon, a turning
 spinner bar over a name box on the draw window's green, as a palette image."""
 

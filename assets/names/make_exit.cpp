@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Draws exit.png, the 50 x 134 picture that ends the name draw when clicked:
 // a red exit panel with the word "خروج", an open door and an arrow pointing
 // out of the screen. Run: QT_QPA_PLATFORM=offscreen make_exit_picture OUT.png

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 # Draws the number window's pictures with ImageMagick: run it from anywhere, it
 # writes background.jpg (450 x 360) and icon.png (64 x 64) beside itself.
 # The background is light at the top, where the blue caption and the text box

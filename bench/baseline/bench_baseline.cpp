@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Measures the baseline that the programs' start-up figures are compared
 // against: the bare window, twice, so that its own spread shows.
 #include "bench/support/report.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The floor of a start with a names file: read the file given as the only
 // argument from start to end and count its line feeds, then report the moment,
 // as a first paint would. No window, no decoding.

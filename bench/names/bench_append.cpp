@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Appending one typed name to a names file of a million names, as the program
 // does after its start: its own work (everything but the flush to the disk)
 // against the 1 ms limit and against a bare QFile append of the same bytes,

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The pace of a whole draw of the names program, through its draw button, with the main
 // window's blink ticking all along: how long the draw window stays up against the ideal 4 s,
 // and how fast the spinner steps against the ideal 10 a second.

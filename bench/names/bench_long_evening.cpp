@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // A long evening with a million names, in the names program's own main window
 // with the real sound, record and seeds: the memory and the threads after 200
 // whole draws against after 10 (each draw's timers fired at once, so that the

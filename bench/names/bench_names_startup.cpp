@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Process start to the first paint of the names program's main window, all
 // in turns in the same run:
 // - 32,767 names against a plain Qt window that shows the same names in a list;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // How long playWave keeps its caller (the draw window's unload) waiting, against the 5 ms
 // target and against a bare QSoundEffect::play() of an already loaded sound in the same run.
 #include "app/program_end.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // A name typed into the names program's main window over ten million names
 // in UTF-8, just after another program has changed the file: the longest
 // time the window's thread stands still, from the Enter until the name is in

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // A name typed into the names program's main window over ten million names
 // in UTF-8 on a witnessed evening, where the line shows the list's
 // fingerprint and each draw is bound to it: the longest time the window's

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "bench/names/names_window_bench.h"
 
 #include "app/application.h"
@@ -18,7 +21,7 @@ namespace benchsupport {
 
 NamesWindowBench::NamesWindowBench(QApplication &application, const QByteArray &namesFile,
                                    values::RandomSource &random,
-                                   record::WitnessedSeedSource *witnessed)
+                                   record::WitnessedSeedSource *witnessed, Evening evening)
 {
     app::setUpApplication(application, QStringLiteral("names"));
     toolkit::setEndSequence([](int) {});
@@ -33,10 +36,14 @@ NamesWindowBench::NamesWindowBench(QApplication &application, const QByteArray &
                 m_folder.filePath("choose.wav"));
     m_recorder.emplace(record::drawRecordPath(m_folder.path()));
     m_load.emplace(this->namesFile());
+    if (evening == Evening::Yes) {
+        m_evening.emplace(m_recorder->path());
+    }
     record::DrawSeedSource &seeds =
         witnessed ? static_cast<record::DrawSeedSource &>(*witnessed) : m_seeds;
-    m_form.emplace(names::MainWindowServices{m_folder.path(), random, m_launcher, m_messages,
-                                             m_sound, *m_load, seeds, *m_recorder, witnessed});
+    m_form.emplace(names::MainWindowServices{m_folder.path(), m_folder.path(), random, m_launcher,
+                                             m_messages, m_sound, *m_load, seeds, *m_recorder,
+                                             witnessed, m_evening ? &*m_evening : nullptr});
     m_form->load();
 }
 

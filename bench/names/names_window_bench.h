@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef BENCH_NAMES_NAMES_WINDOW_BENCH_H
 #define BENCH_NAMES_NAMES_WINDOW_BENCH_H
 
+#include "names/evening_load.h"
 #include "names/main_window.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
@@ -26,13 +30,16 @@ inline constexpr int TypingRounds = 5;
 // The names program's main window as the program makes it, with the real
 // sound, record and seeds, over a names file of the bytes given in a folder
 // of its own that also holds the program's choose.wav; loaded and shown.
-// Given witnessed seeds, it holds witnessed draws, as with --witnessed.
+// Given witnessed seeds, it holds witnessed draws, as with --witnessed; with
+// an evening, an evening of prizes, as with --evening.
 class NamesWindowBench
 {
 public:
+    enum class Evening { No, Yes };
+
     NamesWindowBench(QApplication &application, const QByteArray &namesFile,
-                     values::RandomSource &random,
-                     record::WitnessedSeedSource *witnessed = nullptr);
+                     values::RandomSource &random, record::WitnessedSeedSource *witnessed = nullptr,
+                     Evening evening = Evening::No);
 
     bool isValid() const { return m_valid; }
     QString namesFile() const;
@@ -50,6 +57,7 @@ private:
     record::SystemSeedSource m_seeds;
     std::optional<record::DrawRecorder> m_recorder;
     std::optional<names::NamesLoad> m_load;
+    std::optional<names::EveningLoad> m_evening;
     std::optional<names::MainWindow> m_form;
 };
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The names program's start as the user gets it, with its names file read from
 // the folder given as the only argument; exits at the main window's first
 // paint, which must already show the list's first name.
@@ -19,5 +22,6 @@ int main(int argc, char *argv[])
             return form.namesList.count() == 0 || (list->isVisible() && list->rowAt(0) == 0);
         });
     };
-    names::runProgram(argc, argv, options);
+    // The folder is the probe's own argument, not one of the program's.
+    names::runProgram(1, argv, options);
 }

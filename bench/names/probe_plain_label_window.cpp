@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The least text a window can show: a bare maximized window with one label of
 // Arabic text in the toolkit's own font, no program logic. Any window that
 // shows Arabic text starts at least this late.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // What the toolkit alone costs to start and paint what the names program's
 // main window shows at first: a maximized window with a list of 32,767 Arabic
 // names and three buttons with Arabic captions in large bold type, built the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Peak memory of the number program through a whole draw, against a bare Qt
 // window of the same build, measured in the same run.
 #include "bench/support/report.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The pixel noise of a real draw against a bare loop in the same run: dots per
 // second, repaints per second while the dots come, and the pace of tickTimer's
 // 31 ticks during the noise.

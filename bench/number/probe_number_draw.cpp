@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The number program through one whole draw: starts, draws with the noise, and
 // when the draw has ended prints the moment in the form the start-up
 // measurement reads ("first-paint"), then exits, so that its peak memory

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // What the record of the draws costs. The write itself: one row appended and
 // flushed to the disk, against the same append left in the disk's cache; the
 // row numbered and chained under the record's lock, against the same row
@@ -132,9 +135,9 @@ ShowTimes namesDraw(names::MainWindow &form)
 struct NamesParts
 {
     NamesParts(const QString &folder, record::DrawRecorder &record)
-        : namesLoad(names::namesFilePath(folder)), services{folder,   random, launcher,
-                                                            messages, sound,  namesLoad,
-                                                            seeds,    record, nullptr}
+        : namesLoad(names::namesFilePath(folder)), services{folder,   folder, random,    launcher,
+                                                            messages, sound,  namesLoad, seeds,
+                                                            record,   nullptr, nullptr}
     {
     }
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // What an evening's draw costs on the window's thread: three winners from
 // ten million names after thirty winners so far (the names still in found by
 // going over the list's bytes), against the list's fingerprint of the same

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // What the list's fingerprint costs at a draw: ten million names read from a
 // names file in Windows-1256 and in UTF-8, against `sha256sum` of the same
 // bytes (the UTF-8 of the list, a line feed after each name), in turns in the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // What `names --verify` costs on a long record over a growing list: 10,000
 // draws as the list grew to a million names, against one pass over the
 // record and one fingerprint of the whole list (the least that a check of the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_file_state.h"
 #include "names/names_file/text_encoding.h"
@@ -42,7 +45,7 @@ std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &ap
     // read at all, is not appended to: its end is not known.
     if (file.fd() < 0 || ::fstat(file.fd(), &reading) != 0 || reading.st_dev != appending.st_dev ||
         reading.st_ino != appending.st_ino || reading.st_size != appending.st_size ||
-        reading.st_size >= MostNamesFileBytes) {
+        isTooLargeToRead(reading.st_size)) {
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(reading.st_size), Qt::Uninitialized);

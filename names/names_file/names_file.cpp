@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/names_file/names_file.h"
 
 #include "names/names_file/names_file_state.h"
@@ -85,8 +88,7 @@ LoadedNames loadNamesFile(const QString &path)
     // may never deliver, and a folder holds no names. A file too large for
     // the list is not read at all.
     struct stat before = {};
-    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) ||
-        before.st_size >= MostNamesFileBytes) {
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) || isTooLargeToRead(before.st_size)) {
         loaded.unreadable = true;
         return loaded;
     }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_NAMES_FILE_NAMES_FILE_H
 #define NAMES_NAMES_FILE_NAMES_FILE_H
 
@@ -60,7 +63,7 @@ struct ParsedNames
 // The entries that the bytes of a names file hold: a pure function, so that it
 // can be fed any bytes at all. A large file is read in pieces at once, split at
 // line ends; pieceCount 0 takes as many as are worth it. The entries keep the
-// bytes themselves. Bytes of MostNamesFileBytes or more hold no entries (the
+// bytes themselves. More bytes than MostNamesFileBytes hold no entries (the
 // load does not read such a file at all).
 ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount = 0);
 ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount = 0);

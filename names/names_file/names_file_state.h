@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef NAMES_NAMES_FILE_NAMES_FILE_STATE_H
 #define NAMES_NAMES_FILE_NAMES_FILE_STATE_H
 
@@ -36,9 +39,14 @@ inline bool isUnchanged(const struct stat &info, const NamesFileState &state)
            nanoseconds(info.st_ctim) == state.changedNs;
 }
 
-// The list keeps 32-bit offsets into a file's bytes: a file of this size or
-// more is not read.
+// The list keeps 32-bit offsets into a file's bytes, the end of its last line
+// among them: a file of up to this size, 4 GiB less one byte, is read, and a
+// larger one not at all.
 inline constexpr qint64 MostNamesFileBytes = std::numeric_limits<quint32>::max();
+constexpr bool isTooLargeToRead(qint64 size)
+{
+    return size > MostNamesFileBytes;
+}
 
 // Reads an open file from its start into the bytes, as many as they have room
 // for, in pieces at once: the copy from the system's cache is most of a large

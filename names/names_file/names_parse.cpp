@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The reading of a names file's bytes into its names: in pieces at once, each
 // piece judged for the encoding and its line ends found in the same pass, so
 // that nothing walks the whole file alone. The names stay in the file's bytes
@@ -219,7 +222,7 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
         return parseUtf16(bytes, *utf16);
     }
-    if (bytes.size() >= MostNamesFileBytes) {
+    if (isTooLargeToRead(bytes.size())) {
         return {};
     }
     if (pieceCount <= 0) {

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // A program that ends from a tick deep inside a loop that pumps events, through
 // the one end sequence, and prints each step as it runs, so that a test can
 // see their order, the status, and that nothing ran after the end.

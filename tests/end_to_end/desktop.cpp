@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "tests/end_to_end/desktop.h"
 
 #include <QDeadlineTimer>
@@ -188,10 +191,14 @@ QList<WindowInfo> windowsOf(qint64 pid)
 
 QImage grabScreen(const QRect &area)
 {
+    // The toolkit grabs the desktop from its screen's corner: where the
+    // primary monitor does not stand at the desktop's left edge, the area is
+    // counted from there.
     QScreen *screen = QGuiApplication::primaryScreen();
-    const QPixmap shot =
-        area.isNull() ? screen->grabWindow(0)
-                      : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QRect wanted = area.isNull() ? screen->geometry() : area;
+    const QPoint corner = screen->geometry().topLeft();
+    const QPixmap shot = screen->grabWindow(0, wanted.x() - corner.x(), wanted.y() - corner.y(),
+                                            wanted.width(), wanted.height());
     return shot.toImage().convertToFormat(QImage::Format_RGB32);
 }
 

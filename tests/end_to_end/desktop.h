@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TESTS_END_TO_END_DESKTOP_H
 #define TESTS_END_TO_END_DESKTOP_H
 
@@ -74,6 +77,7 @@ QRect frameGeometry(const QString &id);
 // window is drawn; its inner area then, or an empty rectangle on time-out.
 QRect waitForCentredWindow(const QString &id);
 
+// The area in the desktop's coordinates; the primary monitor without one.
 QImage grabScreen(const QRect &area = {});
 // Leaves the picture under the build's screenshot folder as e2e_<name>.png.
 QString saveScreenshot(const QImage &image, const QString &name);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TESTS_END_TO_END_MAIN_WINDOW_SPOTS_H
 #define TESTS_END_TO_END_MAIN_WINDOW_SPOTS_H
 
@@ -31,6 +34,8 @@ public:
         return at(m_w - 200 - 3225 - 25 - 3855 - 10 - 3825 / 2.0, m_h - 300 - 650 - 325);
     }
     QPoint exitPicture() const { return at(10 + 1050 / 2.0, m_h - 200 - 2010 / 2.0); }
+    QRect exitPictureBox() const { return box(10, m_h - 200 - 2010, 1050, 2010); }
+    QRect editNamesButton() const { return box(10 + 1050 + 100, m_h - 200 - 525, 2235, 525); }
     QRect winner() const { return box(m_w / 2 - 6405 / 2.0, m_h / 2 - 1185 / 2.0, 6405, 1185); }
     QRect congratulation() const
     {
@@ -38,6 +43,9 @@ public:
     }
     // A patch of the window's own back, clear of every control.
     QRect openPatch() const { return box(m_w * 0.1, m_h * 0.2, m_w * 0.15, m_h * 0.1); }
+    // The same in an evening of prizes, whose winners so far stand on the
+    // left: below the winners of a draw of three, left of the entry box.
+    QRect openPatchInAnEvening() const { return box(m_w / 2 - 2500, m_h / 2 + 3000, 3500, 1200); }
 
 private:
     QPoint at(double x, double y) const

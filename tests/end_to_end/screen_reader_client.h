@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TESTS_END_TO_END_SCREEN_READER_CLIENT_H
 #define TESTS_END_TO_END_SCREEN_READER_CLIENT_H
 
@@ -6,6 +9,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 namespace end_to_end {
 
@@ -23,6 +27,19 @@ QRect controlOnScreen(qint64 pid, const QString &role, const QString &text,
                       bool byDescription = false);
 // The centre of a control found so, where a person clicks it.
 QPoint controlCentre(qint64 pid, const QString &role, const QString &name);
+
+// What a screen reader hears of a control found so: its name, its
+// description, whether it is on show and, for a list, its items' names.
+struct HeardControl
+{
+    bool found = false;
+    QString name;
+    QString description;
+    bool showing = false;
+    QStringList items;
+};
+HeardControl controlHeard(qint64 pid, const QString &role, const QString &text,
+                          bool byDescription = false);
 
 } // namespace end_to_end
 

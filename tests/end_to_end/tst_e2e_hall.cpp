@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The programs under what a hall's machine may hold: a desktop without a
 // font that has the Arabic letters, nor the crypto library, a second copy
 // started in one folder.

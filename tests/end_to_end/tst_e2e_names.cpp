@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The name draw as an operator runs it: the real program in a folder of its
 // own, on the real display, driven by mouse clicks and keystrokes. The
 // controls are found where the accessibility bus says they are, by their
@@ -31,7 +34,9 @@ const QString DrawButton = QStringLiteral("خلط الأسماء");
 const QString EntryButton = QStringLiteral("إدخال الأسماء");
 const QString EntryBox = QStringLiteral("اكتب الاسم ثم إنتر:");
 const QString ExitPicture = QStringLiteral("خروج");
-const QString WinnerLine = QStringLiteral("مبروك للفائز ...");
+// The line above the winner as readers are told it: without the dots that
+// follow it on the screen.
+const QString WinnerLine = QStringLiteral("مبروك للفائز");
 const QString PushButton = QStringLiteral("push button");
 const QString Label = QStringLiteral("label");
 const QString Notification = QStringLiteral("notification");

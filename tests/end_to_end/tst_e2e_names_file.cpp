@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The name draw started on names files that an operator may bring along: one
 // that cannot be read (a folder, a pipe, a device), one an editor saved as
-// UTF-16, one with a damaged byte, and one line of 50 MB; and the names file
-// that the program makes, opened in the desktop's editor. The real program in
-// a folder of its own, on the real display.
+// UTF-16, one with a damaged byte, and one line of 50 MB; a draw from one
+// line of 400 MB; and the names file that the program makes, opened in the
+// desktop's editor. The real program in a folder of its own, on the real
+// display.
 #include "names/names_file/names_file.h"
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
@@ -12,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -55,7 +60,12 @@ std::optional<QByteArray> makeNamesFile(const QString &path, const QString &kind
         write("\xFF\xFE" + encodedLines(Names, "UTF-16LE"));
         return encodedLines({Typed}, "UTF-16LE");
     } else if (kind == "damaged utf-8") {
-        QByteArray bytes = encodedLines(Names + Names + Names, "UTF-8");
+        // Nine names, none twice: a name listed twice is told at start.
+        QByteArray bytes =
+            encodedLines(Names + QStringList{QStringLiteral("محمد"), QStringLiteral("ليلى"),
+                                             QStringLiteral("يوسف"), QStringLiteral("مريم"),
+                                             QStringLiteral("خالد"), QStringLiteral("هدى")},
+                         "UTF-8");
         bytes.insert(2, '\xE9');
         write(bytes);
         return encodedLines({Typed}, "UTF-8");
@@ -64,6 +74,45 @@ std::optional<QByteArray> makeNamesFile(const QString &path, const QString &kind
         return encodedLines({Typed}, "windows-1256");
     }
     return std::nullopt;
+}
+
+// One line of the unit again and again, a name of about `size` bytes,
+// written a piece at a time so that this test stays small.
+bool writeOneName(const QString &path, const QByteArray &unit, qint64 size)
+{
+    QByteArray piece;
+    while (piece.size() < (1 << 20)) {
+        piece += unit;
+    }
+    QFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (qint64 written = 0; ok && written < size; written += piece.size()) {
+        ok = file.write(piece) == piece.size();
+    }
+    return ok && file.write("\r\n") == 2;
+}
+
+// The most memory the process has held so far, in bytes.
+qint64 peakMemory(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
+// Whether the record holds a row after its header and ends with a line end.
+bool rowWritten(const QString &path, qint64 atLeast)
+{
+    QFile record(path);
+    return record.size() > atLeast && record.open(QIODevice::ReadOnly) &&
+           record.seek(record.size() - 2) && record.read(2) == "\r\n";
 }
 
 // A second window of the program, painted over the main window's blue.
@@ -89,6 +138,7 @@ private slots:
     void cleanupTestCase();
     void startsOnAnyNamesFile_data();
     void startsOnAnyNamesFile();
+    void drawsFromOneNameOf400MB();
     void theNamesFileItMakesOpensInTheEditor();
 
 private:
@@ -176,6 +226,49 @@ void TestEndToEndNamesFile::startsOnAnyNamesFile()
     clickAt(spots.exitPicture());
     QVERIFY2(run.waitForExit(10000), "the program did not end");
     QVERIFY(run.endedWithStatusZero());
+}
+
+// One name of 400 MB: the list holds the file's bytes, and the draw costs
+// little more (the winner shown cut, written to the record in pieces), so
+// that the largest file the program reads can be drawn from. The name begins
+// as a formula would and holds commas and quotes, so that its row is escaped
+// and quoted all along.
+void TestEndToEndNamesFile::drawsFromOneNameOf400MB()
+{
+    ProgramRun run(QStringLiteral("names"));
+    const QString path = run.filePath(QStringLiteral("names.txt"));
+    // "=محمد, "أبو علي" ": in UTF-8, and a piece of it cut across every write.
+    const QByteArray unit("=\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF, \"\xD8\xA3\xD8\xA8\xD9\x88 "
+                          "\xD8\xB9\xD9\x84\xD9\x8A\" ");
+    QVERIFY(writeOneName(path, unit, 400'000'000));
+    const qint64 size = QFileInfo(path).size();
+
+    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
+    const WindowInfo window = run.waitForWindow(60000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
+    const MainWindowSpots spots(window.geometry);
+    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
+                    30000));
+    clickAt(spots.drawButton());
+    QVERIFY(
+        waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 30000));
+    QVERIFY2(
+        waitFor([&] { return rowWritten(run.filePath(QStringLiteral("draws.csv")), size); }, 60000),
+        "the draw's row did not reach the record");
+    const qint64 peak = peakMemory(run.pid());
+    QVERIFY2(peak > 0 && peak < size * 5 / 2,
+             qPrintable(QStringLiteral("peak %1 MB for a names file of %2 MB")
+                            .arg(peak >> 20)
+                            .arg(size >> 20)));
+    clickAt(spots.exitPicture());
+    QVERIFY2(run.waitForExit(20000), "the program did not end");
+    QVERIFY(run.endedWithStatusZero());
+
+    int status = -1;
+    const QString report = runCommand(run.filePath(QStringLiteral("names")),
+                                      {QStringLiteral("--verify")}, 60000, &status);
+    QVERIFY2(status == 0 && report.contains(QStringLiteral("line 2: holds")),
+             qPrintable(report.right(1000)));
 }
 
 // The names file that the program makes, from nothing, with the first typed

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The number draw as an operator runs it: the real program in a folder of
 // its own, on the real display, driven by mouse clicks and keystrokes.
 #include "tests/end_to_end/desktop.h"

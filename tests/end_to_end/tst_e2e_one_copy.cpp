@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // One copy of each program per program folder, by a door that no other user
 // can reach: the socket stands in a folder of the user's own, closed to
 // others, only while the program runs, and a second copy still finds it.

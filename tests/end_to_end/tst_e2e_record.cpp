@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The record of the draws as an organiser keeps it: both real programs in one
 // folder on the real display, two draws of names and one of number, and the
 // record checked afterwards with --verify.

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The install as a user runs it: `cmake --install` into a folder of their
 // choosing, then both programs started from their menu entries.
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
+#include "tests/end_to_end/menu_entry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,82 +19,23 @@ using namespace end_to_end;
 namespace {
 
 const QStringList Programs = {QStringLiteral("names"), QStringLiteral("number")};
+// The menu entries: one for each program, and names holding an evening of
+// prizes, with the program each starts and its arguments.
+struct Entry
+{
+    QString name;
+    QString program;
+    QStringList arguments;
+};
+const QList<Entry> Entries = {
+    {QStringLiteral("names"), QStringLiteral("names"), {}},
+    {QStringLiteral("number"), QStringLiteral("number"), {}},
+    {QStringLiteral("evening"), QStringLiteral("names"), {QStringLiteral("--evening")}}};
 
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The value of a key of the [Desktop Entry] group, as a desktop reads it: a
-// string value with its escapes undone.
-QString entryValue(const QString &desktopFile, const QString &key)
-{
-    const QStringList lines = QString::fromUtf8(fileBytes(desktopFile)).split('\n');
-    bool inEntry = false;
-    QString written;
-    for (const QString &line : lines) {
-        if (line.startsWith('[')) {
-            inEntry = line.trimmed() == QLatin1String("[Desktop Entry]");
-        } else if (inEntry && line.startsWith(key + '=')) {
-            written = line.mid(key.size() + 1);
-            break;
-        }
-    }
-    QString value;
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        const QChar c = written.at(i);
-        if (c != '\\' || i + 1 == written.size()) {
-            value += c;
-            continue;
-        }
-        const QChar escaped = written.at(++i);
-        value += escaped == 's'   ? QChar(' ')
-                 : escaped == 'n' ? QChar('\n')
-                 : escaped == 't' ? QChar('\t')
-                 : escaped == 'r' ? QChar('\r')
-                                  : escaped;
-    }
-    return value;
-}
-
-// An Exec line split into the program and its arguments, as a desktop
-// launcher does: double quotes group, a backslash escapes inside them, %%
-// is a percent sign, and field codes such as %f stand for files that are
-// not given here.
-QStringList execArguments(const QString &exec)
-{
-    QStringList arguments;
-    QString current;
-    bool quoted = false;
-    bool any = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (quoted && c == '\\' && i + 1 < exec.size()) {
-            current += exec.at(++i);
-        } else if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if (c == ' ' && !quoted) {
-            if (any || !current.isEmpty()) {
-                arguments.append(current);
-            }
-            current.clear();
-            any = false;
-        } else {
-            current += c;
-        }
-    }
-    if (any || !current.isEmpty()) {
-        arguments.append(current);
-    }
-    arguments.removeIf([](const QString &a) {
-        return a.size() == 2 && a.startsWith('%') && a != QLatin1String("%%");
-    });
-    for (QString &argument : arguments) {
-        argument.replace(QLatin1String("%%"), QLatin1String("%"));
-    }
-    return arguments;
 }
 
 // The processes that run the program file at path, by what the system says
@@ -150,6 +95,7 @@ private slots:
     void writesValidMenuEntries();
     void startsNamesFromItsMenuEntry();
     void startsNumberFromItsMenuEntry();
+    void startsAnEveningFromItsMenuEntry();
     void writesEntriesThatStartForAnyFolder_data();
     void writesEntriesThatStartForAnyFolder();
     void refusesAFolderThatNoEntryCanName_data();
@@ -157,9 +103,9 @@ private slots:
 
 private:
     bool install() { return installInto(m_prefix, m_desktopDir); }
-    QString desktopFile(const QString &program) const
+    QString desktopFile(const QString &entry) const
     {
-        return m_desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(program);
+        return m_desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(entry);
     }
 
     QTemporaryDir m_scratch;
@@ -212,8 +158,8 @@ void TestInstall::keepsTheNamesFileAcrossAReinstall()
 
 void TestInstall::writesValidMenuEntries()
 {
-    for (const QString &program : Programs) {
-        const QString file = desktopFile(program);
+    for (const Entry &entry : Entries) {
+        const QString file = desktopFile(entry.name);
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
         int exitCode = -1;
         const QString complaints =
@@ -270,6 +216,37 @@ void TestInstall::startsNumberFromItsMenuEntry()
     QVERIFY(run.endedWithStatusZero());
 }
 
+// The third entry starts names in its folder for an evening: the first draw
+// opens the evening in the record.
+void TestInstall::startsAnEveningFromItsMenuEntry()
+{
+    const QString file = desktopFile(QStringLiteral("evening"));
+    QCOMPARE(entryValue(file, QStringLiteral("Name[ar]")), QStringLiteral("أمسية الجوائز"));
+    const QStringList command = execArguments(entryValue(file, QStringLiteral("Exec")));
+    QCOMPARE(command, (QStringList{QDir(m_prefix).filePath(QStringLiteral("names")),
+                                   QStringLiteral("--evening")}));
+    const QString record = QDir(m_prefix).filePath(QStringLiteral("draws.csv"));
+    QFile::remove(record);
+    ProgramRun run;
+    QVERIFY(run.start(command.first(), command.mid(1), entryValue(file, QStringLiteral("Path"))));
+    const WindowInfo window = run.waitForWindow(30000, screenSize());
+    QVERIFY2(!window.id.isEmpty(), "no main window");
+    const MainWindowSpots spots(window.geometry);
+    QVERIFY(waitFor(
+        [&] { return shareOfColour(grabScreen(), spots.openPatchInAnEvening(), DarkBlue) > 0.95; },
+        20000));
+    clickAt(spots.drawButton());
+    // The draw's rows are written once its winner is on show, after the draw window.
+    QVERIFY(waitFor([&] { return fileBytes(record).count("\r\n") == 3; }, 20000));
+    saveScreenshot(grabScreen(), QStringLiteral("install_evening"));
+    const QList<QByteArray> lines = fileBytes(record).split('\n');
+    QVERIFY2(lines[0].endsWith(",kind,evening,out,prize,place\r"), lines[0].constData());
+    QVERIFY2(lines[1].contains(",evening,"), lines[1].constData());
+    clickAt(spots.exitPicture());
+    QVERIFY2(run.waitForExit(10000), "the exit picture did not end the program");
+    QVERIFY(run.endedWithStatusZero());
+}
+
 void TestInstall::writesEntriesThatStartForAnyFolder_data()
 {
     QTest::addColumn<QString>("name");
@@ -293,8 +270,9 @@ void TestInstall::writesEntriesThatStartForAnyFolder()
     const QString desktopDir = row + QStringLiteral("/applications");
     QVERIFY(installInto(prefix, desktopDir));
 
-    for (const QString &program : Programs) {
-        const QString file = desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(program);
+    for (const Entry &entry : Entries) {
+        const QString &program = entry.program;
+        const QString file = desktopDir + QStringLiteral("/prize-draw-%1.desktop").arg(entry.name);
         int exitCode = -1;
         const QString complaints =
             runCommand(QStringLiteral("desktop-file-validate"), {file}, 20000, &exitCode);
@@ -304,9 +282,35 @@ void TestInstall::writesEntriesThatStartForAnyFolder()
                  prefix + QStringLiteral("/icons/%1.png").arg(program));
         QVERIFY(QImage(entryValue(file, QStringLiteral("Icon"))).width() > 0);
         const QStringList command = execArguments(entryValue(file, QStringLiteral("Exec")));
-        QVERIFY(!command.isEmpty());
-        QCOMPARE(command.last(), prefix + '/' + program);
+        QVERIFY(command.size() > entry.arguments.size());
+        QCOMPARE(command.mid(command.size() - entry.arguments.size() - 1),
+                 QStringList{prefix + '/' + program} + entry.arguments);
     }
+
+    // The evening's entry hands its option to the program, whatever starts it.
+    const QString names = prefix + QStringLiteral("/names");
+    int launched = -1;
+    runCommand(
+        QStringLiteral("gio"),
+        {QStringLiteral("launch"), desktopDir + QStringLiteral("/prize-draw-evening.desktop")},
+        20000, &launched);
+    QCOMPARE(launched, 0);
+    QList<qint64> evening;
+    QVERIFY2(waitFor([&] { return !(evening = processesRunning(names)).isEmpty(); }, 20000),
+             "the evening's entry started no program");
+    QCOMPARE(evening.size(), 1);
+    const QList<QByteArray> arguments =
+        fileBytes(QStringLiteral("/proc/%1/cmdline").arg(evening.first())).split('\0').mid(1);
+    QList<WindowInfo> eveningWindows;
+    QVERIFY2(
+        waitFor([&] { return !(eveningWindows = windowsOf(evening.first())).isEmpty(); }, 30000),
+        "no names window");
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
+                                           QStringLiteral("--sync"), eveningWindows.first().id});
+    pressKey(QStringLiteral("alt+F4"));
+    QVERIFY2(waitFor([&] { return processesRunning(names).isEmpty(); }, 10000),
+             "closing the window did not end the program");
+    QCOMPARE(arguments, (QList<QByteArray>{"--evening", ""}));
 
     const QString number = prefix + QStringLiteral("/number");
     const QString file = desktopDir + QStringLiteral("/prize-draw-number.desktop");

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Both programs started where there is no display to show them on: each says
 // so in one line and ends with status 1, instead of the toolkit's abort.
 #include <QDir>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The --verify mode of both built programs, as an auditor runs it: on a
 // machine without a display, on good, tampered and malformed records.
 #include "record/draw_record.h"
@@ -242,7 +245,7 @@ void TestVerifyCommand::aPublicSeedWithoutItsTextIsRefused()
     QTemporaryDir dir;
     for (const QString &program : {QStringLiteral("names"), QStringLiteral("number")}) {
         const Outcome outcome = run(dir, program, {QStringLiteral("--public-seed")});
-        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.status, 2);
         QVERIFY2(outcome.out.contains(QStringLiteral("--public-seed needs a text after it")),
                  qPrintable(outcome.out));
     }

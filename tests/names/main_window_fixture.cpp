@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "tests/names/main_window_fixture.h"
 
 #include "names/names_file/names_file.h"
@@ -13,6 +16,17 @@ QByteArray windows1256Lines(const QStringList &names)
     return encodedLines(names, "windows-1256");
 }
 
+QString withoutIsolate(QString shown)
+{
+    if (!shown.isEmpty() && shown.front() >= QChar(0x2066) && shown.front() <= QChar(0x2068)) {
+        shown.remove(0, 1);
+    }
+    if (shown.endsWith(QChar(0x2069))) {
+        shown.chop(1);
+    }
+    return shown;
+}
+
 MainWindowParts::MainWindowParts(QList<double> randoms)
     : random(std::move(randoms)), recorder(record::drawRecordPath(dir.path()))
 {
@@ -24,8 +38,8 @@ names::MainWindowServices MainWindowParts::services()
     // A witnessed window takes its seeds where its line's commitment comes from.
     record::DrawSeedSource &drawSeeds =
         witnessed ? static_cast<record::DrawSeedSource &>(*witnessed) : seeds;
-    return {dir.path(), random, launcher, messages, *sound, *namesLoad, drawSeeds, recorder,
-            witnessed};
+    return {dir.path(), dir.path(), random,    launcher, messages, *sound,
+            *namesLoad, drawSeeds,  recorder, witnessed, evening};
 }
 
 QString MainWindowParts::namesFile() const

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TESTS_NAMES_MAIN_WINDOW_FIXTURE_H
 #define TESTS_NAMES_MAIN_WINDOW_FIXTURE_H
 
 #include "names/draw_window.h"
+#include "names/evening_load.h"
 #include "names/main_window.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
@@ -41,6 +45,10 @@ public:
 // The names as the program writes them: Windows-1256, CR LF after each.
 QByteArray windows1256Lines(const QStringList &names);
 
+// A label's text as the hall sees it: without the isolate round a name,
+// which has no glyph.
+QString withoutIsolate(QString shown);
+
 // The main window's services as a test builds them, in a folder of its own:
 // a fixed random sequence, fixed draw seeds, recorded messages and editor
 // calls, the real sound player (or the test's own) and a record in the folder.
@@ -64,6 +72,8 @@ public:
     record::DrawRecorder recorder;
     // Set for a window that holds witnessed draws.
     record::WitnessedSeedSource *witnessed = nullptr;
+    // Set for a window that holds an evening of prizes.
+    names::EveningLoad *evening = nullptr;
     std::optional<names::NamesLoad> namesLoad;
 };
 

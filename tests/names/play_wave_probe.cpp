@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Plays one wave file through SoundEngine, lets the sound machinery run for half a second and
 // reports what happened, so that a test can watch playWave in a process of its own (without a
 // sound server, say).

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // What the hall sees of a draw, read back from the real display: the draw
 // window's first frames, and the main window as it comes back.
 #include "names/draw_window.h"
@@ -10,6 +13,7 @@
 #include "toolkit/program_end.h"
 #include "toolkit/twips.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -50,6 +54,7 @@ class TestDrawOnScreen : public QObject
 private slots:
     void initTestCase();
     void aDrawWithTheEntryBoxOpen();
+    void theNameBoxShowsOnlyNamesFromItsFirstFrame();
 };
 
 void TestDrawOnScreen::initTestCase()
@@ -136,6 +141,44 @@ void TestDrawOnScreen::aDrawWithTheEntryBoxOpen()
     after.save(QStringLiteral(DRAW_SCREENSHOT_DIR "/draw_on_screen_after_%1x%2.png")
                    .arg(screen.width())
                    .arg(screen.height()));
+}
+
+// The draw window comes up with its name box empty or showing a name of the
+// list: each picture the box shows is blank or one that a flicker of a name
+// shows again, never a caption of its own before the first step.
+void TestDrawOnScreen::theNameBoxShowsOnlyNamesFromItsFirstFrame()
+{
+    testsupport::MainWindowFixture fixture(
+        testsupport::windows1256Lines({QStringLiteral("علي"), QStringLiteral("فاطمة")}),
+        {0.0, 0.7, 0.2, 0.7, 0.2, 0.7, 0.2, 0.7, 0.2, 0.7});
+    names::MainWindow &form = fixture.form();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QTRY_COMPARE_WITH_TIMEOUT(form.frameGeometry().size(), screen, 5000);
+    // The name box on the full screen, a few pixels inside its edges.
+    const double tpp = toolkit::twipsPerPixel(&form);
+    const QRect nameBox(int((screen.width() * tpp / 2 - 6975 / 2.0) / tpp) + 3,
+                        int((screen.height() * tpp - 200 - 915) / tpp) + 3, int(6975 / tpp) - 6,
+                        int(915 / tpp) - 6);
+    testsupport::AreaWatch watch(nameBox);
+    QVERIFY(watch.isWatching());
+    QTest::mouseClick(form.drawButton.button(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!toolkit::loadedForm<names::DrawWindow>() && form.isVisible(), 10000);
+    watch.stop();
+
+    QList<QImage> shown;
+    for (const testsupport::AreaWatch::Frame &frame : watch.frames()) {
+        if (shareOfColour(frame.picture, frame.picture.rect(), NameBoxYellow) > 0.5) {
+            shown.append(frame.picture);
+        }
+    }
+    QVERIFY2(shown.size() >= 3, qPrintable(QString::number(shown.size())));
+    const QImage &first = shown.first();
+    QDir().mkpath(QStringLiteral(DRAW_SCREENSHOT_DIR));
+    first.save(QStringLiteral(DRAW_SCREENSHOT_DIR "/draw_on_screen_first_name_box.png"));
+    const bool blank = shareOfColour(first, first.rect(), NameBoxYellow) == 1.0;
+    QVERIFY2(blank || shown.indexOf(first, 1) > 0,
+             "the name box's first frame shows what no name of the list shows");
 }
 
 DRAW_SOUND_TEST_MAIN(TestDrawOnScreen)

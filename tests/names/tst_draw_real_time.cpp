@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // One whole draw of the names program in real time, through the main window's draw button.
 #include "names/draw_window.h"
 #include "names/main_window.h"
@@ -123,8 +126,8 @@ void TestDrawRealTime::init()
     m_sound = std::make_unique<names::SoundEngine>(m_media, m_paths);
     m_namesLoad.emplace(names::namesFilePath(m_dir.path()));
     m_form = std::make_unique<MainWindow>(
-        names::MainWindowServices{m_dir.path(), m_random, m_launcher, m_messages, *m_sound,
-                                  *m_namesLoad, m_seeds, m_recorder, nullptr});
+        names::MainWindowServices{m_dir.path(), m_dir.path(), m_random, m_launcher, m_messages,
+                                  *m_sound, *m_namesLoad, m_seeds, m_recorder, nullptr, nullptr});
     m_media.mainWindow = m_form.get();
     m_form->load();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

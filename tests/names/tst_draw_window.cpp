@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/draw_window.h"
 #include "names/sound/sound_engine.h"
 #include "names/spinner.h"
@@ -72,6 +75,7 @@ private slots:
     void noSpinnerRowOutsideItsFiveStates();
     void eachTickShowsANameFromTheList_data();
     void eachTickShowsANameFromTheList();
+    void namesOutOfTheEveningDoNotPassBy();
     void eachHiddenCharacterIsShownByOneMark_data();
     void eachHiddenCharacterIsShownByOneMark();
     void aGoneControlIsPassedOverAndTheTickGoesOn_data();
@@ -98,7 +102,9 @@ void TestDrawWindow::loadHidesTheMainWindowAndStartsAtTheBar()
     ShownDraw draw(main);
     QVERIFY(!main.window.isVisible());
     QCOMPARE(draw->spinner.caption(), QString("|"));
-    QCOMPARE(draw->nameBox.caption(), QString("Label2"));
+    // No name that is not in the list: the box is empty until the first step.
+    QCOMPARE(draw->nameBox.caption(), QString());
+    QCOMPARE(draw->nameBox.label()->text(), QString());
     QVERIFY(draw->stepTimer.isEnabled());
     QVERIFY(draw->armTimer.isEnabled());
     QVERIFY(!draw->closeTimer.isEnabled());
@@ -165,6 +171,27 @@ void TestDrawWindow::eachTickShowsANameFromTheList()
     }
     QCOMPARE(seen, shown);
     QCOMPARE(main.random.taken(), shown.size());
+}
+
+// In an evening the names that have won are marked in the list: the hall
+// does not see them pass by again. A step that finds none still in keeps the
+// name it shows.
+void TestDrawWindow::namesOutOfTheEveningDoNotPassBy()
+{
+    const double top = 1.0 - 1e-12;
+    MainSide main({"أحمد", "سارة", "علي"},
+                  {0.0, 0.5, top, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.5});
+    main.list.setMarks({0}, QStringLiteral("خارج السحب"));
+    ShownDraw draw(main);
+    draw->stepTimer.fire();
+    QCOMPARE(draw->nameBox.caption(), QStringLiteral("سارة"));
+    QCOMPARE(main.random.taken(), 2);
+    draw->stepTimer.fire();
+    QCOMPARE(draw->nameBox.caption(), QStringLiteral("علي"));
+    // Eight tries, all on the name that is out.
+    draw->stepTimer.fire();
+    QCOMPARE(draw->nameBox.caption(), QStringLiteral("علي"));
+    QCOMPARE(main.random.taken(), 11);
 }
 
 void TestDrawWindow::eachHiddenCharacterIsShownByOneMark_data()
@@ -317,7 +344,7 @@ void TestDrawWindow::everyDrawLoadsAFreshWindow()
     second.showForm();
     QVERIFY(&second != first || !first->isLoaded());
     QCOMPARE(second.spinner.caption(), QString("|"));
-    QCOMPARE(second.nameBox.caption(), QString("Label2"));
+    QCOMPARE(second.nameBox.caption(), QString());
     QVERIFY(second.armTimer.isEnabled());
     QVERIFY(!second.closeTimer.isEnabled());
     QVERIFY(!main.window.isVisible());

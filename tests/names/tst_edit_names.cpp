@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The editor button: the names file reaches the editor whole, and when no
 // editor can be started the operator is told so.
 #include "names/names_file/names_file.h"

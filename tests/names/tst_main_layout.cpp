@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/main_layout.h"
 
 #include <QTest>
@@ -40,6 +43,8 @@ private slots:
     void rulesPlaceTheControls();
     void sizesOtherThanTheListsStayAsDefined();
     void runningTwiceGivesTheSamePlaces();
+    void theEveningsControlsStandInTheFreeBand_data();
+    void theEveningsControlsStandInTheFreeBand();
 };
 
 void TestMainLayout::rulesPlaceTheControls_data()
@@ -156,6 +161,86 @@ void TestMainLayout::runningTwiceGivesTheSamePlaces()
     for (const auto &[a, b] : pairs) {
         QVERIFY(sameBox(*a, *b));
     }
+}
+
+void TestMainLayout::theEveningsControlsStandInTheFreeBand_data()
+{
+    QTest::addColumn<float>("W");
+    QTest::addColumn<float>("H");
+    QTest::addColumn<float>("top");
+    // 15 twips to the pixel; the band begins 200 twips down, or below a
+    // witnessed line.
+    QTest::newRow("1920x1080") << 28800.0f << 16200.0f << 200.0f;
+    QTest::newRow("1024x768") << 15360.0f << 11520.0f << 200.0f;
+    QTest::newRow("1366x768, witnessed") << 20490.0f << 11520.0f << 2200.0f;
+    QTest::newRow("1024x768, witnessed") << 15360.0f << 11520.0f << 2200.0f;
+}
+
+void TestMainLayout::theEveningsControlsStandInTheFreeBand()
+{
+    QFETCH(float, W);
+    QFETCH(float, H);
+    QFETCH(float, top);
+    MainControls c;
+    layOutMainWindow({0, W, H}, c);
+    // The sizes that the captions' type gives them on a screen of 96 DPI.
+    EveningControls e;
+    e.countPrompt = {0, 0, 2200, 560};
+    e.countBox = {0, 0, 900, 560};
+    e.prizePrompt = {0, 0, 1400, 560};
+    e.prizeBox = {0, 0, 6000, 560};
+    e.absentButton = {0, 0, 1300, 710};
+    e.newEveningButton = {0, 0, 2500, 710};
+    e.prizeLine = {0, 0, 0, 800};
+    layOutEvening(c, top, e);
+    // Room for five winners of one draw at least, in rows of the list's 12
+    // points as the Arabic face spaces them (34 pixels).
+    QVERIFY2(e.winnersRoom >= 5 * 510 + 60, qPrintable(QString::number(e.winnersRoom)));
+    // The winner label as high as that, laid out again as the window does.
+    const EveningControls sizes = e;
+    c.winnerLabel.height = e.winnersRoom;
+    layOutMainWindow({0, W, H}, c);
+    e = sizes;
+    layOutEvening(c, top, e);
+    QCOMPARE(e.winnersRoom, sizes.winnersRoom);
+
+    const Box *evening[] = {&e.countPrompt,  &e.countBox,     &e.prizePrompt,      &e.prizeBox,
+                            &e.winnersSoFar, &e.absentButton, &e.newEveningButton, &e.prizeLine};
+    // With the entry box and its prompt open.
+    const Box *window[] = {&c.drawButton,  &c.listToggle,        &c.entryToggle, &c.editNamesButton,
+                           &c.namesList,   &c.entryPrompt,       &c.entryBox,    &c.exitPicture,
+                           &c.winnerLabel, &c.congratulationLine};
+    const auto overlap = [](const Box &a, const Box &b) {
+        return a.left < right(b) && b.left < right(a) && a.top < bottom(b) && b.top < bottom(a);
+    };
+    for (const Box *a : evening) {
+        QVERIFY(a->width > 0 && a->height > 0);
+        QVERIFY(a->left >= 0 && right(*a) <= W && a->top >= top && bottom(*a) <= H);
+        for (const Box *b : evening) {
+            QVERIFY(a == b || !overlap(*a, *b));
+        }
+        for (const Box *b : window) {
+            QVERIFY2(!overlap(*a, *b), qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                                      .arg(a->left)
+                                                      .arg(a->top)
+                                                      .arg(b->left)
+                                                      .arg(b->top)));
+        }
+    }
+    for (const Box *b : window) {
+        QVERIFY(b == &c.winnerLabel || b == &c.congratulationLine || !overlap(c.winnerLabel, *b));
+    }
+    COMPARE_EXACT(bottom(e.prizeLine), c.congratulationLine.top);
+    COMPARE_EXACT(bottom(c.congratulationLine), c.winnerLabel.top);
+
+    // A label of its own height stays in the middle.
+    MainControls plain;
+    layOutMainWindow({0, W, H}, plain);
+    const MainControls centred = plain;
+    e = sizes;
+    layOutEvening(plain, top, e);
+    QVERIFY(sameBox(plain.winnerLabel, centred.winnerLabel));
+    QVERIFY(sameBox(plain.congratulationLine, centred.congratulationLine));
 }
 
 QTEST_APPLESS_MAIN(TestMainLayout)

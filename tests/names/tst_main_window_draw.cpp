@@ -1,8 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "tests/names/main_window_fixture.h"
 #include "tests/names/sound_test_main.h"
+#include "tests/support/ink.h"
 #include "tests/support/numbered_names.h"
 #include "toolkit/caption_fit.h"
+#include "toolkit/form_ref.h"
+#include "toolkit/list/rows_view.h"
 #include "toolkit/program_end.h"
+#include "values/readable_text.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -61,6 +68,7 @@ private slots:
     void aLongWinnerIsShownSmallerRatherThanCut();
     void aVeryLongWinnerTakesLinesOfReadableType_data();
     void aVeryLongWinnerTakesLinesOfReadableType();
+    void aNameThatBeginsWithALatinWordReadsAsInTheList();
 
 private:
     int m_ends = 0;
@@ -282,9 +290,9 @@ void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType()
     const double listPoints = form.namesList.widget()->font().pointSizeF();
 
     form.drawButton.click();
-    QCOMPARE(form.winnerLabel.caption(), longName);
+    QCOMPARE(form.winnerLabel.caption(), values::readableText(longName));
     QVERIFY(label->font().pointSizeF() >= listPoints);
-    const QStringList lines = label->text().split(u'\n');
+    const QStringList lines = withoutIsolate(label->text()).split(u'\n');
     QVERIFY2(lines.size() >= 2 && lines.size() <= 3, qPrintable(label->text()));
     const QFontMetricsF metrics(label->font());
     for (const QString &line : lines) {
@@ -319,9 +327,40 @@ void TestMainWindowDraw::aVeryLongWinnerTakesLinesOfReadableType()
     // The next short winner is as ever: one line at the label's own size and height.
     form.drawButton.click();
     QCOMPARE(form.winnerLabel.caption(), shortName);
-    QCOMPARE(label->text(), shortName);
+    QCOMPARE(withoutIsolate(label->text()), shortName);
     QCOMPARE(label->font().pointSizeF(), 36.0);
     QCOMPARE(form.winnerLabel.height(), 1185.0f);
+}
+
+// The list lays a name out right to left, as its window reads; the draw
+// window and the winner line show it in the same order, the Arabic word at
+// the left of the Latin ones, not as a label would by the name's first letter.
+void TestMainWindowDraw::aNameThatBeginsWithALatinWordReadsAsInTheList()
+{
+    const QString name = QString::fromUtf16(u"John Smith محمد");
+    MainWindowFixture w(windows1256Lines({name}));
+    w.seeds.setSeeds({seedForIndex(1, 0)});
+    names::MainWindow &form = w.form();
+    // Dark ink on a light back, in each of them.
+    const IsInk dark = [](QRgb c) { return qRed(c) < 128; };
+    QWidget *rows = form.namesList.view()->viewport();
+    const int rowHeight = form.namesList.view()->rowHeight();
+    const QImage listed = rows->grab(QRect(0, 0, rows->width(), rowHeight)).toImage();
+    QCOMPARE(arabicWordSide(listed, dark), -1);
+
+    form.drawButton.click();
+    names::DrawWindow *draw = toolkit::loadedForm<names::DrawWindow>();
+    QVERIFY(draw);
+    draw->stepTimer.fire();
+    QCOMPARE(withoutIsolate(draw->nameBox.label()->text()), name);
+    QCOMPARE(arabicWordSide(draw->nameBox.widget()->grab().toImage(), dark), -1);
+    draw->armClose();
+    draw->closeTimer.fire();
+    QTRY_VERIFY(form.isVisible());
+    QCOMPARE(withoutIsolate(form.winnerLabel.label()->text()), name);
+    QCOMPARE(arabicWordSide(form.winnerLabel.widget()->grab().toImage(), dark), -1);
+    // A screen reader is told the name, not the marks that keep its order.
+    QCOMPARE(form.winnerLabel.widget()->accessibleName(), name);
 }
 
 DRAW_SOUND_TEST_MAIN(TestMainWindowDraw)

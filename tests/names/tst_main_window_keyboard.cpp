@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The main window from the keyboard alone: the focus starts on the draw
 // button, Tab goes through the controls in their order and ends on the exit
 // picture, and Enter presses what has the focus.

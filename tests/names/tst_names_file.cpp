@@ -1,5 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
+#include "names/names_file/list_counts.h"
 #include "names/names_file/look_alikes.h"
 #include "names/names_file/names_file.h"
+#include "names/names_file/names_file_state.h"
 #include "names/names_file/names_load.h"
 #include "tests/names/file_fixtures.h"
 #include "tests/support/encoded_lines.h"
@@ -110,6 +115,34 @@ QByteArray longLines(bool utf8)
     return file;
 }
 
+// The long lines of a UTF-8 file with bytes that are not UTF-8 all along
+// them: a lead byte without the rest of its character, and runs of bytes that
+// could each continue one, longer than any character.
+QByteArray damagedLongLines()
+{
+    QByteArray file = longLines(true);
+    for (qsizetype at = 1000; at < file.size(); at += 7919) {
+        file.insert(at, (at / 7919) % 2 ? QByteArray("\xD8") : QByteArray(5, '\x81'));
+    }
+    return file;
+}
+
+// A UTF-16 file of a few lines far longer than a piece, their characters
+// outside the Basic Multilingual Plane, so that pieces fall between the two
+// halves of some of them.
+QByteArray longUtf16Lines()
+{
+    QString text;
+    for (int line = 0; line < 5; ++line) {
+        text += QString(line, u'a');
+        for (int i = 0; i < 30'000; ++i) {
+            text += i % 3 ? smiley : sara;
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
 // The names as the whole text decoded at once and split at its line ends hold.
 QStringList decodedWhole(const QByteArray &file)
 {
@@ -129,6 +162,8 @@ private slots:
     void startsWithoutAFile_data();
     void startsWithoutAFile();
     void readsOneVeryLongLine();
+    void readsFilesUpTo4GiBLessOneByte_data();
+    void readsFilesUpTo4GiBLessOneByte();
     void readsFilesAtTheSameTime();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce_data();
     void readsLargeFilesAsTheWholeTextDecodedAtOnce();
@@ -140,6 +175,9 @@ private slots:
     void failedAppend();
     void namesThatPassForOthersAreFound_data();
     void namesThatPassForOthersAreFound();
+    void emptyEntriesAndRepeatedNamesAreCounted_data();
+    void emptyEntriesAndRepeatedNamesAreCounted();
+    void aLongListIsCountedOverAllOfIt();
 };
 
 void TestNamesFile::readsEntries_data()
@@ -245,6 +283,8 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce_data()
     QTest::addRow("windows-1256 lines longer than a piece") << longLines(false);
     QTest::addRow("one line of bytes that could each continue a character")
         << QByteArray(3 << 20, '\x81') + "\r\n";
+    QTest::addRow("damaged utf-8 in lines longer than a piece") << damagedLongLines();
+    QTest::addRow("utf-16 lines longer than a piece") << longUtf16Lines();
 }
 
 void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
@@ -264,6 +304,10 @@ void TestNamesFile::readsLargeFilesAsTheWholeTextDecodedAtOnce()
         parsed.entries.forEachUtf8(0, parsed.entries.count(),
                                    [&handed](QByteArrayView piece) { handed += piece; });
         QCOMPARE(handed, utf8);
+        // And a long name's alone, as the record writes a winner.
+        for (qsizetype i = 0; whole.size() < 100 && i < whole.size(); ++i) {
+            QCOMPARE(parsed.entries.utf8At(i), whole.at(i).toUtf8());
+        }
         // And one name at a time, as an evening's draw looks at them.
         QByteArray oneByOne;
         qsizetype next = 0;
@@ -300,6 +344,25 @@ void TestNamesFile::readsOneVeryLongLine()
     QCOMPARE(entries.first().size(), size);
     QCOMPARE(entries.first().front(), u'ا');
     QCOMPARE(entries.first().back(), u'ا');
+}
+
+void TestNamesFile::readsFilesUpTo4GiBLessOneByte_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    constexpr qint64 FourGiB = qint64(4) << 30;
+    QTest::newRow("4 GiB less two bytes") << FourGiB - 2 << true;
+    QTest::newRow("4 GiB less one byte") << FourGiB - 1 << true;
+    QTest::newRow("4 GiB") << FourGiB << false;
+}
+
+// The size alone decides, before a byte is read: a file of 4 GiB is told at
+// start as one that cannot be read.
+void TestNamesFile::readsFilesUpTo4GiBLessOneByte()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QCOMPARE(!names::isTooLargeToRead(size), read);
 }
 
 // Files read at the same time, each in pieces on threads of its own (a typed
@@ -586,6 +649,98 @@ void TestNamesFile::namesThatPassForOthersAreFound()
             QVERIFY(qstrcmp(encoding, "UTF-8") != 0);
         }
     }
+}
+
+void TestNamesFile::emptyEntriesAndRepeatedNamesAreCounted_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("empty");
+    QTest::addColumn<int>("repeatedNames");
+    QTest::addColumn<QStringList>("someRepeated");
+
+    const QString ali = QStringLiteral("علي");
+    const QString fatima = QStringLiteral("فاطمة");
+    const QString header = QStringLiteral("الاسم");
+    QTest::newRow("none") << QStringList{ali, fatima, QStringLiteral("عمر")} << 0 << 0
+                          << QStringList{};
+    QTest::newRow("a blank line and a header pasted twice")
+        << QStringList{header, ali, QString(), fatima, header} << 1 << 1 << QStringList{header};
+    QTest::newRow("blanks alone show nothing")
+        << QStringList{QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\u00A0 "),
+                       QStringLiteral("\u3000"), ali}
+        << 4 << 0 << QStringList{};
+    QTest::newRow("blanks around a name do not make it another")
+        << QStringList{ali, QStringLiteral(" ") + ali, ali + QStringLiteral("  "),
+                       QStringLiteral("\u00A0") + ali + QStringLiteral("\u2003")}
+        << 0 << 1 << QStringList{ali};
+    QTest::newRow("a name three times is one name repeated")
+        << QStringList{fatima, fatima, ali, fatima, ali} << 0 << 2 << QStringList{fatima, ali};
+    QTest::newRow("a blank or a letter inside makes another")
+        << QStringList{QStringLiteral("عبد الرحمن"), QStringLiteral("عبدالرحمن"),
+                       QStringLiteral("Ali"), QStringLiteral("ali")}
+        << 0 << 0 << QStringList{};
+    QTest::newRow("a hidden mark makes a look-alike, not a repeat")
+        << QStringList{ali, QString::fromUtf16(u"عل\u200Dي"), QString::fromUtf16(u"\u200B")} << 0
+        << 0 << QStringList{};
+    QStringList twice;
+    QStringList firstFive;
+    for (int i = 7; i > 0; --i) {
+        twice.append(QStringLiteral("اسم %1").arg(i));
+    }
+    twice += twice;
+    for (int i = 7; i > 2; --i) {
+        firstFive.append(QStringLiteral("اسم %1").arg(i));
+    }
+    QTest::newRow("the first five of seven, in the order of their second entry")
+        << twice << 0 << 7 << firstFive;
+}
+
+void TestNamesFile::emptyEntriesAndRepeatedNamesAreCounted()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, empty);
+    QFETCH(int, repeatedNames);
+    QFETCH(QStringList, someRepeated);
+    const auto check = [&](const values::PackedTexts &list) {
+        const names::ListCounts counts = names::countEmptyAndRepeated(list);
+        QCOMPARE(counts.emptyEntries, empty);
+        QCOMPARE(counts.repeatedNames, repeatedNames);
+        QCOMPARE(counts.someRepeated, someRepeated);
+    };
+    values::PackedTexts typed;
+    for (const QString &name : names) {
+        typed.append(name);
+    }
+    check(typed);
+    // Read from a file in UTF-8, and in the code page where it holds them all.
+    for (const char *encoding : {"UTF-8", "windows-1256"}) {
+        const names::ParsedNames parsed =
+            names::parseNamesFile(testsupport::encodedLines(names, encoding));
+        if (parsed.entries.toStringList() == names) {
+            check(parsed.entries);
+        }
+    }
+}
+
+void TestNamesFile::aLongListIsCountedOverAllOfIt()
+{
+    // A name far longer than the pieces that the list is read in, twice, and
+    // a blank and a repeat among many names read from a file and typed after.
+    const QString longName = QString(200'000, QChar(u'ب'));
+    QStringList names{longName};
+    for (int i = 0; i < 100'000; ++i) {
+        names.append(QStringLiteral("مشترك رقم %1").arg(i));
+    }
+    names += {QString(), longName, QStringLiteral("مشترك رقم 99999")};
+    values::PackedTexts list =
+        names::parseNamesFile(testsupport::encodedLines(names, "UTF-8")).entries;
+    list.append(QStringLiteral("  "));
+    list.append(QStringLiteral("مشترك رقم 5"));
+    const names::ListCounts counts = names::countEmptyAndRepeated(list);
+    QCOMPARE(counts.emptyEntries, 2);
+    QCOMPARE(counts.repeatedNames, 3);
+    QCOMPARE(counts.someRepeated, (QStringList{longName, QStringLiteral("مشترك رقم 99999"),
+                                               QStringLiteral("مشترك رقم 5")}));
 }
 
 QTEST_GUILESS_MAIN(TestNamesFile)

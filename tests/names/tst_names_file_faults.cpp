@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The names file under the faults that real machines have: a disk that fills
 // up in the middle of a name, names.txt as a pipe, a folder or a device, a
 // file an editor saved as UTF-16 or left with a few damaged bytes, and a file
@@ -278,9 +281,8 @@ void TestNamesFileFaults::anAppendWaitsForAnotherWritersLock()
     QVERIFY(other >= 0);
     QCOMPARE(::flock(other, LOCK_EX), 0);
     // Another copy appends while this one would: it waits for the lock.
-    auto appending = std::async(std::launch::async, [&] {
-        return names::appendNames(path, {u"سارة"_qs}, state);
-    });
+    auto appending = std::async(std::launch::async,
+                                [&] { return names::appendNames(path, {u"سارة"_qs}, state); });
     QCOMPARE(appending.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     QCOMPARE(::write(other, "Omar\r\n", 6), ssize_t(6));
     ::close(other);

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "names/draw_window.h"
 #include "names/main_window.h"
 #include "names/names_file/names_file.h"
@@ -41,8 +44,9 @@ struct RecordedWindow
         }
         file.close();
         namesLoad.emplace(names::namesFilePath(dir.path()));
-        form = std::make_unique<names::MainWindow>(names::MainWindowServices{
-            dir.path(), random, launcher, messages, sound, *namesLoad, seeds, recorder, nullptr});
+        form = std::make_unique<names::MainWindow>(
+            names::MainWindowServices{dir.path(), dir.path(), random, launcher, messages, sound,
+                                      *namesLoad, seeds, recorder, nullptr, nullptr});
         form->blinkTimer.setEnabled(false);
         form->load();
     }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The sound server of a hall changes under a running program: it is stopped
 // and started again, and the desktop moves the default output to another
 // device (a projector's or a USB speaker's). The next draw after each change

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // A real sound server of the test's own, stopped (SIGSTOP) in the middle of a
 // run: the draws go on as ever, and the sound comes back with the server.
 #include "names/main_window.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // A sound server that takes the connection and never answers (a stuck or
 // stopped server): the draws go on as ever, the winner shows when the draw
 // window closes, and the window answers all along.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Both windows holding witnessed draws: the line goes up with a commitment row
 // and shows the number the record gave it; a draw with the hall's value
 // missing, or holding a character that cannot be seen, asks for it and does

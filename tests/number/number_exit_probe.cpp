@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The number program as it starts, with a draw begun in its window; in the
 // middle of the pixel noise it is ended by "خروج" (argument "exit") or by
 // closing the window (argument "close"). Prints what it saw, so that a test
@@ -13,7 +16,8 @@
 int main(int argc, char *argv[])
 {
     const bool closeWindow = argc > 1 && QByteArray(argv[1]) == "close";
-    number::runProgram(argc, argv, [closeWindow](number::NumberWindow &form) {
+    // The probe's own argument is not one of the program's.
+    number::runProgram(1, argv, [closeWindow](number::NumberWindow &form) {
         form.maximumBox.setText(QStringLiteral("7"));
         QTimer::singleShot(0, &form, [&form] { form.chooseButton.click(); });
         QTimer::singleShot(600, &form, [&form, closeWindow] {

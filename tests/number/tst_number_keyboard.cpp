@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The number window from the keyboard: Enter in the maximum box chooses, as
 // "اختر" does, and Enter on a focused button presses it.
 #include "number/number_window.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The result of a draw as the display shows it: whole, between the buttons,
 // read left to right, and the buttons as they were.
 #include "number/number_window.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "number/number_window.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
@@ -5,6 +8,7 @@
 #include "tests/support/gui_input.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sequence_random.h"
+#include "toolkit/focus_mark.h"
 #include "toolkit/program_end.h"
 #include "values/values.h"
 
@@ -112,6 +116,8 @@ private slots:
     void captionsFitTheirControls();
     void numbersGrowFromTheMiddleClearOfTheButtons_data();
     void numbersGrowFromTheMiddleClearOfTheButtons();
+    void theMaximumsBoxShowsTheWholeMaximum_data();
+    void theMaximumsBoxShowsTheWholeMaximum();
 };
 
 void TestNumberWindow::aDrawShowsThirtyNumbersAndKeepsTheLast_data()
@@ -403,6 +409,48 @@ void TestNumberWindow::numbersGrowFromTheMiddleClearOfTheButtons()
     const QObjectList &stack = w.form.children();
     QVERIFY(stack.indexOf(w.form.resultLabel.widget()) <
             stack.indexOf(w.form.chooseButton.widget()));
+}
+
+void TestNumberWindow::theMaximumsBoxShowsTheWholeMaximum_data()
+{
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("75") << QStringLiteral("75") << false;
+    QTest::newRow("8 digits") << QStringLiteral("12345678") << true;
+    QTest::newRow("16 digits") << QStringLiteral("1234567890123456") << true;
+    QTest::newRow("16 Arabic-Indic digits") << QStringLiteral("١٢٣٤٥٦٧٨٩٠١٢٣٤٥٦") << true;
+    QTest::newRow("thousands set apart") << QStringLiteral("1,234,567,890") << true;
+}
+
+// Every character of the maximum stays in sight as it is typed, between the
+// box's edges and clear of the focus mark's ring: a long one in smaller
+// type, in the box's own place and size.
+void TestNumberWindow::theMaximumsBoxShowsTheWholeMaximum()
+{
+    QFETCH(QString, maximum);
+    QFETCH(bool, smaller);
+    Window w({0.5});
+    w.form.showForm();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    QLineEdit *box = w.form.maximumBox.lineEdit();
+    const QRect place = box->geometry();
+    const double ownPoints = box->font().pointSizeF();
+    w.form.maximumBox.setFocus();
+    testsupport::typeText(box, maximum);
+    QCOMPARE(w.form.maximumBox.text(), maximum);
+    QCOMPARE(box->cursorPosition(), maximum.size());
+    // The box finds where its text stands as it paints it.
+    box->repaint();
+    const int middle = box->height() / 2;
+    const int ring = toolkit::FocusMark::Width;
+    QCOMPARE(box->cursorPositionAt(QPoint(ring + 1, middle)), 0);
+    QCOMPARE(box->cursorPositionAt(QPoint(box->width() - ring - 2, middle)), maximum.size());
+    QCOMPARE(box->geometry(), place);
+    QCOMPARE(box->font().pointSizeF() < ownPoints, smaller);
+    // Cleared, it is back at its own size.
+    w.form.newButton.setEnabled(true);
+    w.form.newButton.click();
+    QCOMPARE(box->font().pointSizeF(), ownPoints);
 }
 
 QTEST_MAIN(TestNumberWindow)

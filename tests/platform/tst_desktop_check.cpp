@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Whether the toolkit will find a display, asked before it starts, under the
 // platforms and displays a user's environment names.
 #include "platform/display.h"

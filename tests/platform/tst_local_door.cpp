@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The local socket by which a second copy of a program finds the first: a
 // knock reaches the one listening, and nothing else counts as a listener (a
 // listener of another user least of all); the socket goes with its door.

@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_verify.h"
+#include "record/evening.h"
 #include "record/record_append.h"
 #include "tests/support/chained_record.h"
 
@@ -60,6 +64,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (file.open(QIODevice::WriteOnly)) {
         file.write(bytes);
     }
+}
+
+// A field's UTF-8 handed over in pieces of the given size, cut anywhere,
+// inside its characters too.
+FieldPieces inPiecesOf(const QByteArray &utf8, qsizetype size)
+{
+    return [utf8, size](const ByteSink &take) {
+        for (qsizetype at = 0; at < utf8.size(); at += size) {
+            take(QByteArrayView(utf8).sliced(at, std::min(size, utf8.size() - at)));
+        }
+    };
 }
 
 // A folder or file that nobody may change, root included: root ignores the
@@ -138,6 +153,7 @@ private slots:
     void aFailureIsKeptAndLaterRowsStillTry();
     void writersTogetherKeepTheNumbersAndTheChainWhole();
     void aWriterWaitsForTheLockAndItsCutBackRemovesOnlyItsOwnBytes();
+    void aLongNameGoesToTheRecordInPieces();
     void aTornEndGetsALineEndBeforeTheNextRow();
     void noRowFollowsTheLastDrawNumber_data();
     void noRowFollowsTheLastDrawNumber();
@@ -192,6 +208,17 @@ void TestDrawRecord::fieldsAreQuotedTheStandardWay()
     QFETCH(QString, field);
     QFETCH(QByteArray, written);
     QCOMPARE(csvLine({QStringLiteral("x"), field}).value_or(QByteArray()), "x," + written + "\r\n");
+    // The same from the field's UTF-8 in pieces, each of a byte or of three,
+    // cut inside its characters.
+    const QByteArray utf8 = field.toUtf8();
+    for (const qsizetype size : {1, 3}) {
+        const PiecedField pieced = piecedField(1, inPiecesOf(utf8, size));
+        QByteArray line;
+        QVERIFY(writeCsvLine(
+            {QStringLiteral("x"), QStringLiteral("not this")},
+            [&line](QByteArrayView piece) { line += piece; }, pieced));
+        QCOMPARE(line, "x," + written);
+    }
 }
 
 // Rows of any fields that hold no CR or LF, read back in pieces of every size:
@@ -226,6 +253,17 @@ void TestDrawRecord::anyRowTheWriterWritesReadsBackAsWritten()
         });
         const std::optional<QByteArray> line = csvLine(fields);
         QCOMPARE(line.has_value(), !lineEnd);
+        // The same row with one of its fields in pieces: the same bytes, or
+        // none at all.
+        const auto at = qsizetype(random.bounded(int(fields.size())));
+        QStringList others = fields;
+        others[at] = QStringLiteral("not this");
+        QByteArray pieced;
+        const bool fits = writeCsvLine(
+            others, [&pieced](QByteArrayView piece) { pieced += piece; },
+            piecedField(at, inPiecesOf(fields.at(at).toUtf8(), 1 + random.bounded(4))));
+        QCOMPARE(fits, !lineEnd);
+        QCOMPARE(pieced, line.value_or("\r\n").chopped(2));
         if (!line) {
             ++refused;
             continue;
@@ -540,6 +578,51 @@ void TestDrawRecord::aWriterWaitsForTheLockAndItsCutBackRemovesOnlyItsOwnBytes()
              QStringLiteral("3"));
 }
 
+// A name of megabytes, a comma and quotes all along it, goes to the record in
+// pieces, never made whole: its row and the chain after it are those of the
+// name written whole, and a disk that fills in the middle of it leaves the
+// record as it was.
+void TestDrawRecord::aLongNameGoesToTheRecordInPieces()
+{
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const QByteArray earlier = testsupport::chainedRecord({sampleNamesRow("سارة")});
+    writeFile(path, earlier);
+    QString name = QStringLiteral("=");
+    while (name.size() < 3'000'000) {
+        name += QStringLiteral("محمد, \"أبو علي\" ");
+    }
+    const QByteArray utf8 = name.toUtf8();
+    const PiecedField pieced = piecedField(ResultField, inPiecesOf(utf8, 4097));
+    RecordAppender appender(path);
+    // One line end deep inside keeps the whole row out, as for any field.
+    const QByteArray broken = utf8.first(utf8.size() / 2) + "\n" + utf8.sliced(utf8.size() / 2);
+    QVERIFY(!appender.append(sampleNamesRow(QString()),
+                             piecedField(ResultField, inPiecesOf(broken, 4097))));
+    QCOMPARE(readAll(path), earlier);
+    const QString elsewhere = drawRecordPath(dir.filePath(QStringLiteral("new")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("new")));
+    QVERIFY(!RecordAppender(elsewhere).append(sampleNamesRow(QString()),
+                                              piecedField(ResultField, inPiecesOf(broken, 4097))));
+    QVERIFY(!QFile::exists(elsewhere));
+
+    {
+        const FileSizeLimit limit(rlim_t(earlier.size() + utf8.size() / 2));
+        QVERIFY(!appender.append(sampleNamesRow(QString()), pieced));
+    }
+    QCOMPARE(readAll(path), earlier);
+
+    QVERIFY(appender.append(sampleNamesRow(QString()), pieced));
+    QVERIFY(appender.append(sampleNamesRow(QStringLiteral("عمر"))));
+    RecordReader reader(earlier);
+    RecordTail tail = RecordTail::of(reader);
+    DrawRow whole = sampleNamesRow(name);
+    DrawRow next = sampleNamesRow(QStringLiteral("عمر"));
+    QByteArray expected = earlier + tail.chain(whole, 3);
+    expected += tail.chain(next);
+    QVERIFY(readAll(path) == expected);
+}
+
 void TestDrawRecord::aTornEndGetsALineEndBeforeTheNextRow()
 {
     QTemporaryDir dir;
@@ -575,6 +658,16 @@ void TestDrawRecord::noRowFollowsTheLastDrawNumber()
     DrawRow bound = sampleNamesRow(QStringLiteral("سارة"));
     bound.draw = QString::number(LastDrawNumber - 1);
     writeFile(path, testsupport::chainedRecord({bound}));
+    {
+        // A long row that takes the last number and goes out in large
+        // writes, then a row after it that finds none: the write is let go
+        // whole, what had gone out of it cut off again.
+        const QByteArray before = readAll(path);
+        QList<DrawRow> rows{sampleNamesRow(QString()), eveningOpeningRow(Moment)};
+        QVERIFY(!RecordAppender(path).append(
+            rows, {piecedField(ResultField, inPiecesOf(QByteArray(3'000'000, 'x'), 4097))}));
+        QCOMPARE(readAll(path), before);
+    }
     RecordAppender appender(path);
     QVERIFY(appender.append(sampleNamesRow(QStringLiteral("عمر"))));
     QCOMPARE(DrawRow::fromFields(parseDrawRecord(readAll(path)).rows.last().fields).draw,
@@ -588,6 +681,9 @@ void TestDrawRecord::noRowFollowsTheLastDrawNumber()
 
     QVERIFY(!appender.append(sampleNamesRow(QStringLiteral("ليلى"))));
     QVERIFY(!appendDrawRow(path, sampleNamesRow(QStringLiteral("ليلى"))));
+    QVERIFY(!RecordAppender(path).append(
+        sampleNamesRow(QString()),
+        piecedField(ResultField, inPiecesOf(QByteArray(3'000'000, 'x'), 4097))));
 
     QCOMPARE(readAll(path), full);
     QCOMPARE(nextDrawNumber(path), quint64(0));

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
@@ -541,6 +544,9 @@ void TestDrawVerify::anyListVerifies_data()
                        QStringLiteral("'quoted"), QStringLiteral("-minus")};
     QTest::newRow("a name longer than the reader keeps")
         << QStringList{QString(3 * int(RecordReader::FieldKeepBytes) / 2, u'ع')};
+    QTest::newRow("a name longer than the reader keeps, quoted, taken for a formula")
+        << QStringList{u'=' + QStringLiteral("علي, \"نور\" ").repeated(100'000),
+                       QStringLiteral("x")};
 }
 
 void TestDrawVerify::anyListVerifies()

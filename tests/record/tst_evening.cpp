@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // An evening of prizes in the record: the pick of several winners without
 // the evening's earlier ones, the evening read back from a record, its rows
 // written together with one number for a draw, and --verify of them.
@@ -181,6 +184,7 @@ private slots:
     void aDrawsRowsTakeOneNumberAndAnAbsentRowItsWinners();
     void aNewRecordOfAnEveningHasTheWiderHeader();
     void theRecorderTellsTheNumbersItGave();
+    void theRecorderWritesEachWinnerFromTheList();
     void aFailedWriteStillTakesItsNumbers();
     void aDrawWithALineEndIsNotWrittenAndTakesItsNumbers_data();
     void aDrawWithALineEndIsNotWrittenAndTakesItsNumbers();
@@ -496,6 +500,57 @@ void TestEvening::theRecorderTellsTheNumbersItGave()
     QVERIFY(evening);
     QCOMPARE(evening->winners().size(), 2);
     QVERIFY(evening->winners().at(1).absent);
+}
+
+// The rows that the recorder is given need not carry the winners' names:
+// each is written from the list at its position, a very long one in pieces,
+// quoted and with the spreadsheet's apostrophe as any field, and the evening
+// read back and --verify find them there.
+void TestEvening::theRecorderWritesEachWinnerFromTheList()
+{
+    QString longName = QStringLiteral("=");
+    while (longName.size() < 2 * RecordReader::FieldKeepBytes) {
+        longName += QStringLiteral("محمد, \"أبو علي\" ");
+    }
+    const QStringList list = {QStringLiteral("علي"), longName, QStringLiteral("سارة, \"نور\"")};
+    const values::PackedTexts names = packed(list);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    const EveningPick pick = pickEveningWinners(names, 3, Evening(), seedNumbered(1), 3, {},
+                                                QDateTime::currentDateTime());
+    QCOMPARE(pick.rows.size(), 3);
+    QList<DrawRow> rows = pick.rows;
+    for (DrawRow &row : rows) {
+        row.result.clear();
+    }
+    rows.prepend(eveningOpeningRow(QDateTime::currentDateTime()));
+    {
+        DrawRecorder recorder(path);
+        recorder.add(PendingRows{rows, names, {}});
+        recorder.add(
+            PendingRows{{absentRow(QDateTime::currentDateTime(), 0, pick.winners.at(2))}, {}, {}});
+        recorder.flush();
+        QCOMPARE(recorder.written(), 4);
+    }
+    const ParsedRecord record = parseDrawRecord(readAll(path));
+    QCOMPARE(record.rows.size(), 5);
+    for (qsizetype i = 1; i <= 3; ++i) {
+        const RecordLine &line = record.rows.at(i);
+        const QString name = list.at(pick.winners.at(i - 1).position - 1);
+        if (name == longName) {
+            QVERIFY(line.isCut(ResultField));
+            QCOMPARE(line.cutFieldSha256.at(ResultField), values::Sha256::of("'" + name.toUtf8()));
+        } else {
+            QCOMPARE(DrawRow::fromFields(line.fields).result, name);
+        }
+    }
+    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n').left(4000)));
+    const std::optional<Evening> evening = Evening::lastEvening(path);
+    QVERIFY(evening);
+    QCOMPARE(evening->winners().size(), 3);
+    QVERIFY(evening->winners().at(2).absent);
+    QCOMPARE(evening->remaining(names, 3), 0);
 }
 
 void TestEvening::aFailedWriteStillTakesItsNumbers()
@@ -965,7 +1020,7 @@ void TestEvening::theReportEndsWithTheEveningsResult()
     QVERIFY(winners.isEmpty());
     const QList<DrawRow> rows = rowsOf(readAll(path));
     const auto name = [&](int row) {
-        QString shown = QChar(0x2068) + rows.at(row).result + QChar(0x2069);
+        QString shown = QChar(0x2067) + rows.at(row).result + QChar(0x2069);
         return shown.replace(u'\t', QChar(0x25CC));
     };
     const auto pad = [](const QString &text, qsizetype width) {
@@ -978,7 +1033,7 @@ void TestEvening::theReportEndsWithTheEveningsResult()
     const qsizetype nameWidth =
         std::max<qsizetype>({name(1).size(), name(2).size(), name(3).size()}) - 2;
     const qsizetype prizeWidth = QStringLiteral("الجائزة الكبرى").size();
-    const QString prize = QChar(0x2068) + QStringLiteral("الجائزة الكبرى") + QChar(0x2069);
+    const QString prize = QChar(0x2067) + QStringLiteral("الجائزة الكبرى") + QChar(0x2069);
     const QStringList table = {
         QStringLiteral("نتيجة الأمسية 1: 3 فائزًا"),
         QStringLiteral("the result of evening 1: 3 winner(s)"),

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The README's worked example of an evening: the record in it is the one
 // the program's own code writes for that evening, its hand check, run as
 // printed with bash, gives the numbers it prints, and --verify ends with the
@@ -209,7 +212,7 @@ void TestEveningReadme::verifyEndsWithTheTableShown()
     // The isolates around the texts do not show in the README.
     QStringList table = report.lines.mid(at);
     for (QString &line : table) {
-        line.remove(QChar(0x2068)).remove(QChar(0x2069));
+        line.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
         line = line.trimmed();
     }
     QCOMPARE(blockStartingWith(section(HandCheck), title), table);

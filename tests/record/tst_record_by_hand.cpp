@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The README's check of a whole record in Python, run as it is printed there
 // on records that the programs' own writer made: rows of both programs and of
 // every kind of draw, maxima far beyond 2^53, a typed maximum longer than

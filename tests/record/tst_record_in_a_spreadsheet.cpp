@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The record as a reader opens it in a real spreadsheet: LibreOffice Calc,
 // headless, with the import settings that the README gives (UTF-8, comma).
 // Names and a typed maximum that look like formulas come out as text, never

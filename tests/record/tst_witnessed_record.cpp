@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Witnessed draws in the record: the commitment row that takes the draw's
 // number when the line goes up, its withdrawal, the draw's rows that repeat
 // that number, and --verify's reading of them; the whole record checked by
@@ -261,7 +264,7 @@ void TestWitnessedRecord::theDrawRepeatsItsCommitmentsNumber()
                                       "name(s), list %1")
                            .arg(rows[0].listSha256.left(16))));
     // The hall's value as it went into the seed.
-    QVERIFY(saysOnLine(report, 4, QStringLiteral("the hall's value \"\u20684711\u2069\"")));
+    QVERIFY(saysOnLine(report, 4, QStringLiteral("the hall's value \"\u20664711\u2069\"")));
 }
 
 void TestWitnessedRecord::theRecordersWriteReportsTheNumberAndTheHead()
@@ -301,9 +304,9 @@ void TestWitnessedRecord::commitmentsAndTheirDraws_data()
         << "pC" << 2 << 3
         << "ABANDONED: no draw and no withdrawal followed the commitment to draw 2";
     QTest::newRow("withdrawn, a new commitment, then the draw")
-        << "pCWCD" << 0 << 4 << "is withdrawn before its draw: \u2068list changed\u2069";
+        << "pCWCD" << 0 << 4 << "is withdrawn before its draw: \u2067list changed\u2069";
     QTest::newRow("withdrawn as the program ended")
-        << "pCE" << 0 << 4 << "is withdrawn before its draw: \u2068program ended\u2069";
+        << "pCE" << 0 << 4 << "is withdrawn before its draw: \u2067program ended\u2069";
     QTest::newRow("another program's rows between commitment and draw")
         << "CpcpdpD" << 0 << 8 << "holds: the result follows";
     QTest::newRow("a draw after its commitment was withdrawn")

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 """What a screen reader sees of the programs: their windows and controls on
 the accessibility bus, read and pressed through it.
 
@@ -8,7 +11,12 @@ Used by the screen-reader test and, as a command, by the end-to-end tests:
                                          (in any window on show, a message's too)
     reader.py PID find-described ROLE DESCRIPTION   the same, by its description
     reader.py PID press ROLE NAME        runs the control's press action
+    reader.py PID read ROLE NAME         what a reader hears of it, as JSON: its
+                                         name, description, whether it is on
+                                         show and, for a list, its items' names
+    reader.py PID read-described ROLE DESCRIPTION   the same, by its description
 """
+import json
 import os
 import sys
 import time
@@ -117,15 +125,26 @@ def controls(win):
     return [win.get_child_at_index(i) for i in range(win.get_child_count())]
 
 
-def find(win, role_name, control_name):
+def descendants(win):
+    """The window's controls, and those inside panels (a message's buttons
+    stand in a box of their own); a list's items are not among them."""
     for node in controls(win):
+        if node is None:
+            continue
+        yield node
+        if role(node) in ("panel", "filler"):
+            yield from descendants(node)
+
+
+def find(win, role_name, control_name):
+    for node in descendants(win):
         if role(node) == role_name and name(node) == control_name:
             return node
     return None
 
 
 def find_by_description(win, role_name, description):
-    for node in controls(win):
+    for node in descendants(win):
         if role(node) == role_name and node.get_description() == description:
             return node
     return None
@@ -206,7 +225,7 @@ def main(argv):
     if win is None:
         print("the program shows no window", file=sys.stderr)
         return 1
-    by = find_by_description if command == "find-described" else find
+    by = find_by_description if command in ("find-described", "read-described") else find
 
     def in_any_window():
         # A message box is a window of its own beside the main one.
@@ -225,6 +244,15 @@ def main(argv):
         return 0
     if command == "press":
         return 0 if press(node) else 1
+    if command in ("read", "read-described"):
+        heard = {"name": name(node), "description": node.get_description(),
+                 "showing": "showing" in states(node)}
+        if role(node) in ("list", "list box"):
+            count = min(node.get_child_count(), 1000)
+            heard["items"] = [name(item) if item is not None else None
+                              for item in items(node, range(count))]
+        print(json.dumps(heard, ensure_ascii=False))
+        return 0
     print("unknown command %r" % command, file=sys.stderr)
     return 2
 

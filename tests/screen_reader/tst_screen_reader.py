@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 """Both programs as a screen reader meets them: started on the display with
 the accessibility bus, their controls listed, read and pressed through it
 alone. Exits 77 (skipped) without the bus that ./test starts."""
@@ -13,7 +16,9 @@ import reader  # noqa: E402
 
 PROGRAM_DIR = sys.argv[1] if len(sys.argv) > 1 else ""
 NAMES_COUNT = 100_000
-WINNER_LINE = "مبروك للفائز ..."
+# The line above the winner as the bus tells it, without its dots.
+WINNER_LINE = "مبروك للفائز"
+PROMPT = "اكتب الاسم ثم إنتر:"
 
 failures = []
 
@@ -31,12 +36,13 @@ def name_of(i):
 
 class Announcements:
     """Counts what a screen reader speaks unasked: a notification that comes
-    into sight, by the notification's description."""
+    into sight, by the notification's description (or its name)."""
 
     EVENT = "object:state-changed:showing"
 
     def __init__(self):
         self.seen = []
+        self.named = []
         self.listener = reader.Atspi.EventListener.new(self.on_event)
         self.listener.register(self.EVENT)
 
@@ -44,11 +50,15 @@ class Announcements:
         try:
             if event.detail1 == 1 and reader.role(event.source) == "notification":
                 self.seen.append(event.source.get_description())
+                self.named.append(reader.name(event.source))
         except reader.GLib.Error:
             pass
 
     def count(self, description):
         return sum(1 for d in self.seen if d == description)
+
+    def count_named(self, name):
+        return sum(1 for n in self.named if n == name)
 
     def close(self):
         self.listener.deregister(self.EVENT)
@@ -87,12 +97,12 @@ class BusTraffic:
 
 
 class Program:
-    def __init__(self, name, names_file=None, arguments=()):
+    def __init__(self, name, names_file=None, arguments=(), sound=True):
         self.folder = tempfile.mkdtemp(prefix="draw-reader-")
         shutil.copy(os.path.join(PROGRAM_DIR, name), self.folder)
-        sound = os.path.join(PROGRAM_DIR, "choose.wav")
-        if os.path.exists(sound):
-            shutil.copy(sound, self.folder)
+        wave = os.path.join(PROGRAM_DIR, "choose.wav")
+        if sound and os.path.exists(wave):
+            shutil.copy(wave, self.folder)
         if names_file is not None:
             with open(os.path.join(self.folder, "names.txt"), "wb") as f:
                 f.write(names_file)
@@ -135,6 +145,7 @@ def listed_window(program, program_name, expected_controls):
         return None
     win = reader.window(app)
     print("\n".join(reader.describe(app)))
+    check(reader.role(win) == "frame", "%s's window is a frame (%s)" % (program_name, reader.role(win)))
     found = [(reader.role(c), reader.name(c)) for c in reader.controls(win)]
     for expected in expected_controls:
         check(expected in found, "%s lists the %s %s" % ((program_name,) + expected))
@@ -148,7 +159,7 @@ def names_program():
         win = listed_window(program, "names", [
             ("push button", "خلط الأسماء"), ("push button", "إخفاء القائمة"),
             ("push button", "إدخال الأسماء"), ("push button", "مسح الأسماء"),
-            ("push button", "خروج"), ("list", "قائمة الأسماء"), ("text", "اكتب الاسم ثم إنتر:")])
+            ("push button", "خروج"), ("list", "قائمة الأسماء"), ("text", PROMPT)])
         if win is None:
             return
         draw = reader.find(win, "push button", "خلط الأسماء")
@@ -177,6 +188,8 @@ def names_program():
         drawing = reader.window(app)
         check(drawing is not None and reader.name(drawing) == "السحب",
               "the draw window is named (%r)" % (reader.name(drawing) if drawing else None))
+        check(drawing is not None and reader.role(drawing) == "frame",
+              "the draw window is a frame (%s)" % (reader.role(drawing) if drawing else None))
         check(not reader.name(winner_label()).strip(),
               "the winner is not on the bus while the draw is on")
         shown = reader.wait_for(
@@ -201,6 +214,14 @@ def names_program():
         check(winner in {name_of(i) for i in range(NAMES_COUNT)},
               "the winner %r is one of the names" % winner)
         check_told_once(events, WINNER_LINE, "the winner")
+
+        events = Announcements()
+        check(reader.press(reader.find(win, "push button", "إدخال الأسماء")),
+              "the entry button's press action runs")
+        reader.pump(1.0)
+        opened = events.count_named(PROMPT)
+        check(opened == 1, "the entry's opening is told once (%d times)" % opened)
+        events.close()
         check_exit(win, program, "the exit picture", "names")
     finally:
         program.close()

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 """A witnessed draw as the hall sees it: both programs started with
 --witnessed on the display with the accessibility bus; the line on the screen
 read through the bus (a reader reaches it with the keyboard and reads its

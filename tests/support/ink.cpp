@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "tests/support/ink.h"
+
+#include <QPoint>
 
 #include <algorithm>
 
@@ -60,6 +65,60 @@ bool hasInk(const QImage &picture, int top, int bottom, const IsInk &isInk)
         }
     }
     return false;
+}
+
+QList<QRect> inkPieces(const QImage &picture, const IsInk &isInk)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    QList<bool> seen(qsizetype(w) * h, false);
+    QList<QRect> pieces;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (seen[qsizetype(y) * w + x] || !isInk(picture.pixel(x, y))) {
+                continue;
+            }
+            QRect bounds(x, y, 1, 1);
+            QList<QPoint> todo{{x, y}};
+            seen[qsizetype(y) * w + x] = true;
+            while (!todo.isEmpty()) {
+                const QPoint p = todo.takeLast();
+                bounds |= QRect(p, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = p.x() + dx;
+                        const int ny = p.y() + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h ||
+                            seen[qsizetype(ny) * w + nx] || !isInk(picture.pixel(nx, ny))) {
+                            continue;
+                        }
+                        seen[qsizetype(ny) * w + nx] = true;
+                        todo.append({nx, ny});
+                    }
+                }
+            }
+            pieces.append(bounds);
+        }
+    }
+    return pieces;
+}
+
+int arabicWordSide(const QImage &picture, const IsInk &isInk)
+{
+    QList<QRect> pieces = inkPieces(picture, isInk);
+    if (pieces.size() < 2) {
+        return 0;
+    }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const QRect &a, const QRect &b) { return a.width() > b.width(); });
+    const QRect word = pieces.takeFirst();
+    bool left = true;
+    bool right = true;
+    for (const QRect &letter : pieces) {
+        left = left && word.right() < letter.left();
+        right = right && word.left() > letter.right();
+    }
+    return left ? -1 : (right ? 1 : 0);
 }
 
 } // namespace testsupport

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TESTS_SUPPORT_NUMBERED_NAMES_H
 #define TESTS_SUPPORT_NUMBERED_NAMES_H
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "tests/support/screen_watch.h"
 
 #include <QElapsedTimer>
@@ -79,6 +82,72 @@ void ScreenWatch::watch()
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_longestGapMs = std::max(m_longestGapMs, double(nowNs - lastLookNs) / 1e6);
         lastLookNs = nowNs;
+    }
+    xcb_disconnect(connection);
+}
+
+AreaWatch::AreaWatch(const QRect &area) : m_area(area)
+{
+    xcb_connection_t *probe = xcb_connect(nullptr, nullptr);
+    m_connected = probe && !xcb_connection_has_error(probe);
+    xcb_disconnect(probe);
+    if (m_connected) {
+        m_thread = std::thread([this] { watch(); });
+    }
+}
+
+AreaWatch::~AreaWatch()
+{
+    stop();
+}
+
+void AreaWatch::stop()
+{
+    m_stop = true;
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+QList<AreaWatch::Frame> AreaWatch::frames() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_frames;
+}
+
+void AreaWatch::watch()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray last;
+    while (!m_stop) {
+        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                                              qint16(m_area.x()), qint16(m_area.y()),
+                                              quint16(m_area.width()), quint16(m_area.height()),
+                                              ~0u),
+                                nullptr),
+            &std::free);
+        // The 24-bit visual's pixels come as 32 bits each, blue first.
+        const qsizetype bytes = qsizetype(m_area.width()) * m_area.height() * 4;
+        if (!reply || screen->root_depth != 24 || xcb_get_image_data_length(reply.get()) < bytes) {
+            continue;
+        }
+        const QByteArray now(reinterpret_cast<const char *>(xcb_get_image_data(reply.get())),
+                             bytes);
+        if (now == last) {
+            continue;
+        }
+        last = now;
+        const QImage picture =
+            QImage(reinterpret_cast<const uchar *>(last.constData()), m_area.width(),
+                   m_area.height(), m_area.width() * 4, QImage::Format_RGB32)
+                .copy();
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_frames.append({clock.elapsed(), picture});
     }
     xcb_disconnect(connection);
 }

@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TESTS_SUPPORT_SCREEN_WATCH_H
 #define TESTS_SUPPORT_SCREEN_WATCH_H
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QtGlobal>
 
 #include <atomic>
@@ -43,6 +48,38 @@ private:
     QList<QPoint> m_points;
     QList<QList<Change>> m_changes;
     double m_longestGapMs = 0;
+    mutable std::mutex m_mutex;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_connected{false};
+    std::thread m_thread;
+};
+
+// Keeps each picture that an area of the X display showed, in order, each
+// with when it came, as often as the server answers, on a thread and a
+// connection of its own: a window's very first frame is among them.
+class AreaWatch
+{
+public:
+    struct Frame
+    {
+        qint64 atMs = 0;
+        QImage picture;
+    };
+
+    explicit AreaWatch(const QRect &area);
+    ~AreaWatch();
+    AreaWatch(const AreaWatch &) = delete;
+    AreaWatch &operator=(const AreaWatch &) = delete;
+
+    bool isWatching() const { return m_connected; }
+    void stop();
+    QList<Frame> frames() const;
+
+private:
+    void watch();
+
+    QRect m_area;
+    QList<Frame> m_frames;
     mutable std::mutex m_mutex;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_connected{false};

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Loaded into a program ahead of everything else (LD_PRELOAD): the system's
 // crypto library cannot be opened, as on a machine where it is not
 // installed, and every other library opens as ever.

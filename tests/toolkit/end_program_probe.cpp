@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // Ends the program from a timer tick deep inside a loop that pumps events,
 // and prints what ran, so that a test can see nothing ran after the end.
 #include "toolkit/form.h"

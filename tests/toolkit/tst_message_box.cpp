@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The message box as the operator reads it: type no smaller than the window's
-// own labels, a button with room around its text, and the whole title.
+// own labels, a button with room around its text, and the whole title; a
+// question that only "نعم" answers yes.
 #include "toolkit/message_box.h"
 
 #include <QAbstractButton>
@@ -18,6 +22,8 @@ class TestMessageBox : public QObject
 private slots:
     void readableTextButtonAndTitle_data();
     void readableTextButtonAndTitle();
+    void onlyYesAnswersYes_data();
+    void onlyYesAnswersYes();
 };
 
 void TestMessageBox::readableTextButtonAndTitle_data()
@@ -75,6 +81,46 @@ void TestMessageBox::readableTextButtonAndTitle()
     const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
                           .horizontalAdvance(QApplication::applicationDisplayName());
     QVERIFY(boxWidth >= title + 100);
+}
+
+void TestMessageBox::onlyYesAnswersYes_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("a click on yes") << "yes" << true;
+    QTest::newRow("a click on no") << "no" << false;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("Enter alone") << "enter" << false;
+}
+
+void TestMessageBox::onlyYesAnswersYes()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, yes);
+    QWidget window;
+    window.show();
+    QStringList captions;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton *button : box->buttons()) {
+            captions.append(button->text());
+            QVERIFY(button->icon().isNull());
+        }
+        if (answer == QLatin1String("yes")) {
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        } else if (answer == QLatin1String("no")) {
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        } else {
+            QTest::keyClick(box,
+                            answer == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Return);
+        }
+    });
+    QCOMPARE(toolkit::ModalMessageBox().askYesNo(&window, QStringLiteral("أمسية جديدة؟")), yes);
+    captions.sort();
+    QStringList expected{toolkit::YesCaption, toolkit::NoCaption};
+    expected.sort();
+    QCOMPARE(captions, expected);
 }
 
 QTEST_MAIN(TestMessageBox)

@@ -1,6 +1,11 @@
-// The names list as the hall sees it: whole rows only, and numbers in their
-// own left-to-right order inside the right-to-left list.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
+// The names list as the hall sees it: whole rows only, numbers in their own
+// left-to-right order inside the right-to-left list, and marked rows drawn
+// paler, in their places.
 #include "tests/support/ink.h"
+#include "toolkit/list/list_model.h"
 #include "toolkit/list/rows_view.h"
 
 #include <QApplication>
@@ -16,6 +21,7 @@ private slots:
     void theLastRowIsWholeOrNotThere_data();
     void theLastRowIsWholeOrNotThere();
     void aNumberReadsLeftToRight();
+    void aMarkedRowIsDrawnPalerInItsPlace();
 };
 
 void TestRowsViewRows::theLastRowIsWholeOrNotThere_data()
@@ -78,6 +84,38 @@ void TestRowsViewRows::aNumberReadsLeftToRight()
                                 number.height(), isInk));
     // The leftmost stroke is the minus sign: a short bar, not a digit.
     QVERIFY(testsupport::startsWithABar(number, isInk));
+}
+
+void TestRowsViewRows::aMarkedRowIsDrawnPalerInItsPlace()
+{
+    toolkit::ListModel model;
+    model.append(QStringList{QStringLiteral("علي"), QStringLiteral("سارة"), QStringLiteral("عمر")});
+    toolkit::RowsView view(model, nullptr);
+    view.setLayoutDirection(Qt::RightToLeft);
+    QFont font = view.font();
+    font.setPointSize(16);
+    view.setFont(font);
+    view.resize(300, view.rowHeight() * 4 + 4);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRgb text = view.palette().color(QPalette::Text).rgb();
+    const auto isText = [text](QRgb pixel) { return pixel == text; };
+    const QRgb back = view.palette().color(QPalette::Base).rgb();
+    const auto isInk = [back](QRgb pixel) { return pixel != back; };
+    const auto row = [&view](int r) {
+        const QImage rows = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return rows.copy(0, r * view.rowHeight(), rows.width(), view.rowHeight());
+    };
+    QVERIFY(testsupport::hasInk(row(1), 0, view.rowHeight(), isText));
+
+    model.setMarks({1}, QStringLiteral("خارج السحب"));
+    QTRY_VERIFY(!testsupport::hasInk(row(1), 0, view.rowHeight(), isText));
+    QVERIFY(testsupport::hasInk(row(1), 0, view.rowHeight(), isInk));
+    QVERIFY(testsupport::hasInk(row(0), 0, view.rowHeight(), isText));
+    QVERIFY(testsupport::hasInk(row(2), 0, view.rowHeight(), isText));
+
+    model.setMarks({}, QStringLiteral("خارج السحب"));
+    QTRY_VERIFY(testsupport::hasInk(row(1), 0, view.rowHeight(), isText));
 }
 
 QTEST_MAIN(TestRowsViewRows)

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The hall's value as it is heard: the same digits whatever their script,
 // the spaces as one hears them, and nothing that cannot be seen.
 #include "values/heard_value.h"

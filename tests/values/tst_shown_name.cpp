@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "values/shown_name.h"
 
 #include <QTest>
@@ -6,7 +9,8 @@ using values::HiddenMarkShown;
 
 namespace {
 
-const QChar Isolate(0x2068);
+const QChar Isolate(0x2067);
+const QChar LeftToRightIsolate(0x2066);
 const QChar EndOfIsolate(0x2069);
 
 } // namespace
@@ -21,6 +25,8 @@ private slots:
     void hiddenMarksAreShownAndTheNameIsIsolated_data();
     void hiddenMarksAreShownAndTheNameIsIsolated();
     void aPlainNameIsShownAsItIs();
+    void aNameReadsRightToLeftInItsIsolate_data();
+    void aNameReadsRightToLeftInItsIsolate();
 };
 
 void TestShownName::hiddenMarksAreShownAndTheNameIsIsolated_data()
@@ -98,6 +104,39 @@ void TestShownName::aPlainNameIsShownAsItIs()
     // A very long one is cut as ever.
     const QString longName(500, QChar(u'ب'));
     QVERIFY(values::shownText(longName).endsWith(QChar(0x2026)));
+}
+
+void TestShownName::aNameReadsRightToLeftInItsIsolate_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("isolated");
+    const QString john = QString::fromUtf16(u"John Smith محمد");
+    QTest::newRow("Arabic") << QStringLiteral("سارة")
+                            << Isolate + QStringLiteral("سارة") + EndOfIsolate;
+    QTest::newRow("a Latin word first") << john << Isolate + john + EndOfIsolate;
+    QTest::newRow("Latin alone") << QStringLiteral("Omar")
+                                 << Isolate + QStringLiteral("Omar") + EndOfIsolate;
+    QTest::newRow("a number") << QStringLiteral("-2")
+                              << LeftToRightIsolate + QStringLiteral("-2") + EndOfIsolate;
+    QTest::newRow("empty") << QString() << QString(LeftToRightIsolate) + EndOfIsolate;
+    // Shown with its marks, it has its isolate already.
+    QTest::newRow("shown with a mark")
+        << values::shownText(QString::fromUtf16(u"\u202EJohn محمد"))
+        << Isolate + QString(HiddenMarkShown) + QString::fromUtf16(u"John محمد") + EndOfIsolate;
+    QTest::newRow("a number shown with a mark")
+        << values::shownText(QString::fromUtf16(u"\u200F-2"))
+        << LeftToRightIsolate + QString(HiddenMarkShown) + QStringLiteral("-2") + EndOfIsolate;
+}
+
+void TestShownName::aNameReadsRightToLeftInItsIsolate()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, isolated);
+    QCOMPARE(values::nameInIsolate(shown), isolated);
+    QCOMPARE(values::nameInIsolate(values::nameInIsolate(shown)), isolated);
+    // Told to a screen reader without it; its own marks of hidden
+    // characters stay.
+    QCOMPARE(values::withoutIsolate(isolated), isolated.mid(1).chopped(1));
 }
 
 QTEST_APPLESS_MAIN(TestShownName)

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "toolkit/list/list_box.h"
 
 #include "toolkit/colours.h"
 #include "toolkit/list/list_model.h"
 #include "toolkit/list/rows_view.h"
+#include "values/readable_text.h"
 
 namespace toolkit {
 
@@ -50,6 +54,17 @@ QString ListBox::shownItem(qsizetype index) const
     return m_model->shownAt(index);
 }
 
+QString ListBox::itemHead(qsizetype index) const
+{
+    if (!exists()) {
+        return {};
+    }
+    if (index < 0 || index >= m_model->count()) {
+        return {};
+    }
+    return m_model->items().head(index, values::ReadableSpan);
+}
+
 void ListBox::addItem(const QString &item)
 {
     if (!exists()) {
@@ -88,6 +103,19 @@ void ListBox::setForeColour(quint32 colour)
         return;
     }
     setWidgetColour(view(), QPalette::Text, colour);
+}
+
+void ListBox::setMarks(QList<qsizetype> indexes, const QString &mark)
+{
+    if (!exists()) {
+        return;
+    }
+    m_model->setMarks(std::move(indexes), mark);
+}
+
+bool ListBox::isMarked(qsizetype index) const
+{
+    return exists() && m_model->isMarked(index);
 }
 
 } // namespace toolkit

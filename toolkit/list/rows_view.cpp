@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "toolkit/list/rows_view.h"
 
+#include "toolkit/list/list_model.h"
 #include "toolkit/list/rows_view_accessible.h"
 #include "values/readable_text.h"
 #include "values/reading_order.h"
@@ -26,6 +30,15 @@ namespace {
 // Room between a row's text and the list's edges, in pixels.
 constexpr int TextMargin = 3;
 
+// A marked row's ink: half way from the text's colour to the back's.
+QColor markedInk(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor back = palette.color(QPalette::Base);
+    return QColor((text.red() + back.red()) / 2, (text.green() + back.green()) / 2,
+                  (text.blue() + back.blue()) / 2);
+}
+
 } // namespace
 
 RowsView::RowsView(QAbstractItemModel &rows, QWidget *parent)
@@ -48,6 +61,10 @@ RowsView::RowsView(QAbstractItemModel &rows, QWidget *parent)
     connect(
         &m_rows, &QAbstractItemModel::rowsInserted, this,
         [this](const QModelIndex &, int first, int last) { notifyRowsAdded(*this, first, last); });
+    connect(&m_rows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &first, const QModelIndex &last) {
+                notifyRowsRenamed(*this, first.row(), last.row());
+            });
 }
 
 qsizetype RowsView::rowCount() const
@@ -154,6 +171,8 @@ void RowsView::paintEvent(QPaintEvent *)
     const Qt::Alignment alignment =
         QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
     const QFontMetrics metrics(font());
+    QFont struck = font();
+    struck.setStrikeOut(true);
     // Whole rows only: a row the list's lower edge would cut through is left
     // out, as a list box that fits its height to its rows would.
     const qsizetype end = std::min(rowCount(), topRow() + wholeRowsInSight());
@@ -163,10 +182,14 @@ void RowsView::paintEvent(QPaintEvent *)
         if (current) {
             painter.fillRect(rowRect, palette().brush(QPalette::Highlight));
         }
-        painter.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
+        const QModelIndex index = m_rows.index(int(row), 0);
+        const bool marked = m_rows.data(index, ListModel::MarkRole).isValid();
+        painter.setPen(current  ? palette().color(QPalette::HighlightedText)
+                       : marked ? markedInk(palette())
+                                : palette().color(QPalette::Text));
+        painter.setFont(marked ? struck : font());
         const QRect textRect = rowRect.adjusted(TextMargin, 0, -TextMargin, 0);
-        const QString text = values::readableText(
-            m_rows.data(m_rows.index(int(row), 0), Qt::DisplayRole).toString());
+        const QString text = values::readableText(m_rows.data(index, Qt::DisplayRole).toString());
         // A number reads left to right in the right-to-left list: "-2", not "2-".
         painter.setLayoutDirection(values::readingOrderOf(text, layoutDirection()));
         painter.drawText(textRect, int(alignment) | Qt::TextSingleLine,

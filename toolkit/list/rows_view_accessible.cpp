@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #include "toolkit/list/rows_view_accessible.h"
 
+#include "toolkit/list/list_model.h"
 #include "toolkit/list/rows_view.h"
 
 #include <QAbstractItemModel>
@@ -44,7 +48,11 @@ public:
             return {};
         }
         const QAbstractItemModel &rows = m_view->rows();
-        return rows.data(rows.index(m_row, 0), Qt::DisplayRole).toString();
+        const QModelIndex index = rows.index(m_row, 0);
+        const QString text = rows.data(index, Qt::DisplayRole).toString();
+        // A mark reaches those who listen as it reaches those who look.
+        const QVariant mark = rows.data(index, ListModel::MarkRole);
+        return mark.isValid() ? QStringLiteral("%1، %2").arg(text, mark.toString()) : text;
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -193,6 +201,19 @@ void notifyRowsAdded(RowsView &view, qsizetype first, qsizetype last)
         QAccessibleEvent created(&view, QAccessible::ObjectCreated);
         created.setChild(int(row));
         QAccessible::updateAccessibility(&created);
+    }
+}
+
+void notifyRowsRenamed(RowsView &view, qsizetype first, qsizetype last)
+{
+    if (!QAccessible::isActive() || first > last || last >= INT_MAX ||
+        last - first + 1 > MostItemsToldOneByOne) {
+        return;
+    }
+    for (qsizetype row = first; row <= last; ++row) {
+        QAccessibleEvent renamed(&view, QAccessible::NameChanged);
+        renamed.setChild(int(row));
+        QAccessible::updateAccessibility(&renamed);
     }
 }
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 #ifndef TOOLKIT_LIST_ROWS_VIEW_ACCESSIBLE_H
 #define TOOLKIT_LIST_ROWS_VIEW_ACCESSIBLE_H
 
@@ -16,9 +19,11 @@ class RowsView;
 // Installed once, when the first rows view is made.
 void installRowsViewAccessible();
 
-// Tell a reader that names were added at the end, or that the current row
-// moved. Both cost nothing while no reader is listening.
+// Tell a reader that names were added at the end, that the current row
+// moved, or that rows took or lost a mark (and so a new name). All cost
+// nothing while no reader is listening.
 void notifyRowsAdded(RowsView &view, qsizetype first, qsizetype last);
+void notifyRowsRenamed(RowsView &view, qsizetype first, qsizetype last);
 void notifyCurrentRowMoved(RowsView &view, qsizetype from, qsizetype to);
 
 } // namespace toolkit

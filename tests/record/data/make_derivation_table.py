@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 """Writes derivation_table.csv: the deciding value of draws, worked out with
 Python's own hashlib and integers, independently of the programs. Run once;
 the table is kept beside this script and read by tst_draw_seed."""
