@@ -3,11 +3,11 @@
 // against the file's size: the list keeps the file's bytes, and the winner
 // costs little more, however long it is (shown cut, written to the record in
 // pieces). For reference, the same draw from a file of one short name.
+#include "bench/support/one_line.h"
 #include "bench/support/report.h"
 #include "bench/support/startup.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -16,32 +16,6 @@ namespace {
 
 constexpr int Runs = 3;
 constexpr qint64 NameBytes = 400'000'000;
-
-// One line of the piece again and again, written a piece at a time: the
-// programs started from here inherit this process's peak memory in theirs.
-bool writeOneName(const QString &path, const QByteArray &unit, qint64 size)
-{
-    QByteArray piece;
-    while (piece.size() < (1 << 20)) {
-        piece += unit;
-    }
-    QFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    for (qint64 left = size; ok && left > 0; left -= piece.size()) {
-        const QByteArray bytes = piece.first(qsizetype(std::min<qint64>(left, piece.size())));
-        ok = file.write(bytes) == bytes.size();
-    }
-    return ok && file.write("\r\n") == 2;
-}
-
-bool started(const QString &what, const benchsupport::StartupFigures &figures)
-{
-    if (figures.failedRuns > 0) {
-        std::printf("%d runs of %s failed\n", figures.failedRuns, qPrintable(what));
-        return false;
-    }
-    return true;
-}
 
 double megabytes(qint64 bytes)
 {
@@ -60,18 +34,19 @@ int main(int argc, char *argv[])
     const QByteArray utf8Unit("\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF, \"\xD8\xA3\xD8\xA8\xD9\x88\" ");
     const QByteArray windows1256Unit("\xE3\xCD\xE3\xCF, \"\xC3\xC8\xE6\" ");
     if (!shortName.isValid() || !utf8.isValid() || !windows1256.isValid() ||
-        !writeOneName(shortName.filePath("names.txt"), "Omar", 4) ||
-        !writeOneName(utf8.filePath("names.txt"), utf8Unit, NameBytes) ||
-        !writeOneName(windows1256.filePath("names.txt"), windows1256Unit, NameBytes)) {
+        !benchsupport::writeOneLine(shortName.filePath("names.txt"), "Omar", 4) ||
+        !benchsupport::writeOneLine(utf8.filePath("names.txt"), utf8Unit, NameBytes) ||
+        !benchsupport::writeOneLine(windows1256.filePath("names.txt"), windows1256Unit,
+                                    NameBytes)) {
         std::printf("cannot write the names files\n");
         return 1;
     }
     const QString probe = benchsupport::benchExecutable("probe_names_long_draw");
     const auto figures = benchsupport::measureStartupsInTurn(
         {{probe, {shortName.path()}}, {probe, {utf8.path()}}, {probe, {windows1256.path()}}}, Runs);
-    if (!started("the draw of one short name", figures[0]) ||
-        !started("the draw of one UTF-8 name of 400 MB", figures[1]) ||
-        !started("the draw of one Windows-1256 name of 400 MB", figures[2])) {
+    if (!benchsupport::startedEveryRun("the draw of one short name", figures[0]) ||
+        !benchsupport::startedEveryRun("the draw of one UTF-8 name of 400 MB", figures[1]) ||
+        !benchsupport::startedEveryRun("the draw of one Windows-1256 name of 400 MB", figures[2])) {
         return 1;
     }
     const double fileMb = megabytes(NameBytes + 2);

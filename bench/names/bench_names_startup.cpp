@@ -11,6 +11,7 @@
 //   the bare window's against the file's size and 8 bytes a name;
 // - one name of 50 MB against the million names.
 // For reference: a plain Qt window with one Arabic label.
+#include "bench/support/one_line.h"
 #include "bench/support/report.h"
 #include "bench/support/startup.h"
 
@@ -58,33 +59,12 @@ qint64 fileSize(const QTemporaryDir &dir)
     return QFile(dir.filePath("names.txt")).size();
 }
 
-// One line of 50 MB of the letter alef, written a piece at a time: the
-// programs started from here inherit this process's peak memory in theirs.
-bool writeLongLine(const QString &path)
-{
-    QFile file(path);
-    const QByteArray piece(1024 * 1024, '\xC7');
-    bool ok = file.open(QIODevice::WriteOnly);
-    for (int i = 0; ok && i < 50; ++i) {
-        ok = file.write(piece) == piece.size();
-    }
-    return ok && file.write("\r\n") == 2;
-}
-
-bool started(const QString &what, const benchsupport::StartupFigures &figures)
-{
-    if (figures.failedRuns > 0) {
-        std::printf("%d runs of %s failed\n", figures.failedRuns, qPrintable(what));
-        return false;
-    }
-    return true;
-}
-
 bool report(const QString &what, const benchsupport::StartupFigures &names,
             const QString &baselineName, const benchsupport::StartupFigures &baseline,
             double timeLimit)
 {
-    if (!started(what, names) || !started(baselineName, baseline)) {
+    if (!benchsupport::startedEveryRun(what, names) ||
+        !benchsupport::startedEveryRun(baselineName, baseline)) {
         return false;
     }
     return benchsupport::reportRatio(QStringLiteral("%1: start to first paint").arg(what),
@@ -97,7 +77,7 @@ bool report(const QString &what, const benchsupport::StartupFigures &names,
 bool reportMemory(const QString &what, const benchsupport::StartupFigures &names,
                   const benchsupport::StartupFigures &bare, qint64 fileBytes, qint64 count)
 {
-    if (!started(what, names)) {
+    if (!benchsupport::startedEveryRun(what, names)) {
         return false;
     }
     const double allowedMb = double(fileBytes + 8 * count) / (1024.0 * 1024.0);
@@ -124,7 +104,8 @@ int main(int argc, char *argv[])
         !writeNamesFile(manyUtf8.filePath("names.txt"), Many, true) ||
         !writeNamesFile(most.filePath("names.txt"), Most) ||
         !writeNamesFile(mostUtf8.filePath("names.txt"), Most, true) ||
-        !writeLongLine(longLine.filePath("names.txt"))) {
+        // One line of 50 MB of the letter alef, in Windows-1256.
+        !benchsupport::writeOneLine(longLine.filePath("names.txt"), "\xC7", 50 * 1024 * 1024)) {
         std::printf("cannot write the names files\n");
         return 1;
     }
@@ -165,7 +146,7 @@ int main(int argc, char *argv[])
         {{benchsupport::benchExecutable("probe_plain_list_window"), {}}, {names, {few.path()}}},
         closeRuns);
     const auto &bare = figures[Bare];
-    if (!started("the bare window", bare)) {
+    if (!benchsupport::startedEveryRun("the bare window", bare)) {
         return 1;
     }
     if (figures[Label].failedRuns == 0) {

@@ -194,6 +194,15 @@ StartupFigures measureBareWindow(int runs)
     return measureStartupsInTurn({bareWindow()}, runs).first();
 }
 
+bool startedEveryRun(const QString &what, const StartupFigures &figures)
+{
+    if (figures.failedRuns > 0) {
+        std::printf("%d runs of %s failed\n", figures.failedRuns, qPrintable(what));
+        return false;
+    }
+    return true;
+}
+
 QString benchExecutable(const QString &name)
 {
     return QStringLiteral(DRAW_BENCH_DIR) + '/' + name;

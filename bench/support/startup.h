@@ -54,6 +54,9 @@ QList<StartupFigures> measureStartupsInTurn(const QList<StartupProgram> &program
 StartupFigures measureBareWindow(int runs);
 StartupProgram bareWindow();
 
+// Whether every run of the program started, and if not, says how many failed.
+bool startedEveryRun(const QString &what, const StartupFigures &figures);
+
 // The path of another executable in the build's bench folder.
 QString benchExecutable(const QString &name);
 

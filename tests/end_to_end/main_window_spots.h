@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
+
 namespace end_to_end {
 
 // The main window's back.
@@ -63,6 +65,13 @@ private:
     double m_w;
     double m_h;
 };
+
+// Starts the names program in the run's folder and waits for its main window
+// to fill the screen and for at least `openShare` of its back to show, clear
+// of any other window; the window's spots then, or none, with the reason told.
+std::optional<MainWindowSpots> openMainWindow(ProgramRun &run, double openShare = 0.95,
+                                              int windowTimeoutMs = 30000,
+                                              int openTimeoutMs = 20000);
 
 } // namespace end_to_end
 

@@ -183,6 +183,31 @@ int inkWidth(const QImage &shot, const QRect &label)
     return right >= left ? right - left + 1 : 0;
 }
 
+int drawNumberOnScreen(const WindowInfo &window, const QString &maximum, const QString &screenshot)
+{
+    const QRect inner = waitForCentredWindow(window.id);
+    if (inner.isEmpty()) {
+        qWarning("the number window was not centred and drawn");
+        return -1;
+    }
+    const NumberWindowSpots spots(inner);
+    const QImage before = grabScreen(spots.number());
+    clickAt(spots.maximumBox());
+    typeText(maximum);
+    clickAt(spots.chooseButton());
+    if (!waitFor([&] { return grabScreen(spots.number()) != before; }, 5000)) {
+        qWarning("the draw did not show in the number window");
+        return -1;
+    }
+    const QImage last = waitForRest(spots.number(), 10000);
+    if (last.isNull()) {
+        qWarning("the window did not come to rest after the draw");
+        return -1;
+    }
+    saveScreenshot(grabScreen(frameGeometry(window.id)), screenshot);
+    return readDigit(last, before);
+}
+
 qint64 watchTheDrawWindow(const MainWindowSpots &spots, const QString &screenshot)
 {
     QElapsedTimer clock;

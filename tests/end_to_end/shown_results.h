@@ -73,6 +73,13 @@ QImage waitForRest(const QRect &area, int timeoutMs);
 // shot of it before the draw, or 0 when it matches none of 1 to 9 well.
 int readDigit(const QImage &shot, const QImage &before);
 
+// In the number window on show: types the maximum, presses the choose button
+// and reads the number once the window has come to rest after the draw,
+// leaving a screenshot of the window under the name; -1, with the reason
+// told, when the window is not drawn or the draw does not show, else as
+// readDigit.
+int drawNumberOnScreen(const WindowInfo &window, const QString &maximum, const QString &screenshot);
+
 } // namespace end_to_end
 
 #endif

@@ -40,7 +40,9 @@ const QString CountBox = QStringLiteral("عدد الفائزين");
 const QString PrizeBox = QStringLiteral("الجائزة");
 const QString AbsentButton = QStringLiteral("غائب");
 const QString Yes = QStringLiteral("نعم");
-const QString WinnerLine = QStringLiteral("مبروك للفائز ...");
+// The line above the winners as readers are told it: without the dots that
+// follow it on the screen.
+const QString WinnerLine = QStringLiteral("مبروك للفائز");
 const QString WinnersSoFar = QStringLiteral("الفائزون في هذه الأمسية");
 const QString NamesList = QStringLiteral("قائمة الأسماء");
 const QString OutMark = QStringLiteral("، خارج السحب");

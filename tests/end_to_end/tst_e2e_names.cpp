@@ -255,18 +255,14 @@ void TestEndToEndNames::drawAndEnd(ProgramRun &run, const QString &pulseServer,
     file.write(windows1256Lines(FileNames));
     file.close();
 
-    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
-    const WindowInfo window = run.waitForWindow(30000, screenSize());
-    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
-    const MainWindowSpots spots(window.geometry);
-    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
-                    20000));
+    const std::optional<MainWindowSpots> spots = openMainWindow(run);
+    QVERIFY2(spots.has_value(), "the main window did not open");
     // This time from the keyboard alone: Enter presses the draw button, which
     // has the focus at start and has it again once each draw is over; Tab then
     // goes through the list and the buttons to the exit picture.
     for (int draw = 0; draw < 2; ++draw) {
         pressKey(QStringLiteral("Return"));
-        const qint64 shown = watchTheDrawWindow(spots, screenshot);
+        const qint64 shown = watchTheDrawWindow(*spots, screenshot);
         QVERIFY2(shown > 3500 && shown < 8000, qPrintable(QString::number(shown)));
         const QRect winner = winnerBox(run.pid());
         QVERIFY2(waitFor([&] { return shareOfColour(grabScreen(), winner, White) > 0.3; }, 10000),
@@ -316,12 +312,8 @@ void TestEndToEndNames::aNameKeptOutOfTheFileIsToldWhenTheProgramEnds()
     file.write(windows1256Lines(FileNames));
     file.flush();
 
-    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
-    const WindowInfo window = run.waitForWindow(30000, screenSize());
-    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
-    const MainWindowSpots spots(window.geometry);
-    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.95; },
-                    20000));
+    const std::optional<MainWindowSpots> spots = openMainWindow(run);
+    QVERIFY2(spots.has_value(), "the main window did not open");
     const QPoint exit = controlCentre(run.pid(), PushButton, ExitPicture);
     QVERIFY(!exit.isNull());
 

@@ -243,15 +243,11 @@ void TestEndToEndNamesFile::drawsFromOneNameOf400MB()
     QVERIFY(writeOneName(path, unit, 400'000'000));
     const qint64 size = QFileInfo(path).size();
 
-    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
-    const WindowInfo window = run.waitForWindow(60000, screenSize());
-    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
-    const MainWindowSpots spots(window.geometry);
-    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
-                    30000));
-    clickAt(spots.drawButton());
+    const std::optional<MainWindowSpots> spots = openMainWindow(run, 0.9, 60000, 30000);
+    QVERIFY2(spots.has_value(), "the main window did not open");
+    clickAt(spots->drawButton());
     QVERIFY(
-        waitFor([&] { return shareOfColour(grabScreen(), spots.winner(), White) > 0.3; }, 30000));
+        waitFor([&] { return shareOfColour(grabScreen(), spots->winner(), White) > 0.3; }, 30000));
     QVERIFY2(
         waitFor([&] { return rowWritten(run.filePath(QStringLiteral("draws.csv")), size); }, 60000),
         "the draw's row did not reach the record");
@@ -260,7 +256,7 @@ void TestEndToEndNamesFile::drawsFromOneNameOf400MB()
              qPrintable(QStringLiteral("peak %1 MB for a names file of %2 MB")
                             .arg(peak >> 20)
                             .arg(size >> 20)));
-    clickAt(spots.exitPicture());
+    clickAt(spots->exitPicture());
     QVERIFY2(run.waitForExit(20000), "the program did not end");
     QVERIFY(run.endedWithStatusZero());
 
@@ -283,21 +279,17 @@ void TestEndToEndNamesFile::theNamesFileItMakesOpensInTheEditor()
     }
     ProgramRun run(QStringLiteral("names"));
     const QString path = run.filePath(QStringLiteral("names.txt"));
-    QVERIFY(run.start(run.filePath(QStringLiteral("names"))));
-    const WindowInfo window = run.waitForWindow(30000, screenSize());
-    QVERIFY2(!window.id.isEmpty(), "the main window did not come up filling the screen");
-    const MainWindowSpots spots(window.geometry);
-    QVERIFY(waitFor([&] { return shareOfColour(grabScreen(), spots.openPatch(), DarkBlue) > 0.9; },
-                    20000));
-    clickAt(spots.entryButton());
-    clickAt(spots.entryBox());
+    const std::optional<MainWindowSpots> spots = openMainWindow(run, 0.9);
+    QVERIFY2(spots.has_value(), "the main window did not open");
+    clickAt(spots->entryButton());
+    clickAt(spots->entryBox());
     typeText(Typed);
     pressKey(QStringLiteral("Return"));
     const QByteArray made = Utf8ByteOrderMark + encodedLines({Typed}, "UTF-8");
     QVERIFY2(waitFor([&] { return fileBytes(path).size() >= made.size(); }, 10000),
              "the typed name was not written");
     QCOMPARE(fileBytes(path).toHex(' '), made.toHex(' '));
-    clickAt(spots.exitPicture());
+    clickAt(spots->exitPicture());
     QVERIFY2(run.waitForExit(10000), "the program did not end");
     QVERIFY(run.endedWithStatusZero());
 

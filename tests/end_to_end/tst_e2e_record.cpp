@@ -8,6 +8,7 @@
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/main_window_spots.h"
 #include "tests/end_to_end/shown_results.h"
+#include "tests/support/record_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,27 +23,14 @@
 #include <sys/stat.h>
 
 using namespace end_to_end;
+using testsupport::fileBytes;
+using testsupport::recordRows;
 
 namespace {
 
 // UTF-8, with a comma and quotes in one name, which the record must quote.
 const QStringList Names = {QStringLiteral("علي"), QStringLiteral("فاطمة الزهراء"),
                            QStringLiteral("سارة, \"نور\"")};
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QList<record::DrawRow> recordRows(const QString &path)
-{
-    QList<record::DrawRow> rows;
-    for (const record::RecordLine &line : record::parseDrawRecord(fileBytes(path)).rows) {
-        rows.append(record::DrawRow::fromFields(line.fields));
-    }
-    return rows;
-}
 
 // The name whose width in the winner's type matches the letters on show.
 QString winnerOnShow(const MainWindowSpots &spots)
@@ -146,18 +134,8 @@ void TestEndToEndRecord::aNumberDrawLeavesItsNumber()
     QVERIFY(m_run->start(m_run->filePath("number")));
     const WindowInfo window = m_run->waitForWindow(30000);
     QVERIFY2(!window.id.isEmpty(), "the number window did not come up");
-    const QRect inner = waitForCentredWindow(window.id);
-    QVERIFY2(!inner.isEmpty(), "the number window was not centred and drawn");
-    const NumberWindowSpots spots(inner);
-    const QImage before = grabScreen(spots.number());
-    clickAt(spots.maximumBox());
-    typeText(QStringLiteral("9"));
-    clickAt(spots.chooseButton());
-    QVERIFY(waitFor([&] { return grabScreen(spots.number()) != before; }, 5000));
-    const QImage last = waitForRest(spots.number(), 10000);
-    QVERIFY2(!last.isNull(), "the window did not come to rest after the draw");
-    saveScreenshot(grabScreen(frameGeometry(window.id)), QStringLiteral("record_number_result"));
-    const int number = readDigit(last, before);
+    const int number =
+        drawNumberOnScreen(window, QStringLiteral("9"), QStringLiteral("record_number_result"));
     QVERIFY2(number >= 1 && number <= 9, qPrintable(QString::number(number)));
     m_number = QString::number(number);
 

@@ -10,9 +10,9 @@
 #include "tests/end_to_end/main_window_spots.h"
 #include "tests/end_to_end/menu_entry.h"
 #include "tests/end_to_end/shown_results.h"
+#include "tests/support/record_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -21,6 +21,8 @@
 #include <QThread>
 
 using namespace end_to_end;
+using testsupport::fileBytes;
+using testsupport::recordRows;
 
 namespace {
 
@@ -54,21 +56,6 @@ Outcome runMerged(const QString &program, const QStringList &arguments, int time
         return {-1, QString::fromUtf8(process.readAll())};
     }
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QList<record::DrawRow> recordRows(const QString &path)
-{
-    QList<record::DrawRow> rows;
-    for (const record::RecordLine &line : record::parseDrawRecord(fileBytes(path)).rows) {
-        rows.append(record::DrawRow::fromFields(line.fields));
-    }
-    return rows;
 }
 
 // Lines of a checker's report that are an error or a warning.
@@ -356,18 +343,8 @@ void TestPackage::numberDrawsIntoTheSameRecord()
     QVERIFY(startFromMenu(run, QStringLiteral("prize-draw-number")));
     const WindowInfo window = run.waitForWindow(30000);
     QVERIFY2(!window.id.isEmpty(), "the number window did not come up");
-    const QRect inner = waitForCentredWindow(window.id);
-    QVERIFY2(!inner.isEmpty(), "the number window was not centred and drawn");
-    const NumberWindowSpots spots(inner);
-    const QImage before = grabScreen(spots.number());
-    clickAt(spots.maximumBox());
-    typeText(QStringLiteral("7"));
-    clickAt(spots.chooseButton());
-    QVERIFY(waitFor([&] { return grabScreen(spots.number()) != before; }, 5000));
-    const QImage last = waitForRest(spots.number(), 10000);
-    QVERIFY2(!last.isNull(), "the window did not come to rest after the draw");
-    saveScreenshot(grabScreen(frameGeometry(window.id)), QStringLiteral("package_number_result"));
-    const int number = readDigit(last, before);
+    const int number =
+        drawNumberOnScreen(window, QStringLiteral("7"), QStringLiteral("package_number_result"));
     QVERIFY2(number >= 1 && number <= 7, qPrintable(QString::number(number)));
 
     pressKey(QStringLiteral("alt+F4"));

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
+#include "tests/support/record_file.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<record::DrawRow> recordRows(const QString &path)
+{
+    QList<record::DrawRow> rows;
+    for (const record::RecordLine &line : record::parseDrawRecord(fileBytes(path)).rows) {
+        rows.append(record::DrawRow::fromFields(line.fields));
+    }
+    return rows;
+}
+
+} // namespace testsupport

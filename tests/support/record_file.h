@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
+#ifndef TESTS_SUPPORT_RECORD_FILE_H
+#define TESTS_SUPPORT_RECORD_FILE_H
+
+#include "record/draw_record.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace testsupport {
+
+// A file's bytes as they are now; none when it cannot be read.
+QByteArray fileBytes(const QString &path);
+
+// The rows of the record in the file, as a reader of it finds them.
+QList<record::DrawRow> recordRows(const QString &path);
+
+} // namespace testsupport
+
+#endif
