@@ -218,9 +218,11 @@ bool EveningPanel::readyToDraw()
     return true;
 }
 
-record::PendingRows EveningPanel::draw(const record::DrawSeed &seed, QStringList &winners)
+record::PendingRows EveningPanel::draw(record::DrawSeedSource &seeds, QStringList &winners)
 {
     const QString prize = prizeBox.text();
+    // A public seed is bound to the list it draws from, as a single draw's.
+    const record::DrawSeed seed = seeds.nextNamesSeed(m_names.model()->items(), m_names.count());
     record::EveningPick pick =
         m_run.draw(m_names.model()->items(), m_names.count(), seed,
                    winnersAsked(countBox.text()).value_or(1), prize, QDateTime::currentDateTime());
@@ -267,14 +269,9 @@ void EveningPanel::newEveningButtonClicked()
     if (!m_messages.askYesNo(m_form, AskNewEvening)) {
         return;
     }
-    // An evening that the next draw was to open takes the number counted for it.
-    const bool counted = m_run.opensWithNextDraw();
     m_recorder.add(record::PendingRows{{m_run.openNew(QDateTime::currentDateTime())}, {}, {}});
     prizeLine.setVisible(false);
     showEvening();
-    if (m_numberTaken && !counted) {
-        m_numberTaken();
-    }
 }
 
 void EveningPanel::showEvening()

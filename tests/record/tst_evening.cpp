@@ -969,7 +969,7 @@ void TestEvening::anUnknownKindIsNotChecked()
     run.draw(1);
     QList<DrawRow> rows = rowsOf(readAll(path));
     DrawRow later = rows.last();
-    later.kind = QStringLiteral("commitment");
+    later.kind = QStringLiteral("raffle");
     later.draw = QStringLiteral("3");
     rows.append(later);
     const values::PackedTexts names = packed(Seven);

@@ -14,6 +14,7 @@
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "values/packed_texts.h"
+#include "values/sha256.h"
 #include "values/values.h"
 
 #include <QDateTime>
@@ -65,7 +66,8 @@ struct CheckRun
 };
 
 const QRegularExpression ToldLine(
-    QStringLiteral("^line (\\d+): (INCOMPLETE|CHAIN BROKEN|LOST DRAWS|DOES NOT HOLD|MALFORMED)"),
+    QStringLiteral(
+        "^line (\\d+): (INCOMPLETE|CHAIN BROKEN|MISSING|ABANDONED|DOES NOT HOLD|MALFORMED)"),
     QRegularExpression::MultilineOption);
 
 QMap<QString, QList<int>> toldLines(const QString &output)
@@ -155,10 +157,17 @@ bool appendTornRow(const QString &path, DrawRow row, qsizetype keep)
     return appendBytes(path, line.left(keep >= 0 ? keep : line.size() + keep));
 }
 
+qsizetype lineCount(const QString &path)
+{
+    return fileBytes(path).count('\n');
+}
+
 // A record of an evening: names and number draws, a public seed's and a
 // witnessed draw, a maximum typed that is far beyond 2^53, one as long as a
-// page of digits, and a draw whose row could not be written.
-bool writeEvening(const QString &path)
+// page of digits, witnessed draws after their commitment rows, and a draw
+// whose row could not be written. Gives the line of the commitment left
+// abandoned, 0 when the record could not be written.
+int writeEvening(const QString &path)
 {
     RecordAppender appender(path);
     SystemSeedSource seeds;
@@ -183,15 +192,45 @@ bool writeEvening(const QString &path)
     DrawRow seen = namesDraw(witnessed.nextSeed(), Names);
     seen.draw = QString::number(next);
     written = written && appender.append(seen);
+    // As the windows write witnessed draws now: the commitment when the
+    // line goes up, withdrawn when the list changes, the draw repeating its
+    // commitment's number with the other program's rows between; a names
+    // draw whose public seed binds the list; and a commitment abandoned.
+    const QString fingerprint = listFingerprint(packed(Names), Names.size());
+    const auto commit = [&](DrawRow row) {
+        QList<DrawRow> rows{std::move(row)};
+        written = written && appender.append(rows);
+        return rows.first();
+    };
+    const DrawRow given = commit(
+        namesCommitmentRow(QDateTime::currentDateTime(), witnessed.commitment(), 3, fingerprint));
+    witnessed.renew();
+    written = written && appender.append(withdrawnRow(QDateTime::currentDateTime(), given,
+                                                      QLatin1String(ListChangedReason)));
+    const DrawRow names = commit(namesCommitmentRow(
+        QDateTime::currentDateTime(), witnessed.commitment(), Names.size(), fingerprint));
+    WitnessedSeedSource numberSeeds;
+    const DrawRow number = commit(numberCommitmentRow(
+        QDateTime::currentDateTime(), numberSeeds.commitment(), QStringLiteral("1e30"), 1e30));
+    written = written && appender.append(numberDraw(seeds.nextSeed(), QStringLiteral("3")));
+    numberSeeds.bind(QStringLiteral("0912"), QStringLiteral("1e30"), number.draw.toULongLong());
+    written =
+        written &&
+        appender.append(committedDrawRow(numberDraw(numberSeeds.nextSeed(), QStringLiteral("1e30")),
+                                         number.draw.toULongLong()));
+    witnessed.bind(QStringLiteral("4711"), fingerprint, names.draw.toULongLong());
+    written = written && appender.append(committedDrawRow(namesDraw(witnessed.nextSeed(), Names),
+                                                          names.draw.toULongLong()));
+    written =
+        written &&
+        appender.append(namesDraw(announced.nextNamesSeed(packed(Names), Names.size()), Names));
+    commit(numberCommitmentRow(QDateTime::currentDateTime(), numberSeeds.commitment(),
+                               QStringLiteral("9"), 9));
+    const int abandoned = int(lineCount(path));
     // Two draws lost: the next row the program writes skips their numbers.
     DrawRow afterLoss = numberDraw(seeds.nextSeed(), QStringLiteral("7"));
     afterLoss.draw = QString::number(nextDrawNumber(path) + 2);
-    return written && appender.append(afterLoss);
-}
-
-qsizetype lineCount(const QString &path)
-{
-    return fileBytes(path).count('\n');
+    return written && appender.append(afterLoss) ? abandoned : 0;
 }
 
 // The lines of an evening of prizes that the changes below touch.
@@ -215,7 +254,8 @@ std::optional<PrizeEvening> writePrizeEvening(const QString &path)
     const values::PackedTexts names = packed(Names);
     Evening evening;
     const auto draw = [&](int howMany, const QString &prize) {
-        const EveningPick pick = pickEveningWinners(names, names.count(), evening, seeds.nextSeed(),
+        const EveningPick pick = pickEveningWinners(names, names.count(), evening,
+                                                    seeds.nextNamesSeed(names, names.count()),
                                                     howMany, prize, QDateTime::currentDateTime());
         QList<DrawRow> rows = pick.rows;
         for (DrawRow &row : rows) {
@@ -290,7 +330,7 @@ void TestRecordByHand::compareWithVerify(const CheckRun &run, const QString &pat
         verifyDrawRecord(fileBytes(path), QStringLiteral("number"), nullptr);
     const QMap<QString, QList<int>> verified = toldLines(report.lines.join(u'\n'));
     for (const QString &kind : {QStringLiteral("INCOMPLETE"), QStringLiteral("CHAIN BROKEN"),
-                                QStringLiteral("LOST DRAWS")}) {
+                                QStringLiteral("MISSING"), QStringLiteral("ABANDONED")}) {
         QCOMPARE(run.told.value(kind), verified.value(kind));
     }
     const QString head = QStringLiteral("head: %1 %2 ")
@@ -326,7 +366,8 @@ void TestRecordByHand::readsEveryRowTheProgramsWrite()
             numberDraw(seeds.nextSeed(), QStringLiteral("12")).fields().mid(0, UnnumberedColumns));
         QVERIFY(appendBytes(path, start));
     }
-    QVERIFY(writeEvening(path));
+    const int abandoned = writeEvening(path);
+    QVERIFY(abandoned > 0);
     const int lostLine = int(lineCount(path));
     if (prizes) {
         QVERIFY(writePrizeEvening(path));
@@ -334,8 +375,10 @@ void TestRecordByHand::readsEveryRowTheProgramsWrite()
 
     const CheckRun run = runCheck(dir.path());
     QVERIFY2(run.status == 0, qPrintable(run.output));
-    QCOMPARE(run.told.keys(), QStringList{QStringLiteral("LOST DRAWS")});
-    QCOMPARE(run.told.value(QStringLiteral("LOST DRAWS")), QList<int>{lostLine});
+    QCOMPARE(run.told.keys(),
+             (QStringList{QStringLiteral("ABANDONED"), QStringLiteral("MISSING")}));
+    QCOMPARE(run.told.value(QStringLiteral("MISSING")), QList<int>{lostLine});
+    QCOMPARE(run.told.value(QStringLiteral("ABANDONED")), QList<int>{abandoned});
     compareWithVerify(run, path);
 }
 
@@ -378,6 +421,14 @@ void TestRecordByHand::aChangedRecordDoesNotPass_data()
         << 4 << QStringLiteral("remove") << 4 << QStringLiteral("CHAIN BROKEN");
     QTest::newRow("a name changed")
         << 2 << QStringLiteral("name") << 3 << QStringLiteral("CHAIN BROKEN");
+    // Line 16 is a names draw's commitment, line 20 its draw, line 21 a
+    // names draw whose public seed binds the list.
+    QTest::newRow("a witnessed draw's commitment taken out, the chain mended")
+        << 16 << QStringLiteral("remove and mend") << 19 << QStringLiteral("CHAIN BROKEN");
+    QTest::newRow("a witnessed draw's hall's value changed")
+        << 20 << QStringLiteral("witness") << 20 << QStringLiteral("DOES NOT HOLD");
+    QTest::newRow("a public seed's list changed")
+        << 21 << QStringLiteral("list") << 21 << QStringLiteral("DOES NOT HOLD");
 }
 
 void TestRecordByHand::aChangedRecordDoesNotPass()
@@ -400,12 +451,31 @@ void TestRecordByHand::aChangedRecordDoesNotPass()
     }
     if (change == QLatin1String("remove")) {
         lines.removeAt(changedLine - 1);
+    } else if (change == QLatin1String("remove and mend")) {
+        RecordTail tail;
+        tail.lastLineSha256 = values::Sha256::of(lines[0].sliced(3).chopped(1));
+        for (const RecordLine &read : parsed.rows) {
+            if (read.line > changedLine) {
+                DrawRow later = DrawRow::fromFields(read.fields);
+                lines[read.line - 2] = tail.chainRepeat(later).chopped(1);
+            } else if (read.line < changedLine) {
+                tail.lastLineSha256 = read.sha256;
+            }
+        }
+        lines.removeAt(lines.size() - 2);
     } else {
         if (change == QLatin1String("result")) {
             QVERIFY(row.result.contains(u'E'));
             row.result.replace(0, 1, row.result.at(0) == u'1' ? u'2' : u'1');
         } else if (change == QLatin1String("position")) {
             row.position = QString::number(row.position.toInt() % Names.size() + 1);
+        } else if (change == QLatin1String("witness")) {
+            QVERIFY(!row.commitment.isEmpty() && row.wide);
+            row.witness = QStringLiteral("4712");
+        } else if (change == QLatin1String("list")) {
+            QVERIFY(!row.publicSeed.isEmpty() && row.wide);
+            row.listSha256 = listFingerprint(packed(Names.mid(1)), Names.size() - 1);
+            row.entries = QString::number(Names.size() - 1);
         } else {
             row.result += u'.';
         }
