@@ -145,13 +145,14 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
 
 // The row that puts a witnessed names draw's commitment (SHA-256 of its
 // secret, in hex) into the record when the line goes up, with the list it
-// binds: its first entries names, of fingerprint listSha256. In an evening:
-// the evening's id (0: the one this writer opened last, or opens in the same
-// write) and the list positions out of the draw. The record gives it the
-// draw's number.
+// binds: its first entries names, of fingerprint listSha256. In an evening
+// (winners > 0): the evening's id (0: the one this writer opened last, or
+// opens in the same write), the list positions out of the draw's first place
+// and how many winners the draw gives, in its place field. The record gives
+// it the draw's number.
 DrawRow namesCommitmentRow(const QDateTime &moment, const QString &commitment, qsizetype entries,
                            const QString &listSha256, quint64 evening = 0,
-                           const QList<qsizetype> &out = {});
+                           const QList<qsizetype> &out = {}, int winners = 0);
 // The same for a witnessed number draw, with the maximum as typed and as read.
 DrawRow numberCommitmentRow(const QDateTime &moment, const QString &commitment,
                             const QString &maximumText, double maximum);
