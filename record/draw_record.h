@@ -122,6 +122,10 @@ inline constexpr char WithdrawnKind[] = "withdrawn";
 inline constexpr char ListChangedReason[] = "list changed";
 inline constexpr char MaximumChangedReason[] = "maximum changed";
 inline constexpr char ProgramEndedReason[] = "program ended";
+// In an evening: the number of winners asked for changed, or a new evening
+// was opened, after the commitment went up.
+inline constexpr char WinnersChangedReason[] = "winners changed";
+inline constexpr char EveningChangedReason[] = "evening changed";
 
 // Local time with its offset from UTC, to the millisecond: 2026-12-19T09:15:02.250+03:00.
 QString recordTime(const QDateTime &moment);
@@ -157,8 +161,8 @@ DrawRow namesCommitmentRow(const QDateTime &moment, const QString &commitment, q
 DrawRow numberCommitmentRow(const QDateTime &moment, const QString &commitment,
                             const QString &maximumText, double maximum);
 // The row that withdraws a commitment (as the record numbered it) before its
-// draw, for a reason: ListChangedReason, MaximumChangedReason or
-// ProgramEndedReason. It repeats the commitment's number.
+// draw, for a reason: ListChangedReason, MaximumChangedReason,
+// ProgramEndedReason, WinnersChangedReason or EveningChangedReason. It repeats the commitment's number.
 DrawRow withdrawnRow(const QDateTime &moment, const DrawRow &commitment, const QString &reason);
 // A witnessed draw's row (namesRow, numberRow, eveningWinnerRow) as it goes
 // into the record after its commitment row: in 22 columns, with the number
