@@ -207,11 +207,11 @@ QLineEdit *countBox(QWidget *window)
     return nullptr;
 }
 
-QPushButton *newEveningButton(QWidget *window)
+QPushButton *button(QWidget *window, const QString &caption)
 {
-    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-        if (button->text() == QStringLiteral("أمسية جديدة")) {
-            return button;
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->text() == caption) {
+            return b;
         }
     }
     return nullptr;
@@ -714,24 +714,31 @@ void TestWitnessedWindows::anEveningsCommitmentBindsWhoIsOutAndHowManyWin()
     QVERIFY(lineOf(&form).contains(
         QStringLiteral("خارج السحب %1").arg(record::readOutText(rows[6].out)->size())));
 
+    // The last winner absent: the commitment up stays, as who is out does.
+    window.parts.messages.answers = {true};
+    QTest::mouseClick(button(&form, QStringLiteral("غائب")), Qt::LeftButton);
+    rows = rowsOf(window.parts.recorder);
+    QCOMPARE(summaryOf(rows).mid(7), QStringList{QStringLiteral("absent 3 ")});
+    QCOMPARE(shownDraw(&form), quint64(4));
+
     // A new evening, confirmed: its opening row, then the commitment up is
     // withdrawn and one goes up in the new evening, with nobody out.
     window.parts.messages.answers = {true};
-    QTest::mouseClick(newEveningButton(&form), Qt::LeftButton);
+    QTest::mouseClick(button(&form, QStringLiteral("أمسية جديدة")), Qt::LeftButton);
     QTRY_COMPARE(shownDraw(&form), quint64(6));
     rows = rowsOf(window.parts.recorder);
-    QCOMPARE(summaryOf(rows).mid(7),
+    QCOMPARE(summaryOf(rows).mid(8),
              (QStringList{QStringLiteral("evening 5 "),
                           QStringLiteral("withdrawn 4 ") + record::EveningChangedReason,
                           QStringLiteral("commitment 6 5")}));
-    QCOMPARE(rows[9].evening, QStringLiteral("5"));
-    QCOMPARE(rows[9].out, QString());
+    QCOMPARE(rows[10].evening, QStringLiteral("5"));
+    QCOMPARE(rows[10].out, QString());
     QVERIFY(window.drawWith(QStringLiteral("٤٧١١")));
     form.finishWitnessedDraw();
     rows = rowsOf(window.parts.recorder);
-    QCOMPARE(summaryOf(rows).mid(10, 2),
+    QCOMPARE(summaryOf(rows).mid(11, 2),
              (QStringList{QStringLiteral("draw 6 5"), QStringLiteral("draw 6 5")}));
-    QCOMPARE(rows[10].witness, QStringLiteral("4711"));
+    QCOMPARE(rows[11].witness, QStringLiteral("4711"));
 
     const values::PackedTexts list = packed(names);
     const record::VerifyReport report =
