@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The peak memory of the names program through a whole draw whose winner is
 // the one name of a names file of 400 MB, in UTF-8 and in Windows-1256,
 // against the file's size: the list keeps the file's bytes, and the winner

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The names program through one whole draw over the names file in the folder
 // given as the only argument: starts as the user gets it, draws through its
 // button, and once the row is in the record prints the moment in the form the
@@ -41,5 +44,6 @@ int main(int argc, char *argv[])
         });
         watch->start(50);
     };
-    names::runProgram(argc, argv, options);
+    // The folder is the probe's own argument, not the program's.
+    names::runProgram(1, argv, options);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace names {
@@ -65,27 +66,45 @@ QByteArrayView withoutBlankEnds(QByteArrayView name)
 }
 
 // Hands over each name of the list, as UTF-8, in list order.
-void forEachName(const values::PackedTexts &names, const std::function<void(QByteArrayView)> &take)
+// A name longer than this is not compared with the others: no list holds two
+// such names as entries of people, and copying one that the file's pieces cut
+// would cost its size again in memory.
+constexpr qsizetype LongestCompared = qsizetype(1) << 20;
+
+// Each name in turn, or nothing for a name too long to be compared.
+void forEachName(const values::PackedTexts &names,
+                 const std::function<void(std::optional<QByteArrayView>)> &take)
 {
     // The names come one after another, each followed by a LF, in pieces
     // that end anywhere: only a name cut by a piece's end is copied.
     QByteArray cut;
+    bool tooLong = false;
     names.forEachUtf8(0, names.count(), [&](QByteArrayView piece) {
         const char *const bytes = piece.data();
         qsizetype from = 0;
         while (from < piece.size()) {
-            const auto *lf =
-                static_cast<const char *>(std::memchr(bytes + from, '\n', piece.size() - from));
+            const auto *lf = static_cast<const char *>(
+                std::memchr(bytes + from, '\n', std::size_t(piece.size() - from)));
             if (lf == nullptr) {
-                cut.append(piece.sliced(from));
+                if (!tooLong && cut.size() + (piece.size() - from) > LongestCompared) {
+                    tooLong = true;
+                    cut = QByteArray();
+                }
+                if (!tooLong) {
+                    cut.append(piece.sliced(from));
+                }
                 return;
             }
             const QByteArrayView name(bytes + from, lf - (bytes + from));
-            if (cut.isEmpty()) {
+            if (tooLong || cut.size() + name.size() > LongestCompared) {
+                take(std::nullopt);
+                tooLong = false;
+                cut = QByteArray();
+            } else if (cut.isEmpty()) {
                 take(name);
             } else {
                 cut.append(name);
-                take(cut);
+                take(QByteArrayView(cut));
                 cut.resize(0);
             }
             from = lf - bytes + 1;
@@ -102,8 +121,11 @@ ListCounts countEmptyAndRepeated(const values::PackedTexts &names, int most)
     // again, and only its first entry is read again to be compared with it.
     std::vector<size_t> hashes;
     hashes.reserve(std::size_t(names.count()));
-    forEachName(names, [&](QByteArrayView name) {
-        const QByteArrayView kept = withoutBlankEnds(name);
+    forEachName(names, [&](std::optional<QByteArrayView> name) {
+        if (!name) {
+            return;
+        }
+        const QByteArrayView kept = withoutBlankEnds(*name);
         if (kept.isEmpty()) {
             ++counts.emptyEntries;
         } else {
@@ -128,9 +150,12 @@ ListCounts countEmptyAndRepeated(const values::PackedTexts &names, int most)
     std::vector<qsizetype> first(twice.size(), -1);
     std::vector<bool> counted(twice.size(), false);
     qsizetype index = -1;
-    forEachName(names, [&](QByteArrayView name) {
+    forEachName(names, [&](std::optional<QByteArrayView> name) {
         ++index;
-        const QByteArrayView kept = withoutBlankEnds(name);
+        if (!name) {
+            return;
+        }
+        const QByteArrayView kept = withoutBlankEnds(*name);
         if (kept.isEmpty()) {
             return;
         }

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
+
 // The programs on a desktop extended over two monitors, a projector beside
 // the laptop, where the primary monitor does not stand at the desktop's left
 // edge: on an X display of the test's own, with its window manager, the

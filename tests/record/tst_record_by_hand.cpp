@@ -17,6 +17,8 @@
 #include "values/sha256.h"
 #include "values/values.h"
 
+#include "tests/support/listed_draws.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QMap>
@@ -30,6 +32,9 @@
 using namespace record;
 
 namespace {
+
+using testsupport::namesDraw;
+using testsupport::packed;
 
 const QString Python = QStringLiteral("/usr/bin/python3");
 constexpr int PythonWaitMs = 60000;
@@ -115,25 +120,6 @@ bool appendBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
-}
-
-values::PackedTexts packed(const QStringList &names)
-{
-    values::PackedTexts texts;
-    for (const QString &name : names) {
-        texts.append(name);
-    }
-    return texts;
-}
-
-DrawRow namesDraw(const DrawSeed &seed, const QStringList &names)
-{
-    const quint64 k = decidingValue(seed.bytes);
-    const auto index = qsizetype(winnerIndex(quint64(names.size()), k));
-    DrawRow row =
-        namesRow(QDateTime::currentDateTime(), seed, k, names.size(), index, names.at(index));
-    row.listSha256 = listFingerprint(packed(names), names.size());
-    return row;
 }
 
 // As the number window records its draw: the maximum as typed, the number
