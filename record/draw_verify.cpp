@@ -47,29 +47,6 @@ constexpr qsizetype SecretField = 15;
 // noted.
 constexpr qint64 TimeBackToleranceMs = 30'000;
 
-bool isLowerHex(const QString &text, qsizetype length)
-{
-    if (text.size() != length) {
-        return false;
-    }
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-RowCheck holds(const QString &arabic, const QString &english)
-{
-    return {Verdict::Holds, ListState::NotNames, arabic, english};
-}
-
-RowCheck malformed(const QString &arabic, const QString &english)
-{
-    return {Verdict::Malformed, ListState::NotNames, arabic, english};
-}
-
 bool isLowerHexPrefix(const QString &text)
 {
     for (const QChar c : text) {
