@@ -275,13 +275,6 @@ std::optional<int> runCommandLineMode(const DrawCommandLine &line, const QString
     QString error = line.error;
     if (error.isEmpty() && line.evening && program != u"names") {
         error = QStringLiteral("خيار غير معروف: --evening\nunknown option: --evening");
-    } else if (error.isEmpty() && line.evening && line.witnessed) {
-        // An evening's draw takes numbers of its own (its opening, an absent
-        // winner) and rows of several winners, which a commitment put up on
-        // the line does not bind yet: such a draw would not verify.
-        error = QStringLiteral("لا يجتمع --evening و--witnessed: سحوب الأمسية لا تكون بشاهد بعد\n"
-                               "--evening and --witnessed cannot be combined: an evening's draws "
-                               "are not witnessed yet");
     }
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(program), error.toUtf8().constData(),

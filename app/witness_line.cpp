@@ -3,6 +3,7 @@
 
 #include "app/witness_line.h"
 
+#include "record/evening.h"
 #include "toolkit/fonts.h"
 #include "toolkit/message_box.h"
 #include "toolkit/twips.h"
@@ -170,8 +171,15 @@ float WitnessLine::preferredWidth() const
 
 WitnessBinding WitnessLine::widestBinding() const
 {
-    return m_binds == Binds::List ? WitnessBinding::ofList(9999, QString(64, u'e'))
-                                  : WitnessBinding::ofMaximum(QStringLiteral("9999"), 0);
+    if (m_binds == Binds::Maximum) {
+        return WitnessBinding::ofMaximum(QStringLiteral("9999"), 0);
+    }
+    WitnessBinding widest = WitnessBinding::ofList(9999, QString(64, u'e'));
+    if (m_binding && m_binding->winners > 0) {
+        widest.winners = 10;
+        widest.out.resize(999);
+    }
+    return widest;
 }
 
 void WitnessLine::place(float left, float top, float width)
@@ -229,13 +237,26 @@ bool WitnessLine::bindTo(const WitnessBinding &binding, const QString &reason)
         return true;
     }
     m_binding = binding;
+    rebind(reason);
+    return false;
+}
+
+void WitnessLine::bindAnew(const QString &reason)
+{
+    if (m_binding) {
+        rebind(reason);
+    }
+}
+
+void WitnessLine::rebind(const QString &reason)
+{
     switch (m_state) {
     case State::Writing:
         // Its number is not known yet: it is withdrawn as soon as it is.
         m_withdrawWhenWritten = reason;
         m_box.setText({});
         show();
-        return false;
+        return;
     case State::Up:
     case State::Drawing:
         withdraw(reason);
@@ -245,25 +266,31 @@ bool WitnessLine::bindTo(const WitnessBinding &binding, const QString &reason)
         break;
     }
     putUp();
-    return false;
 }
 
 void WitnessLine::putUp()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString commitment = m_seeds.commitment();
-    const record::DrawRow row =
-        m_binding->isList
-            ? record::namesCommitmentRow(now, commitment, m_binding->entries, m_binding->listSha256)
-            : record::numberCommitmentRow(now, commitment, m_binding->maximumText,
-                                          m_binding->maximum);
+    QList<record::DrawRow> rows;
+    if (m_opensEvening) {
+        // The evening's number is the record's once its opening row is in.
+        rows.append(record::eveningOpeningRow(now));
+    }
+    rows.append(m_binding->isList
+                    ? record::namesCommitmentRow(now, commitment, m_binding->entries,
+                                                 m_binding->listSha256, m_binding->evening,
+                                                 m_binding->out, m_binding->winners)
+                    : record::numberCommitmentRow(now, commitment, m_binding->maximumText,
+                                                  m_binding->maximum));
     m_state = State::Writing;
     m_withdrawWhenWritten.clear();
     m_asksForValue = false;
     // A value given for another commitment is no value for this one: the
     // hall gives its value after it has seen this line.
     m_box.setText({});
-    m_recorder.add(record::PendingRows{{row}, {}, reported(&WitnessLine::commitmentWritten)});
+    m_recorder.add(
+        record::PendingRows{std::move(rows), {}, reported(&WitnessLine::commitmentWritten)});
     show();
 }
 
@@ -297,7 +324,8 @@ void WitnessLine::commitmentWritten(const record::AppendedRows &appended)
         show();
         return;
     }
-    m_commitment = appended.rows.first();
+    m_commitment = appended.rows.last();
+    m_opensEvening = false;
     m_state = State::Up;
     if (!m_withdrawWhenWritten.isEmpty()) {
         withdraw(m_withdrawWhenWritten);
@@ -335,7 +363,7 @@ bool WitnessLine::startDraw()
     return true;
 }
 
-void WitnessLine::recordDraw(record::PendingRows rows)
+void WitnessLine::recordDraw(record::PendingRows rows, std::optional<WitnessBinding> next)
 {
     const quint64 draw = m_commitment.draw.toULongLong();
     for (record::DrawRow &row : rows.rows) {
@@ -348,6 +376,9 @@ void WitnessLine::recordDraw(record::PendingRows rows)
     m_last.emplace();
     m_last->draw = draw;
     m_last->value = m_drawValue;
+    if (next) {
+        m_binding = std::move(next);
+    }
     // The next draw has a secret of its own, committed to as this one was.
     putUp();
 }

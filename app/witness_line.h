@@ -70,6 +70,13 @@ public:
     // has seen it; true when the one on the line (or on its way to the
     // record) is bound to this already.
     bool bindTo(const WitnessBinding &binding, const QString &reason);
+    // The same binding, for an evening of prizes opened anew (its opening row
+    // is in the record's queue already): the commitment up is withdrawn for
+    // the reason and one goes up in the new evening.
+    void bindAnew(const QString &reason);
+    // The next commitment's write opens the evening of prizes first, with a
+    // row of its own: the evening's first draw is bound to it.
+    void opensEvening() { m_opensEvening = true; }
     std::optional<WitnessBinding> binding() const { return m_binding; }
 
     // At a draw's start: true once the seed is bound to the commitment's
@@ -81,8 +88,9 @@ public:
     // The rows of the draw that startDraw began, as picked: they repeat the
     // commitment's number and go into the record; the line then shows the
     // hall's value and, once written, the record's head, and the next
-    // commitment goes up, bound as this one was.
-    void recordDraw(record::PendingRows rows);
+    // commitment goes up, bound as this one was, or to next (in an evening,
+    // the winners just drawn are out of the next draw).
+    void recordDraw(record::PendingRows rows, std::optional<WitnessBinding> next = std::nullopt);
     // At the program's end: a commitment on the line that no draw followed
     // is withdrawn, when the record takes it; the rows pending are written.
     void finish();
@@ -101,6 +109,7 @@ public:
 private:
     enum class State { Waiting, Writing, Up, Failed, Drawing };
 
+    void rebind(const QString &reason);
     void putUp();
     void withdraw(const QString &reason);
     void commitmentWritten(const record::AppendedRows &appended);
@@ -138,6 +147,9 @@ private:
     QString m_drawValue;
     std::optional<LastDraw> m_last;
     bool m_asksForValue = false;
+    // Whether the evening still waits for its opening row: it goes with the
+    // next commitment, until one is written.
+    bool m_opensEvening = false;
 
     // The place, in twips, and the rows the line keeps room for there.
     float m_left = 0;

@@ -109,6 +109,10 @@ QList<LineGroup> drawText(const std::optional<quint64> &draw, const WitnessBindi
         first.append({QStringLiteral("%1 اسمًا").arg(binding.entries), Dash});
         first.append({QStringLiteral("القائمة"), Dash});
         first.append({binding.listSha256.left(16), Space, true});
+        if (binding.winners > 0) {
+            first.append({QStringLiteral("خارج السحب %1").arg(binding.out.size()), Dash});
+            first.append({QStringLiteral("عدد الفائزين %1").arg(binding.winners), Dash});
+        }
     } else {
         first.append({QStringLiteral("الحد الأقصى"), Dash});
         first.append({values::shownText(binding.maximumText), Space, false, true});

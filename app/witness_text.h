@@ -27,6 +27,13 @@ struct WitnessBinding
     QString listSha256;
     QString maximumText;
     double maximum = 0;
+    // In an evening of prizes, also the evening as it stands: its id (0 for
+    // the one the record's writer opened last, or opens with the
+    // commitment), the list positions out of the draw's first place, and how
+    // many winners the draw gives (0 outside an evening).
+    quint64 evening = 0;
+    QList<qsizetype> out;
+    int winners = 0;
 
     bool operator==(const WitnessBinding &) const = default;
 };

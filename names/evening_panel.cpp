@@ -209,8 +209,8 @@ void EveningPanel::place(MainControls &laidOut, float top)
 
 bool EveningPanel::readyToDraw()
 {
-    const std::optional<QString> refusal = m_run.refusal(
-        m_names.model()->items(), m_names.count(), winnersAsked(countBox.text()), m_mostAtOnce);
+    const std::optional<QString> refusal =
+        m_run.refusal(m_names.model()->items(), m_names.count(), winnersAsked(), m_mostAtOnce);
     if (refusal) {
         m_messages.showMessage(m_form, *refusal);
         return false;
@@ -224,8 +224,8 @@ record::PendingRows EveningPanel::draw(record::DrawSeedSource &seeds, QStringLis
     // A public seed is bound to the list it draws from, as a single draw's.
     const record::DrawSeed seed = seeds.nextNamesSeed(m_names.model()->items(), m_names.count());
     record::EveningPick pick =
-        m_run.draw(m_names.model()->items(), m_names.count(), seed,
-                   winnersAsked(countBox.text()).value_or(1), prize, QDateTime::currentDateTime());
+        m_run.draw(m_names.model()->items(), m_names.count(), seed, winnersAsked().value_or(1),
+                   prize, QDateTime::currentDateTime());
     winners.clear();
     for (const record::EveningWinner &winner : pick.winners) {
         winners.append(m_names.itemHead(winner.position - 1));
@@ -242,6 +242,20 @@ record::PendingRows EveningPanel::draw(record::DrawSeedSource &seeds, QStringLis
     }
     showEvening();
     return {std::move(pick.rows), m_names.model()->items(), {}};
+}
+
+QList<qsizetype> EveningPanel::outPositions()
+{
+    QList<qsizetype> positions;
+    for (const qsizetype index : m_run.outIndexes(m_names.model()->items(), m_names.count())) {
+        positions.append(index + 1);
+    }
+    return positions;
+}
+
+std::optional<int> EveningPanel::winnersAsked() const
+{
+    return names::winnersAsked(countBox.text());
 }
 
 void EveningPanel::namesAdded()
@@ -272,6 +286,9 @@ void EveningPanel::newEveningButtonClicked()
     m_recorder.add(record::PendingRows{{m_run.openNew(QDateTime::currentDateTime())}, {}, {}});
     prizeLine.setVisible(false);
     showEvening();
+    if (m_newEvening) {
+        m_newEvening();
+    }
 }
 
 void EveningPanel::showEvening()

@@ -18,7 +18,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -77,6 +79,18 @@ public:
     // Names added at the end of the list: a name that has won this evening
     // is marked out at once.
     void namesAdded();
+    // What a witnessed draw is bound to in the evening as it stands: its id
+    // (0 while the record numbers its opening row), the list positions out
+    // of the next draw (from 1), and how many winners the count box asks
+    // for (none when it holds no number of them).
+    quint64 eveningId() const { return m_run.evening().id(); }
+    QList<qsizetype> outPositions();
+    std::optional<int> winnersAsked() const;
+    // Whether the evening's opening row is still to be written: it then goes
+    // with the witnessed draw's first commitment, not with the draw's rows.
+    bool takeOpening() { return m_run.takeOpening(); }
+    // Called once a new evening is opened.
+    void onNewEvening(std::function<void()> handler) { m_newEvening = std::move(handler); }
 
 private:
     void showEvening();
@@ -95,6 +109,7 @@ private:
     // many of them the room holds.
     float m_winnerRow = 0;
     int m_mostAtOnce = MostWinnersInOneDraw;
+    std::function<void()> m_newEvening;
 };
 
 } // namespace names

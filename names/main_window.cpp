@@ -173,6 +173,13 @@ MainWindow::MainWindow(const MainWindowServices &services)
                              m_evening->newEveningButton.widget());
         QWidget::setTabOrder(m_evening->newEveningButton.widget(), namesList.widget());
     }
+    if (m_evening && m_witnessLine) {
+        // The number of winners is bound once it is typed, as the maximum is
+        // in number; a new evening puts up a commitment in it.
+        connect(m_evening->countBox.lineEdit(), &QLineEdit::editingFinished, this,
+                [this] { eveningCountBoxLostFocus(); });
+        m_evening->onNewEvening([this] { eveningOpened(); });
+    }
 }
 
 QFont MainWindow::windowFont()
@@ -500,17 +507,53 @@ void MainWindow::showDrawWindow()
 
 void MainWindow::witnessedListChanged()
 {
-    const qsizetype count = namesList.count();
-    if (count == 0) {
+    if (namesList.count() == 0) {
         return;
     }
+    m_witnessLine->bindTo(witnessBinding(), QLatin1String(record::ListChangedReason));
+}
+
+app::WitnessBinding MainWindow::witnessBinding()
+{
     // Taken once for each list: the line shows it and the draw is bound to
     // it. The list only grows, so only the names typed since are hashed: the
     // window does not stand still over a long list for each typed name.
+    const qsizetype count = namesList.count();
     const QString fingerprint =
         QString::fromLatin1(m_listHash.at(namesList.model()->items(), count).toHex());
-    m_witnessLine->bindTo(app::WitnessBinding::ofList(count, fingerprint),
-                          QLatin1String(record::ListChangedReason));
+    app::WitnessBinding binding = app::WitnessBinding::ofList(count, fingerprint);
+    if (m_evening) {
+        // Bound to the evening too: who is out, and how many winners the
+        // draw gives (the operator's last number of them, until another).
+        const std::optional<app::WitnessBinding> bound = m_witnessLine->binding();
+        binding.evening = m_evening->eveningId();
+        binding.out = m_evening->outPositions();
+        binding.winners = m_evening->winnersAsked().value_or(bound ? bound->winners : 1);
+        if (m_evening->takeOpening()) {
+            m_witnessLine->opensEvening();
+        }
+    }
+    return binding;
+}
+
+void MainWindow::eveningCountBoxLostFocus()
+{
+    if (namesList.count() > 0 && m_evening->winnersAsked()) {
+        m_witnessLine->bindTo(witnessBinding(), QLatin1String(record::WinnersChangedReason));
+    }
+}
+
+void MainWindow::eveningOpened()
+{
+    if (namesList.count() == 0) {
+        return;
+    }
+    const QString reason = QLatin1String(record::EveningChangedReason);
+    // Bound to the same list, the same number of winners and nobody out, as
+    // an evening without winners was: the commitment is still for the old one.
+    if (m_witnessLine->bindTo(witnessBinding(), reason)) {
+        m_witnessLine->bindAnew(reason);
+    }
 }
 
 void MainWindow::drawButtonClicked()
@@ -518,8 +561,16 @@ void MainWindow::drawButtonClicked()
     if (m_evening && !m_evening->readyToDraw()) {
         return;
     }
-    if (m_witnessLine && namesList.count() > 0 && !m_witnessLine->startDraw()) {
-        return;
+    if (m_witnessLine && namesList.count() > 0) {
+        // In an evening, a number of winners changed since the line went
+        // up puts up a commitment to it first.
+        if (m_evening &&
+            !m_witnessLine->bindTo(witnessBinding(), QLatin1String(record::WinnersChangedReason))) {
+            return;
+        }
+        if (!m_witnessLine->startDraw()) {
+            return;
+        }
     }
     m_winnerShown = true;
     entryPrompt.setVisible(false);
@@ -638,7 +689,12 @@ void MainWindow::recordShownDraw()
         m_recorder.add(std::move(*m_pendingDraw));
         m_pendingDraw.reset();
     }
-    if (m_pendingRows) {
+    if (m_pendingRows && m_witnessLine) {
+        // The evening's winners are out of the next draw, which the next
+        // commitment binds.
+        m_witnessLine->recordDraw(std::move(*m_pendingRows), witnessBinding());
+        m_pendingRows.reset();
+    } else if (m_pendingRows) {
         m_recorder.add(std::move(*m_pendingRows));
         m_pendingRows.reset();
     }

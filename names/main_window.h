@@ -34,6 +34,7 @@
 
 namespace app {
 class WitnessLine;
+struct WitnessBinding;
 }
 
 namespace names {
@@ -142,6 +143,10 @@ private:
     void beginLookAlikeSearch(const values::PackedTexts &names);
     void describeForScreenReaders();
     void witnessedListChanged();
+    void eveningCountBoxLostFocus();
+    void eveningOpened();
+    // What a witnessed draw is bound to as the list (and the evening) stand.
+    app::WitnessBinding witnessBinding();
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;

@@ -225,7 +225,8 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
 }
 
 DrawRow namesCommitmentRow(const QDateTime &moment, const QString &commitment, qsizetype entries,
-                           const QString &listSha256, quint64 evening, const QList<qsizetype> &out)
+                           const QString &listSha256, quint64 evening, const QList<qsizetype> &out,
+                           int winners)
 {
     DrawRow row;
     row.time = recordTime(moment);
@@ -236,6 +237,7 @@ DrawRow namesCommitmentRow(const QDateTime &moment, const QString &commitment, q
     row.kind = QLatin1String(CommitmentKind);
     row.evening = evening > 0 ? QString::number(evening) : QString();
     row.out = outText(out);
+    row.place = winners > 0 ? QString::number(winners) : QString();
     return row;
 }
 

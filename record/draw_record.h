@@ -122,6 +122,10 @@ inline constexpr char WithdrawnKind[] = "withdrawn";
 inline constexpr char ListChangedReason[] = "list changed";
 inline constexpr char MaximumChangedReason[] = "maximum changed";
 inline constexpr char ProgramEndedReason[] = "program ended";
+// In an evening: the number of winners asked for changed, or a new evening
+// was opened, after the commitment went up.
+inline constexpr char WinnersChangedReason[] = "winners changed";
+inline constexpr char EveningChangedReason[] = "evening changed";
 
 // Local time with its offset from UTC, to the millisecond: 2026-12-19T09:15:02.250+03:00.
 QString recordTime(const QDateTime &moment);
@@ -145,19 +149,20 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
 
 // The row that puts a witnessed names draw's commitment (SHA-256 of its
 // secret, in hex) into the record when the line goes up, with the list it
-// binds: its first entries names, of fingerprint listSha256. In an evening:
-// the evening's id (0: the one this writer opened last, or opens in the same
-// write) and the list positions out of the draw. The record gives it the
-// draw's number.
+// binds: its first entries names, of fingerprint listSha256. In an evening
+// (winners > 0): the evening's id (0: the one this writer opened last, or
+// opens in the same write), the list positions out of the draw's first place
+// and how many winners the draw gives, in its place field. The record gives
+// it the draw's number.
 DrawRow namesCommitmentRow(const QDateTime &moment, const QString &commitment, qsizetype entries,
                            const QString &listSha256, quint64 evening = 0,
-                           const QList<qsizetype> &out = {});
+                           const QList<qsizetype> &out = {}, int winners = 0);
 // The same for a witnessed number draw, with the maximum as typed and as read.
 DrawRow numberCommitmentRow(const QDateTime &moment, const QString &commitment,
                             const QString &maximumText, double maximum);
 // The row that withdraws a commitment (as the record numbered it) before its
-// draw, for a reason: ListChangedReason, MaximumChangedReason or
-// ProgramEndedReason. It repeats the commitment's number.
+// draw, for a reason: ListChangedReason, MaximumChangedReason,
+// ProgramEndedReason, WinnersChangedReason or EveningChangedReason. It repeats the commitment's number.
 DrawRow withdrawnRow(const QDateTime &moment, const DrawRow &commitment, const QString &reason);
 // A witnessed draw's row (namesRow, numberRow, eveningWinnerRow) as it goes
 // into the record after its commitment row: in 22 columns, with the number

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,29 +46,6 @@ constexpr qsizetype SecretField = 15;
 // row may stand after a later one by that much. A clock set back further is
 // noted.
 constexpr qint64 TimeBackToleranceMs = 30'000;
-
-bool isLowerHex(const QString &text, qsizetype length)
-{
-    if (text.size() != length) {
-        return false;
-    }
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-RowCheck holds(const QString &arabic, const QString &english)
-{
-    return {Verdict::Holds, ListState::NotNames, arabic, english};
-}
-
-RowCheck malformed(const QString &arabic, const QString &english)
-{
-    return {Verdict::Malformed, ListState::NotNames, arabic, english};
-}
 
 bool isLowerHexPrefix(const QString &text)
 {
@@ -112,6 +90,7 @@ public:
                 walk(line);
             }
         }
+        endCommittedPlaces();
         tellRepeatedSeeds();
         tellAbandoned();
         m_report.readFailed = reader.sourceFailed();
@@ -130,6 +109,7 @@ private:
         const bool unnumbered = count == UnnumberedColumns && !m_numberedSeen;
         const std::optional<quint64> stated = statedDrawNumber(line);
         m_bindingProblem.reset();
+        followCommittedPlaces(line, stated);
         if (isIncomplete(line, count)) {
             ++m_report.incomplete;
             say(line.line, QStringLiteral("غير مكتمل"), QStringLiteral("INCOMPLETE"),
@@ -355,6 +335,35 @@ private:
             row.program == QLatin1String("names")
                 ? row.entries == commitment.entries && row.listSha256 == commitment.listSha256
                 : row.maximumText == commitment.maximumText && row.maximum == commitment.maximum;
+        if (commitment.winners > 0) {
+            m_committedPlaces =
+                CommittedPlaces{stated, commitment.winners, 1, commitment.line, line.line};
+        }
+        if (bound && row.evening != commitment.evening) {
+            m_bindingProblem =
+                RowCheck{Verdict::Wrong, ListState::NotNames,
+                         QStringLiteral("السحب %1، والتزامه في السطر %2 %3")
+                             .arg(eveningOf(row.evening, false))
+                             .arg(commitment.line)
+                             .arg(eveningOf(commitment.evening, false)),
+                         QStringLiteral("the draw is %1, and its commitment on line %2 %3")
+                             .arg(eveningOf(row.evening, true))
+                             .arg(commitment.line)
+                             .arg(eveningOf(commitment.evening, true))};
+        } else if (bound && row.out != commitment.out) {
+            m_bindingProblem = RowCheck{
+                Verdict::Wrong, ListState::NotNames,
+                QStringLiteral("الخارجون من المرتبة الأولى للسحب (\"%1\") ليسوا من ألزمهم التزامه "
+                               "في السطر %2 (\"%3\")")
+                    .arg(values::readableText(row.out))
+                    .arg(commitment.line)
+                    .arg(values::readableText(commitment.out)),
+                QStringLiteral("the names out of the draw's first place (\"%1\") are not those its "
+                               "commitment on line %2 bound (\"%3\")")
+                    .arg(values::readableText(row.out))
+                    .arg(commitment.line)
+                    .arg(values::readableText(commitment.out))};
+        }
         if (!bound) {
             m_bindingProblem = RowCheck{
                 Verdict::Wrong, ListState::NotNames,
@@ -369,6 +378,72 @@ private:
                                                                : QStringLiteral("maximum"))};
         }
         return true;
+    }
+
+    static QString eveningOf(const QString &evening, bool english)
+    {
+        if (evening.isEmpty()) {
+            return english ? QStringLiteral("outside an evening") : QStringLiteral("خارج الأمسيات");
+        }
+        const QString id = values::readableText(evening);
+        return english ? QStringLiteral("in evening %1").arg(id)
+                       : QStringLiteral("في الأمسية %1").arg(id);
+    }
+
+    // After the first place of a draw whose commitment said how many
+    // winners it gives: its later places, up to that many, follow it, and
+    // no other row comes before the last of them.
+    void followCommittedPlaces(const RecordLine &line, std::optional<quint64> stated)
+    {
+        if (!m_committedPlaces) {
+            return;
+        }
+        const bool laterPlace =
+            line.problem.isEmpty() && line.fields.size() == EveningColumns &&
+            line.fields.at(EveningKindField).isEmpty() && stated == m_committedPlaces->draw &&
+            plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2;
+        if (!laterPlace) {
+            endCommittedPlaces();
+            return;
+        }
+        const quint64 place = *plainWholeNumber(line.fields.at(EveningPlaceField));
+        m_committedPlaces->given = place;
+        m_committedPlaces->lastLine = line.line;
+        if (place <= m_committedPlaces->winners) {
+            return;
+        }
+        m_bindingProblem = RowCheck{
+            Verdict::Wrong, ListState::NotNames,
+            QStringLiteral("المرتبة %1 بعد الفائزين الـ%2 الذين قال التزامه في السطر %3 إن "
+                           "السحب يعطيهم")
+                .arg(place)
+                .arg(m_committedPlaces->winners)
+                .arg(m_committedPlaces->commitmentLine),
+            QStringLiteral("place %1 is beyond the %2 winner(s) that its commitment on line %3 "
+                           "said the draw gives")
+                .arg(place)
+                .arg(m_committedPlaces->winners)
+                .arg(m_committedPlaces->commitmentLine)};
+        m_committedPlaces.reset();
+    }
+
+    // The draw's places end: told when they are fewer than committed.
+    void endCommittedPlaces()
+    {
+        const std::optional<CommittedPlaces> ended = std::exchange(m_committedPlaces, std::nullopt);
+        if (!ended || ended->given >= ended->winners) {
+            return;
+        }
+        ++m_report.failed;
+        say(ended->lastLine, QStringLiteral("لا يصح"), QStringLiteral("DOES NOT HOLD"),
+            QStringLiteral("أعطى السحب %1 فائزًا، وقال التزامه في السطر %2 إنه يعطي %3")
+                .arg(ended->given)
+                .arg(ended->commitmentLine)
+                .arg(ended->winners),
+            QStringLiteral("the draw gives %1 winner(s), and its commitment on line %2 said %3")
+                .arg(ended->given)
+                .arg(ended->commitmentLine)
+                .arg(ended->winners));
     }
 
     // A row of the evening's width: its kind says how it is checked.
@@ -415,19 +490,25 @@ private:
         const bool bare = row.publicSeed.isEmpty() && row.sequence.isEmpty() &&
                           row.seed.isEmpty() && row.k.isEmpty() && row.position.isEmpty() &&
                           row.result.isEmpty() && row.secret.isEmpty() && row.witness.isEmpty() &&
-                          row.prize.isEmpty() && row.place.isEmpty();
+                          row.prize.isEmpty();
+        // In an evening: the evening, the names out of the first place and
+        // how many winners the draw gives; outside one, none of them.
+        const quint64 evening = plainWholeNumber(row.evening).value_or(0);
+        const quint64 winners = plainWholeNumber(row.place).value_or(0);
         bool bound = false;
         if (names) {
             bound = plainWholeNumber(row.entries).has_value() && isLowerHex(row.listSha256, 64) &&
                     row.maximumText.isEmpty() && row.maximum.isEmpty() &&
-                    (row.evening.isEmpty() || plainWholeNumber(row.evening).has_value()) &&
+                    (row.evening.isEmpty() ? row.out.isEmpty() && row.place.isEmpty()
+                                           : evening > 0 && winners > 0) &&
                     readOutText(row.out).has_value();
         } else {
             bool ok = false;
             const double maximum = row.maximum.toDouble(&ok);
             bound = ok && std::isfinite(maximum) &&
                     values::leadingNumber(row.maximumText) == maximum && row.entries.isEmpty() &&
-                    row.listSha256.isEmpty() && row.evening.isEmpty() && row.out.isEmpty();
+                    row.listSha256.isEmpty() && row.evening.isEmpty() && row.out.isEmpty() &&
+                    row.place.isEmpty();
         }
         if (!bare || !bound || !isLowerHex(row.commitment, 64) || !readTimeMs(row.time)) {
             return malformed(QStringLiteral("حقول صف الالتزام ناقصة أو غير مقروءة"),
@@ -435,15 +516,33 @@ private:
                                             "unreadable"));
         }
         m_open.insert(draw, {line, row.program, row.commitment, row.entries, row.listSha256,
-                             row.maximumText, row.maximum});
+                             row.maximumText, row.maximum, row.evening, row.out, winners});
+        if (evening > 0 && !m_evenings.isOpened(evening)) {
+            return {Verdict::Wrong, ListState::NotNames,
+                    QStringLiteral("الأمسية %1 لم تُفتتح قبل هذا الصف").arg(evening),
+                    QStringLiteral("evening %1 was not opened before this row").arg(evening)};
+        }
         const QString shown = shownCommitment(row.commitment);
         if (names) {
-            return holds(QStringLiteral("التزام بالسحب %1: على الشاشة السحب %1، %2 اسمًا، القائمة "
-                                        "%3، الالتزام %4")
-                             .arg(row.draw, row.entries, row.listSha256.left(16), shown),
-                         QStringLiteral("a commitment to draw %1: the screen showed draw %1, %2 "
-                                        "name(s), list %3, commitment %4")
-                             .arg(row.draw, row.entries, row.listSha256.left(16), shown));
+            RowCheck check =
+                holds(QStringLiteral("التزام بالسحب %1: على الشاشة السحب %1، %2 اسمًا، القائمة "
+                                     "%3، الالتزام %4")
+                          .arg(row.draw, row.entries, row.listSha256.left(16), shown),
+                      QStringLiteral("a commitment to draw %1: the screen showed draw %1, %2 "
+                                     "name(s), list %3, commitment %4")
+                          .arg(row.draw, row.entries, row.listSha256.left(16), shown));
+            if (evening > 0) {
+                const qsizetype out = row.out.isEmpty() ? 0 : row.out.count(u' ') + 1;
+                check.arabic += QStringLiteral("؛ الأمسية %1، %2 فائزًا، خارج السحب %3")
+                                    .arg(evening)
+                                    .arg(winners)
+                                    .arg(out);
+                check.english += QStringLiteral("; evening %1, %2 winner(s), %3 out")
+                                     .arg(evening)
+                                     .arg(winners)
+                                     .arg(out);
+            }
+            return check;
         }
         return holds(QStringLiteral("التزام بالسحب %1: على الشاشة السحب %1، الحد الأقصى %2، "
                                     "الالتزام %3")
@@ -793,6 +892,20 @@ private:
         QString listSha256;
         QString maximumText;
         QString maximum;
+        // In an evening: its id and the names out, as the draw's first place
+        // must have them, and how many winners it gives (0 outside one).
+        QString evening;
+        QString out;
+        quint64 winners = 0;
+    };
+    // The places of a draw whose commitment said how many it gives.
+    struct CommittedPlaces
+    {
+        quint64 draw = 0;
+        quint64 winners = 0;
+        quint64 given = 0;
+        qsizetype commitmentLine = 0;
+        qsizetype lastLine = 0;
     };
     struct TimeSeen
     {
@@ -814,6 +927,7 @@ private:
     int m_namesChecked = 0;
     int m_numberChecked = 0;
     QMap<quint64, OpenCommitment> m_open;
+    std::optional<CommittedPlaces> m_committedPlaces;
     // Found by the numbering, told by the row's own check.
     std::optional<RowCheck> m_bindingProblem;
     std::optional<TimeSeen> m_previousTime;

@@ -20,29 +20,6 @@ namespace record {
 
 namespace {
 
-RowCheck malformed(const QString &arabic, const QString &english)
-{
-    return {Verdict::Malformed, ListState::NotNames, arabic, english};
-}
-
-RowCheck wrong(const QString &arabic, const QString &english)
-{
-    return {Verdict::Wrong, ListState::NotNames, arabic, english};
-}
-
-bool isLowerHex(const QString &text, qsizetype length)
-{
-    if (text.size() != length) {
-        return false;
-    }
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // True when the row records the name at index as the draw wrote it: as its
 // UTF-8 bytes, so that a name with a lone surrogate, or with bytes that were
 // not UTF-8 in the names file, compares as it was written. The name is looked
@@ -152,6 +129,34 @@ std::optional<qint64> readTimeMs(const QString &time)
                          number(17, 2) * 1000 + number(20, 3);
     const qint64 offset = qint64(number(24, 2) * 60 + number(27, 2)) * 60'000;
     return time[23] == u'-' ? local + offset : local - offset;
+}
+
+RowCheck holds(const QString &arabic, const QString &english)
+{
+    return {Verdict::Holds, ListState::NotNames, arabic, english};
+}
+
+RowCheck wrong(const QString &arabic, const QString &english)
+{
+    return {Verdict::Wrong, ListState::NotNames, arabic, english};
+}
+
+RowCheck malformed(const QString &arabic, const QString &english)
+{
+    return {Verdict::Malformed, ListState::NotNames, arabic, english};
+}
+
+bool isLowerHex(const QString &text, qsizetype length)
+{
+    if (text.size() != length) {
+        return false;
+    }
+    for (const QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool isHexOf(QStringView text, QByteArrayView bytes)

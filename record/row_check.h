@@ -31,6 +31,16 @@ struct RowCheck
     QString english;
 };
 
+// A check's finding, told in both languages, about a row that is no names
+// row or whose list is told elsewhere.
+RowCheck holds(const QString &arabic, const QString &english);
+RowCheck wrong(const QString &arabic, const QString &english);
+RowCheck malformed(const QString &arabic, const QString &english);
+
+// Whether the text is length lowercase hex digits, as the record writes a
+// hash.
+bool isLowerHex(const QString &text, qsizetype length);
+
 // Whether the text is the lowercase hex of the bytes, as the record writes a
 // hash; nothing is made to compare them.
 bool isHexOf(QStringView text, QByteArrayView bytes);

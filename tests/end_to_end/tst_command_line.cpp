@@ -125,10 +125,6 @@ void TestCommandLine::aMistakeIsToldWithTheUsage_data()
     }
     QTest::newRow("number --evening")
         << QStringLiteral("number") << QStringList{"--evening"} << "unknown option: --evening";
-    // An evening's draws would write rows that a witnessed check rejects.
-    QTest::newRow("names --evening --witnessed")
-        << QStringLiteral("names") << QStringList{"--evening", "--witnessed"}
-        << "--evening and --witnessed cannot be combined";
     QTest::newRow("number --evening --witnessed")
         << QStringLiteral("number") << QStringList{"--witnessed", "--evening"}
         << "unknown option: --evening";

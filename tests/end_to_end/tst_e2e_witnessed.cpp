@@ -6,6 +6,7 @@
 // where the accessibility bus says they are, driven with real clicks and
 // keystrokes, and the record checked with --verify.
 #include "record/draw_record.h"
+#include "record/evening.h"
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/screen_reader_client.h"
 #include "tests/end_to_end/shown_results.h"
@@ -53,11 +54,13 @@ bool waitForRows(const ProgramRun &run, int count)
     return waitFor([&] { return recordRows(run.filePath("draws.csv")).size() >= count; }, 15000);
 }
 
-// The program started with --witnessed on the bus, its window up.
-WindowInfo startWitnessed(ProgramRun &run, const QString &program)
+// The program started with --witnessed (and the options given) on the bus,
+// its window up.
+WindowInfo startWitnessed(ProgramRun &run, const QString &program, QStringList options = {})
 {
     useAccessibilityBus(run.process());
-    if (!run.start(run.filePath(program), {QStringLiteral("--witnessed")})) {
+    options.prepend(QStringLiteral("--witnessed"));
+    if (!run.start(run.filePath(program), options)) {
         return {};
     }
     return run.waitForWindow(30000);
@@ -85,6 +88,7 @@ private slots:
     void theValueTypedAfterTheMessageGoesIntoItsBox();
     void pastedCellsGoInAsSeenAndTheRecordVerifies();
     void aProgramKilledWithItsLineUpLeavesItsCommitment();
+    void anEveningOfWitnessedDrawsGoesOnAfterARestart();
 };
 
 // "Type the hall's value first": the message goes with Enter, and what is
@@ -205,6 +209,60 @@ void TestEndToEndWitnessed::aProgramKilledWithItsLineUpLeavesItsCommitment()
     QCOMPARE(rows[2].result, QLatin1String(record::ProgramEndedReason));
     // The first still stands unexplained.
     QCOMPARE(verifyStatus(run, QStringLiteral("names")), 2);
+}
+
+// An evening of witnessed draws, held as the operator holds it: two winners
+// asked for (which puts up a commitment to them), the hall's value, the end;
+// started again, the evening goes on with both winners out of the next
+// draw's commitment, and the whole record verifies.
+void TestEndToEndWitnessed::anEveningOfWitnessedDrawsGoesOnAfterARestart()
+{
+    ProgramRun run(QStringLiteral("names"));
+    QFile names(run.filePath("names.txt"));
+    QVERIFY(names.open(QIODevice::WriteOnly) &&
+            names.write(QStringLiteral("علي\r\nسارة\r\nعمر\r\nليلى\r\n").toUtf8()) > 0);
+    names.close();
+    const QStringList evening{QStringLiteral("--evening")};
+    QVERIFY(!startWitnessed(run, QStringLiteral("names"), evening).id.isEmpty());
+    // The evening's opening row and the first commitment.
+    QVERIFY(waitForRows(run, 2));
+    clickAt(controlCentre(run.pid(), Text, QStringLiteral("عدد الفائزين")));
+    pressKey(QStringLiteral("ctrl+a"));
+    typeText(QStringLiteral("2"));
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(waitForRows(run, 4));
+    clickAt(controlCentre(run.pid(), Text, ValueBox));
+    typeText(QStringLiteral("4711"));
+    pressKey(QStringLiteral("Return"));
+    // The two winners' rows once the winners are on show, and the next commitment.
+    QVERIFY(waitForRows(run, 7));
+    saveScreenshot(grabScreen(), QStringLiteral("witnessed_evening_two_winners"));
+    pressKey(QStringLiteral("alt+F4"));
+    QVERIFY2(run.waitForExit(5000), "the program did not end when its window was closed");
+    QVERIFY(run.endedWithStatusZero());
+
+    QVERIFY(!startWitnessed(run, QStringLiteral("names"), evening).id.isEmpty());
+    QVERIFY(waitForRows(run, 9));
+    clickAt(controlCentre(run.pid(), Text, ValueBox));
+    typeText(QStringLiteral("99"));
+    pressKey(QStringLiteral("Return"));
+    QVERIFY(waitForRows(run, 11));
+    pressKey(QStringLiteral("alt+F4"));
+    QVERIFY2(run.waitForExit(5000), "the program did not end when its window was closed");
+    const QList<record::DrawRow> rows = recordRows(run.filePath("draws.csv"));
+    QCOMPARE(kindsOf(rows),
+             (QStringList{QStringLiteral("evening 1"), QStringLiteral("commitment 2"),
+                          QStringLiteral("withdrawn 2"), QStringLiteral("commitment 3"),
+                          QStringLiteral("draw 3"), QStringLiteral("draw 3"),
+                          QStringLiteral("commitment 4"), QStringLiteral("withdrawn 4"),
+                          QStringLiteral("commitment 5"), QStringLiteral("draw 5"),
+                          QStringLiteral("commitment 6"), QStringLiteral("withdrawn 6")}));
+    // After the restart: the same evening, its two winners out.
+    QCOMPARE(rows[8].evening, QStringLiteral("1"));
+    QCOMPARE(rows[8].out, rows[6].out);
+    QCOMPARE(record::readOutText(rows[8].out)->size(), 2);
+    QVERIFY(rows[9].result != rows[4].result && rows[9].result != rows[5].result);
+    QCOMPARE(verifyStatus(run, QStringLiteral("names")), 0);
 }
 
 END_TO_END_MAIN_ON_THE_BUS(TestEndToEndWitnessed)

@@ -8,6 +8,8 @@
 #include "record/draw_record.h"
 #include "tests/support/fixed_seeds.h"
 
+#include "tests/support/listed_draws.h"
+
 #include <QSet>
 #include <QTest>
 
@@ -17,14 +19,7 @@ using names::EveningRun;
 
 namespace {
 
-values::PackedTexts packed(const QStringList &names)
-{
-    values::PackedTexts texts;
-    for (const QString &name : names) {
-        texts.append(name);
-    }
-    return texts;
-}
+using testsupport::packed;
 
 record::DrawSeed seedNumbered(int number)
 {

@@ -23,6 +23,8 @@
 #include "toolkit/list/list_model.h"
 #include "toolkit/program_end.h"
 
+#include "tests/support/listed_draws.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -34,6 +36,8 @@
 #include <optional>
 
 namespace {
+
+using testsupport::packed;
 
 const QStringList Five = {QStringLiteral("علي"), QStringLiteral("فاطمة الزهراء"),
                           QStringLiteral("سارة"), QStringLiteral("عمر"), QStringLiteral("ليلى")};
@@ -99,15 +103,6 @@ QList<record::DrawRow> rowsOf(const QByteArray &bytes)
         rows.append(record::DrawRow::fromFields(line.fields));
     }
     return rows;
-}
-
-values::PackedTexts packed(const QStringList &names)
-{
-    values::PackedTexts texts;
-    for (const QString &name : names) {
-        texts.append(name);
-    }
-    return texts;
 }
 
 // A names window for an evening of prizes, in a folder of its own, over the

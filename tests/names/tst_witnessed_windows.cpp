@@ -8,15 +8,19 @@
 // went up withdraws it and puts up a new one; the maximum stays as the draw
 // was bound to it; a commitment that cannot be written starts no draw; the
 // end withdraws a commitment no draw followed; another program's row between
-// a commitment and its draw leaves the record whole.
+// a commitment and its draw leaves the record whole; in an evening of
+// prizes, each commitment binds who is out and how many winners its draw
+// gives, and a number of them changed or a new evening puts up a new one.
 #include "app/witness_line.h"
 #include "names/draw_window.h"
+#include "names/evening_load.h"
 #include "names/main_window.h"
 #include "number/number_window.h"
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
+#include "record/evening.h"
 #include "record/record_append.h"
 #include "tests/names/main_window_fixture.h"
 #include "tests/number/number_window_parts.h"
@@ -29,11 +33,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <sys/file.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -148,6 +154,14 @@ struct WitnessedNames
         return QTest::qWaitForWindowExposed(&*form);
     }
 
+    // The same window holding an evening of prizes, from the record.
+    bool loadEvening(const QStringList &names)
+    {
+        evening.emplace(parts.recorder.path());
+        parts.evening = &*evening;
+        return load(names);
+    }
+
     // Once the line shows its number, types the hall's value and presses
     // Enter in its box; the draw window is let run to its end.
     bool drawWith(const QString &value)
@@ -179,8 +193,29 @@ struct WitnessedNames
 
     testsupport::MainWindowParts parts;
     record::WitnessedSeedSource seeds;
+    std::optional<names::EveningLoad> evening;
     std::optional<names::MainWindow> form;
 };
+
+QLineEdit *countBox(QWidget *window)
+{
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+        if (edit->accessibleName() == QStringLiteral("عدد الفائزين")) {
+            return edit;
+        }
+    }
+    return nullptr;
+}
+
+QPushButton *button(QWidget *window, const QString &caption)
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->text() == caption) {
+            return b;
+        }
+    }
+    return nullptr;
+}
 
 struct WitnessedNumber
 {
@@ -237,6 +272,7 @@ private slots:
     void aCommitmentThatCannotBeWrittenStartsNoDraw();
     void theEndWithdrawsACommitmentNoDrawFollowed();
     void anotherProgramsRowBetweenCommitmentAndDraw();
+    void anEveningsCommitmentBindsWhoIsOutAndHowManyWin();
     void namesTakesAPastedValueAsSeenAndItsRecordHolds();
     void numberTakesPastedCellsAsSeenAndItsRecordHolds();
 };
@@ -631,6 +667,83 @@ void TestWitnessedWindows::numberTakesPastedCellsAsSeenAndItsRecordHolds()
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows[1].maximumText, QStringLiteral("1000"));
     QCOMPARE(rows[1].witness, QStringLiteral("4711"));
+}
+
+// An evening of two draws of two winners each, and a new evening between:
+// each commitment says who is out of its draw and how many it gives, and a
+// number of winners typed after the line went up, or a new evening, puts up
+// another before the hall gives its value.
+void TestWitnessedWindows::anEveningsCommitmentBindsWhoIsOutAndHowManyWin()
+{
+    const QStringList names{QStringLiteral("علي"), QStringLiteral("سارة"), QStringLiteral("عمر"),
+                            QStringLiteral("ليلى"), QStringLiteral("علي")};
+    WitnessedNames window;
+    QVERIFY(window.loadEvening(names));
+    names::MainWindow &form = *window.form;
+    // The evening opens with the first commitment, in the same write.
+    QTRY_COMPARE(shownDraw(&form), quint64(2));
+    QVERIFY2(lineOf(&form).contains(QStringLiteral("عدد الفائزين 1")), qPrintable(lineOf(&form)));
+
+    QLineEdit *count = countBox(&form);
+    QVERIFY(count);
+    count->setFocus();
+    count->selectAll();
+    testsupport::typeText(count, QStringLiteral("2"));
+    testsupport::pressEnter(count);
+    QTRY_COMPARE(shownDraw(&form), quint64(3));
+    QVERIFY(lineOf(&form).contains(QStringLiteral("عدد الفائزين 2")));
+    QVERIFY(window.drawWith(QStringLiteral("4711")));
+    // The next commitment goes up with both winners out, the second علي too.
+    QTRY_COMPARE(shownDraw(&form), quint64(4));
+    QList<record::DrawRow> rows = rowsOf(window.parts.recorder);
+    QCOMPARE(summaryOf(rows),
+             (QStringList{QStringLiteral("evening 1 "), QStringLiteral("commitment 2 5"),
+                          QStringLiteral("withdrawn 2 ") + record::WinnersChangedReason,
+                          QStringLiteral("commitment 3 5"), QStringLiteral("draw 3 5"),
+                          QStringLiteral("draw 3 5"), QStringLiteral("commitment 4 5")}));
+    for (const int i : {1, 3, 4, 5, 6}) {
+        QCOMPARE(rows[i].evening, QStringLiteral("1"));
+    }
+    QCOMPARE(rows[3].place, QStringLiteral("2"));
+    QCOMPARE(rows[3].out, QString());
+    QCOMPARE(rows[4].out, rows[3].out);
+    QList<qsizetype> out = *record::readOutText(rows[5].out);
+    out += record::entriesWithText(packed(names), names.size(), rows[5].result);
+    std::sort(out.begin(), out.end());
+    QCOMPARE(rows[6].out, record::outText(out));
+    QVERIFY(lineOf(&form).contains(
+        QStringLiteral("خارج السحب %1").arg(record::readOutText(rows[6].out)->size())));
+
+    // The last winner absent: the commitment up stays, as who is out does.
+    window.parts.messages.answers = {true};
+    QTest::mouseClick(button(&form, QStringLiteral("غائب")), Qt::LeftButton);
+    rows = rowsOf(window.parts.recorder);
+    QCOMPARE(summaryOf(rows).mid(7), QStringList{QStringLiteral("absent 3 ")});
+    QCOMPARE(shownDraw(&form), quint64(4));
+
+    // A new evening, confirmed: its opening row, then the commitment up is
+    // withdrawn and one goes up in the new evening, with nobody out.
+    window.parts.messages.answers = {true};
+    QTest::mouseClick(button(&form, QStringLiteral("أمسية جديدة")), Qt::LeftButton);
+    QTRY_COMPARE(shownDraw(&form), quint64(6));
+    rows = rowsOf(window.parts.recorder);
+    QCOMPARE(summaryOf(rows).mid(8),
+             (QStringList{QStringLiteral("evening 5 "),
+                          QStringLiteral("withdrawn 4 ") + record::EveningChangedReason,
+                          QStringLiteral("commitment 6 5")}));
+    QCOMPARE(rows[10].evening, QStringLiteral("5"));
+    QCOMPARE(rows[10].out, QString());
+    QVERIFY(window.drawWith(QStringLiteral("٤٧١١")));
+    form.finishWitnessedDraw();
+    rows = rowsOf(window.parts.recorder);
+    QCOMPARE(summaryOf(rows).mid(11, 2),
+             (QStringList{QStringLiteral("draw 6 5"), QStringLiteral("draw 6 5")}));
+    QCOMPARE(rows[11].witness, QStringLiteral("4711"));
+
+    const values::PackedTexts list = packed(names);
+    const record::VerifyReport report =
+        record::verifyDrawRecord(recordOf(window.parts.recorder), "names", &list);
+    QVERIFY2(report.status() == record::RecordHolds, qPrintable(report.lines.join(u'\n')));
 }
 
 QTEST_MAIN(TestWitnessedWindows)

@@ -10,6 +10,8 @@
 #include "values/shown_name.h"
 #include "values/values.h"
 
+#include "tests/support/listed_draws.h"
+
 #include <QCryptographicHash>
 
 #include <QTest>
@@ -19,34 +21,12 @@ using namespace record;
 
 namespace {
 
+using testsupport::namesDraw;
+using testsupport::packed;
+using testsupport::seedNumbered;
+
 const QStringList Names = {QStringLiteral("سارة"), QStringLiteral("Omar, \"the\" first"),
                            QStringLiteral("ليلى"), QString(), QStringLiteral("فاطمة الزهراء")};
-
-values::PackedTexts packed(const QStringList &names)
-{
-    values::PackedTexts texts;
-    for (const QString &name : names) {
-        texts.append(name);
-    }
-    return texts;
-}
-
-DrawSeed seedNumbered(int number)
-{
-    DrawSeed seed;
-    seed.bytes = QByteArray::number(number).leftJustified(DrawSeedBytes, '.');
-    return seed;
-}
-
-DrawRow namesDraw(const DrawSeed &seed, const QStringList &names)
-{
-    const quint64 k = decidingValue(seed.bytes);
-    const auto index = qsizetype(winnerIndex(quint64(names.size()), k));
-    DrawRow row =
-        namesRow(QDateTime::currentDateTime(), seed, k, names.size(), index, names.at(index));
-    row.listSha256 = listFingerprint(packed(names), names.size());
-    return row;
-}
 
 DrawRow numberDraw(const DrawSeed &seed, const QString &maximumText)
 {

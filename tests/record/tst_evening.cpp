@@ -13,6 +13,8 @@
 #include "record/record_reader.h"
 #include "tests/support/chained_record.h"
 
+#include "tests/support/listed_draws.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,27 +29,14 @@ using namespace record;
 
 namespace {
 
+using testsupport::packed;
+using testsupport::seedNumbered;
+
 // Seven entries: an empty one, and one name listed twice.
 const QStringList Seven = {
     QStringLiteral("علي"),  QStringLiteral("فاطمة الزهراء"), QString(),
     QStringLiteral("سارة"), QStringLiteral("يوسف"),          QStringLiteral("علي"),
     QStringLiteral("نور")};
-
-values::PackedTexts packed(const QStringList &names)
-{
-    values::PackedTexts texts;
-    for (const QString &name : names) {
-        texts.append(name);
-    }
-    return texts;
-}
-
-DrawSeed seedNumbered(int number)
-{
-    DrawSeed seed;
-    seed.bytes = QByteArray::number(number).leftJustified(DrawSeedBytes, '.');
-    return seed;
-}
 
 // Rows of plain draws, as the programs write them outside an evening.
 DrawRow namesDraw(int seedNumber)

@@ -11,6 +11,8 @@
 #include "record/evening.h"
 #include "record/record_append.h"
 
+#include "tests/support/listed_draws.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,20 +24,13 @@ using namespace record;
 
 namespace {
 
+using testsupport::packed;
+
 const QString PublicText = QStringLiteral("Evening 2026-12-19");
 const QStringList ExampleNames = {
     QStringLiteral("علي"),  QStringLiteral("فاطمة الزهراء"), QString(),
     QStringLiteral("سارة"), QStringLiteral("يوسف"),          QStringLiteral("علي"),
     QStringLiteral("نور")};
-
-values::PackedTexts packed(const QStringList &names)
-{
-    values::PackedTexts texts;
-    for (const QString &name : names) {
-        texts.append(name);
-    }
-    return texts;
-}
 
 // The example evening, written by the record's own writer: an evening opens
 // with a draw of one winner for a bicycle, then a draw of two for a book,
@@ -212,7 +207,10 @@ void TestEveningReadme::verifyEndsWithTheTableShown()
     // The isolates around the texts do not show in the README.
     QStringList table = report.lines.mid(at);
     for (QString &line : table) {
-        line.remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2068)).remove(QChar(0x2069));
+        line.remove(QChar(0x2066))
+            .remove(QChar(0x2067))
+            .remove(QChar(0x2068))
+            .remove(QChar(0x2069));
         line = line.trimmed();
     }
     QCOMPARE(blockStartingWith(section(HandCheck), title), table);

@@ -17,6 +17,8 @@
 #include "values/sha256.h"
 #include "values/values.h"
 
+#include "tests/support/listed_draws.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QMap>
@@ -30,6 +32,9 @@
 using namespace record;
 
 namespace {
+
+using testsupport::namesDraw;
+using testsupport::packed;
 
 const QString Python = QStringLiteral("/usr/bin/python3");
 constexpr int PythonWaitMs = 60000;
@@ -115,25 +120,6 @@ bool appendBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
-}
-
-values::PackedTexts packed(const QStringList &names)
-{
-    values::PackedTexts texts;
-    for (const QString &name : names) {
-        texts.append(name);
-    }
-    return texts;
-}
-
-DrawRow namesDraw(const DrawSeed &seed, const QStringList &names)
-{
-    const quint64 k = decidingValue(seed.bytes);
-    const auto index = qsizetype(winnerIndex(quint64(names.size()), k));
-    DrawRow row =
-        namesRow(QDateTime::currentDateTime(), seed, k, names.size(), index, names.at(index));
-    row.listSha256 = listFingerprint(packed(names), names.size());
-    return row;
 }
 
 // As the number window records its draw: the maximum as typed, the number
@@ -297,6 +283,92 @@ std::optional<PrizeEvening> writePrizeEvening(const QString &path)
     return lines;
 }
 
+// The lines of a witnessed draw of an evening that the changes below touch.
+struct WitnessedPlaces
+{
+    int commitment = 0;
+    int placeOne = 0;
+    int placeTwo = 0;
+};
+
+// Witnessed draws in a new evening, as names --evening --witnessed writes
+// them: the opening row and the first commitment in one write, the other
+// program's draw between each commitment and its draw, a draw of one
+// winner, then one of two with that winner out, and its second winner
+// absent.
+std::optional<WitnessedPlaces> writeWitnessedEvening(const QString &path)
+{
+    RecordAppender appender(path);
+    const values::PackedTexts names = packed(Names);
+    const QString fingerprint = listFingerprint(names, names.count());
+    WitnessedSeedSource seeds;
+    Evening evening;
+    WitnessedPlaces lines;
+    const auto draw = [&](int winners) {
+        QList<DrawRow> rows;
+        if (evening.id() == 0) {
+            rows.append(eveningOpeningRow(QDateTime::currentDateTime()));
+        }
+        rows.append(namesCommitmentRow(QDateTime::currentDateTime(), seeds.commitment(),
+                                       names.count(), fingerprint, evening.id(),
+                                       evening.outPositions(names, names.count()), winners));
+        if (!appender.append(rows) ||
+            !appender.append(numberDraw(SystemSeedSource().nextSeed(), QStringLiteral("4")))) {
+            return false;
+        }
+        lines.commitment = int(lineCount(path)) - 1;
+        evening.setId(rows.last().evening.toULongLong());
+        const quint64 number = rows.last().draw.toULongLong();
+        seeds.bind(QStringLiteral("4711"), fingerprint, number);
+        const EveningPick pick =
+            pickEveningWinners(names, names.count(), evening, seeds.nextSeed(), winners,
+                               QStringLiteral("ساعة"), QDateTime::currentDateTime());
+        QList<DrawRow> places;
+        for (const DrawRow &row : pick.rows) {
+            places.append(committedDrawRow(row, number));
+            places.last().listSha256 = fingerprint;
+        }
+        if (!appender.append(places)) {
+            return false;
+        }
+        lines.placeOne = int(lineCount(path) - places.size()) + 1;
+        for (EveningWinner winner : pick.winners) {
+            winner.draw = number;
+            evening.add(winner);
+        }
+        seeds.renew();
+        return true;
+    };
+    if (!draw(1) || !draw(2) || !evening.markAbsent()) {
+        return std::nullopt;
+    }
+    lines.placeTwo = lines.placeOne + 1;
+    QList<DrawRow> absent{
+        absentRow(QDateTime::currentDateTime(), evening.id(), evening.winners().last())};
+    return appender.append(absent) ? std::optional<WitnessedPlaces>(lines) : std::nullopt;
+}
+
+// The row on a line written again, and the chain mended after it, as
+// someone who edits a record and knows how it is chained would: only what
+// the rows bind tells.
+bool rewriteAndMend(const QString &path, int changed, const DrawRow &row)
+{
+    const QByteArray bytes = fileBytes(path);
+    QList<QByteArray> lines = bytes.split('\n');
+    RecordTail tail;
+    for (const RecordLine &read : parseDrawRecord(bytes).rows) {
+        if (read.line < changed) {
+            tail.lastLineSha256 = read.sha256;
+            continue;
+        }
+        DrawRow mended = read.line == changed ? row : DrawRow::fromFields(read.fields);
+        lines[read.line - 1] = tail.chainRepeat(mended).chopped(1);
+    }
+    const QByteArray mended = lines.join('\n');
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(mended) == mended.size();
+}
+
 } // namespace
 
 class TestRecordByHand : public QObject
@@ -312,6 +384,8 @@ private slots:
     void aChangedRecordDoesNotPass();
     void aChangedEveningDoesNotPass_data();
     void aChangedEveningDoesNotPass();
+    void aWitnessedEveningDrawNotAsCommittedDoesNotPass_data();
+    void aWitnessedEveningDrawNotAsCommittedDoesNotPass();
 
 private:
     // Checks what the run says against --verify's own reading of the record.
@@ -371,6 +445,7 @@ void TestRecordByHand::readsEveryRowTheProgramsWrite()
     const int lostLine = int(lineCount(path));
     if (prizes) {
         QVERIFY(writePrizeEvening(path));
+        QVERIFY(writeWitnessedEvening(path));
     }
 
     const CheckRun run = runCheck(dir.path());
@@ -554,6 +629,79 @@ void TestRecordByHand::aChangedEveningDoesNotPass()
     QVERIFY2(run.told.value(told).contains(changed), qPrintable(run.output));
     QVERIFY2(run.told.value(QStringLiteral("CHAIN BROKEN")).contains(changed + 1),
              qPrintable(run.output));
+    compareWithVerify(run, path);
+}
+
+void TestRecordByHand::aWitnessedEveningDrawNotAsCommittedDoesNotPass_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("toldOn");
+    QTest::newRow("another evening") << "evening"
+                                     << "DOES NOT HOLD"
+                                     << "place one";
+    QTest::newRow("other lines out") << "out"
+                                     << "DOES NOT HOLD"
+                                     << "place one";
+    QTest::newRow("a place fewer than committed") << "fewer"
+                                                  << "DOES NOT HOLD"
+                                                  << "place two";
+    QTest::newRow("a place beyond those committed") << "beyond"
+                                                    << "DOES NOT HOLD"
+                                                    << "place two";
+    QTest::newRow("no number of winners") << "winners"
+                                          << "MALFORMED"
+                                          << "commitment";
+}
+
+// The second draw's commitment changed, and the chain mended after it.
+void TestRecordByHand::aWitnessedEveningDrawNotAsCommittedDoesNotPass()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    QFETCH(QString, toldOn);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    QVERIFY(writeEvening(path));
+    QVERIFY(writePrizeEvening(path));
+    const std::optional<WitnessedPlaces> lines = writeWitnessedEvening(path);
+    QVERIFY(lines);
+    DrawRow commitment;
+    quint64 firstEvening = 0;
+    for (const RecordLine &read : parseDrawRecord(fileBytes(path)).rows) {
+        const DrawRow row = DrawRow::fromFields(read.fields);
+        if (read.line == lines->commitment) {
+            commitment = row;
+        }
+        if (row.kind == QLatin1String(OpeningKind) && firstEvening == 0) {
+            firstEvening = row.evening.toULongLong();
+        }
+    }
+    QCOMPARE(commitment.kind, QLatin1String(CommitmentKind));
+    QVERIFY(!commitment.out.isEmpty());
+    if (change == QLatin1String("evening")) {
+        commitment.evening = QString::number(firstEvening);
+    } else if (change == QLatin1String("out")) {
+        commitment.out.clear();
+    } else if (change == QLatin1String("winners")) {
+        commitment.place.clear();
+    } else {
+        commitment.place =
+            change == QLatin1String("fewer") ? QStringLiteral("3") : QStringLiteral("1");
+    }
+    QVERIFY(rewriteAndMend(path, lines->commitment, commitment));
+
+    const int line = toldOn == QLatin1String("commitment")  ? lines->commitment
+                     : toldOn == QLatin1String("place one") ? lines->placeOne
+                                                            : lines->placeTwo;
+    const CheckRun run = runCheck(dir.path());
+    QVERIFY2(run.status == 1, qPrintable(run.output));
+    QVERIFY2(run.told.value(told) == QList<int>{line}, qPrintable(run.output));
+    const values::PackedTexts names = packed(Names);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &names);
+    QCOMPARE(report.status(), RecordDoesNotHold);
+    QVERIFY2(toldLines(report.lines.join(u'\n')).value(told) == QList<int>{line},
+             qPrintable(report.lines.join(u'\n')));
     compareWithVerify(run, path);
 }
 

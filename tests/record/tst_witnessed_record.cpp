@@ -11,6 +11,7 @@
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
+#include "record/evening.h"
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "values/sha256.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 using namespace record;
@@ -209,6 +211,197 @@ struct WitnessedRecord
     DrawRow numberCommitment;
 };
 
+// An evening of prizes held with witnessed draws, as names writes it through
+// its recorder: the commitment when the line goes up (after the evening's
+// opening row, in the same write, when there is no evening yet), its
+// withdrawal when what it bound changes, the draw's rows repeating its
+// number; a number draw of another program between.
+struct WitnessedEvening
+{
+    WitnessedEvening()
+        : path(drawRecordPath(dir.path())), recorder(std::make_unique<DrawRecorder>(path))
+    {
+    }
+
+    // The rows handed to the recorder as the window hands them over, and
+    // given back as the record numbered them; none when not written.
+    QList<DrawRow> write(QList<DrawRow> rows)
+    {
+        std::optional<AppendedRows> appended;
+        recorder->add(PendingRows{std::move(rows), names,
+                                  [&appended](const AppendedRows &given) { appended = given; }});
+        recorder->flush();
+        return appended && appended->written ? appended->rows : QList<DrawRow>();
+    }
+
+    DrawRow commitmentFor(int winners, const QList<qsizetype> &out) const
+    {
+        return namesCommitmentRow(QDateTime::currentDateTime(), seeds.commitment(), names.count(),
+                                  listFingerprint(names, names.count()), evening.id(), out,
+                                  winners);
+    }
+
+    // The line goes up for a draw of winners, the names out as the evening
+    // has them.
+    bool commit(int winners) { return commit(winners, evening.outPositions(names, names.count())); }
+
+    bool commit(int winners, const QList<qsizetype> &out)
+    {
+        QList<DrawRow> rows;
+        if (evening.id() == 0) {
+            rows.append(eveningOpeningRow(QDateTime::currentDateTime()));
+        }
+        rows.append(commitmentFor(winners, out));
+        const QList<DrawRow> written = write(rows);
+        if (written.isEmpty()) {
+            return false;
+        }
+        commitment = written.last();
+        evening.setId(commitment.evening.toULongLong());
+        return true;
+    }
+
+    bool withdraw(const char *reason)
+    {
+        seeds.renew();
+        return !write(
+                    {withdrawnRow(QDateTime::currentDateTime(), commitment, QLatin1String(reason))})
+                    .isEmpty();
+    }
+
+    // "A new evening" while the line is up: the commitment withdrawn, the
+    // evening opened, a new commitment in it, all in one write.
+    bool newEvening(int winners)
+    {
+        seeds.renew();
+        const QList<DrawRow> written = write(
+            {withdrawnRow(QDateTime::currentDateTime(), commitment,
+                          QLatin1String(EveningChangedReason)),
+             eveningOpeningRow(QDateTime::currentDateTime()),
+             namesCommitmentRow(QDateTime::currentDateTime(), seeds.commitment(), names.count(),
+                                listFingerprint(names, names.count()), 0, {}, winners)});
+        if (written.isEmpty()) {
+            return false;
+        }
+        commitment = written.last();
+        evening = Evening(commitment.evening.toULongLong());
+        return true;
+    }
+
+    // An evening opened alone, whatever line is up.
+    bool open()
+    {
+        const QList<DrawRow> written = write({eveningOpeningRow(QDateTime::currentDateTime())});
+        evening = Evening(written.isEmpty() ? 0 : written.last().evening.toULongLong());
+        return !written.isEmpty();
+    }
+
+    // The hall's value given: the draw of howMany winners on the line's
+    // commitment, in the evening as it stands.
+    bool draw(int howMany)
+    {
+        const quint64 number = commitment.draw.toULongLong();
+        seeds.bind(QStringLiteral("4711"), listFingerprint(names, names.count()), number);
+        const EveningPick pick =
+            pickEveningWinners(names, names.count(), evening, seeds.nextSeed(), howMany,
+                               QStringLiteral("كتاب"), QDateTime::currentDateTime());
+        QList<DrawRow> rows;
+        for (const DrawRow &row : pick.rows) {
+            rows.append(committedDrawRow(row, number));
+        }
+        if (write(rows).isEmpty()) {
+            return false;
+        }
+        for (EveningWinner winner : pick.winners) {
+            winner.draw = number;
+            evening.add(winner);
+        }
+        seeds.renew();
+        return true;
+    }
+
+    // Started again: a new writer, the evening read back from the record.
+    bool restart()
+    {
+        recorder = std::make_unique<DrawRecorder>(path);
+        evening = Evening::lastEvening(path).value_or(Evening());
+        return evening.id() > 0;
+    }
+
+    // One step of a run, by its letter and, for C, D, N and k, the number
+    // of winners after it: C the line goes up, D the draw, W withdrawn as
+    // the number of winners changed, N a new evening with the line up, O an
+    // evening opened and the line left up, R a restart, A the last winner
+    // absent, p another program's draw; X a commitment whose names out are
+    // none, k one in the evening that gives no number of winners, x one
+    // outside an evening with names out, n one of an evening never opened.
+    bool step(QChar letter, int winners)
+    {
+        switch (letter.unicode()) {
+        case u'C':
+            return commit(winners);
+        case u'X':
+            return commit(winners, {});
+        case u'k':
+            return commit(0);
+        case u'n':
+            evening = Evening(9);
+            return commit(winners);
+        case u'x':
+            return !write({namesCommitmentRow(QDateTime::currentDateTime(), seeds.commitment(),
+                                              names.count(), listFingerprint(names, names.count()),
+                                              0, {1}, 0)})
+                        .isEmpty();
+        case u'D':
+            return draw(winners);
+        case u'W':
+            return withdraw(WinnersChangedReason);
+        case u'N':
+            return newEvening(winners);
+        case u'O':
+            return open();
+        case u'R':
+            return restart();
+        case u'A':
+            return evening.markAbsent() &&
+                   !write({absentRow(QDateTime::currentDateTime(), evening.id(),
+                                     evening.winners().last())})
+                        .isEmpty();
+        case u'p': {
+            const DrawSeed seed = SystemSeedSource().nextSeed();
+            const quint64 k = decidingValue(seed.bytes);
+            return appendDrawRow(path, numberRow(QDateTime::currentDateTime(), seed, k,
+                                                 QStringLiteral("9"), 9,
+                                                 QString::number(numberFromDecidingValue(9, k))));
+        }
+        }
+        return false;
+    }
+
+    bool run(const QString &steps)
+    {
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const bool counted = i + 1 < steps.size() && steps.at(i + 1).isDigit();
+            if (!step(steps.at(i), counted ? steps.at(i + 1).digitValue() : 0)) {
+                return false;
+            }
+            i += counted ? 1 : 0;
+        }
+        return true;
+    }
+
+    VerifyReport verify() const { return verifyDrawRecord(readAll(path), "names", &names); }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<DrawRecorder> recorder;
+    values::PackedTexts names = packed(
+        Names + QStringList{QStringLiteral("يوسف"), QStringLiteral("نور"), QStringLiteral("Ali")});
+    WitnessedSeedSource seeds;
+    Evening evening;
+    DrawRow commitment;
+};
+
 } // namespace
 
 class TestWitnessedRecord : public QObject
@@ -221,6 +414,8 @@ private slots:
     void commitmentsAndTheirDraws_data();
     void commitmentsAndTheirDraws();
     void aWitnessedRowWithoutItsCommitmentDoesNotHold();
+    void aWitnessedDrawOfAnEvening_data();
+    void aWitnessedDrawOfAnEvening();
     void eitherProgramChecksTheWholeRecord_data();
     void eitherProgramChecksTheWholeRecord();
     void aPublicSeedBindsTheList_data();
@@ -369,6 +564,61 @@ void TestWitnessedRecord::aWitnessedRowWithoutItsCommitmentDoesNotHold()
     QCOMPARE(verifyDrawRecord(rechained(bytes, rows), "names", &names).status(), RecordDoesNotHold);
     // Unchanged, it holds.
     QVERIFY(verifyDrawRecord(bytes, "names", &names).holds());
+}
+
+void TestWitnessedRecord::aWitnessedDrawOfAnEvening_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("told");
+    // Line 2 opens the evening, line 3 is the first commitment.
+    QTest::newRow("as the window writes it")
+        << "C2pD2" << 0 << 3
+        << "holds: a commitment to draw 2: the screen showed draw 2, 7 name(s), list";
+    QTest::newRow("as the window writes it, its second place")
+        << "C2pD2" << 0 << 6 << "holds: the result follows from the seed";
+    QTest::newRow("an absent winner after the draw")
+        << "C2pD2A" << 0 << 7 << "holds: the winner of draw 2, place 2";
+    QTest::newRow("withdrawn: the number of winners changed")
+        << "C2WC3pD3" << 0 << 4 << "is withdrawn before its draw: \u2067winners changed\u2069";
+    QTest::newRow("a new evening with the line up")
+        << "C2N1D1" << 0 << 4 << "is withdrawn before its draw: \u2067evening changed\u2069";
+    QTest::newRow("a restart goes on with the evening")
+        << "C1pD1RC2D2" << 0 << 6 << "evening 1, 2 winner(s), 1 out";
+    QTest::newRow("a place missing, the record ends")
+        << "C2pD1" << 1 << 5
+        << "DOES NOT HOLD: the draw gives 1 winner(s), and its commitment on line 3 said 2";
+    QTest::newRow("a place missing, another row comes")
+        << "C3pD2p" << 1 << 6
+        << "DOES NOT HOLD: the draw gives 2 winner(s), and its commitment on line 3 said 3";
+    QTest::newRow("a place beyond")
+        << "C2pD3" << 1 << 7
+        << "DOES NOT HOLD: place 3 is beyond the 2 winner(s) that its commitment on line 3 said";
+    QTest::newRow("the names out of place 1 are not the commitment's")
+        << "C1D1X2D2" << 1 << 6 << "are not those its commitment on line 5 bound (\"\")";
+    QTest::newRow("an evening opened, the line left up")
+        << "C2OD2" << 1 << 5
+        << "DOES NOT HOLD: the draw is in evening 3, and its commitment on line 3 in evening 1";
+    QTest::newRow("an evening's commitment without its number of winners")
+        << "C1D1k" << 1 << 5 << "MALFORMED: the fields of a commitment row";
+    QTest::newRow("a commitment of an evening never opened")
+        << "n2" << 1 << 2 << "DOES NOT HOLD: evening 9 was not opened before this row";
+    QTest::newRow("names out of a commitment outside an evening")
+        << "x" << 1 << 2 << "MALFORMED: the fields of a commitment row";
+}
+
+void TestWitnessedRecord::aWitnessedDrawOfAnEvening()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, status);
+    QFETCH(int, line);
+    QFETCH(QString, told);
+    WitnessedEvening run;
+    QVERIFY(run.run(steps));
+    const VerifyReport report = run.verify();
+    QVERIFY2(report.status() == status, qPrintable(report.lines.join(u'\n')));
+    QVERIFY2(saysOnLine(report, line, told), qPrintable(report.lines.join(u'\n')));
 }
 
 void TestWitnessedRecord::eitherProgramChecksTheWholeRecord_data()
