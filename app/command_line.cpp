@@ -272,10 +272,10 @@ std::optional<int> runCommandLineMode(const DrawCommandLine &line, const QString
                                       const record::NamesLoader &loadNames)
 {
     // An evening of prizes is a draw of names: number knows no such option.
-    const QString error =
-        line.error.isEmpty() && line.evening && program != u"names"
-            ? QStringLiteral("خيار غير معروف: --evening\nunknown option: --evening")
-            : line.error;
+    QString error = line.error;
+    if (error.isEmpty() && line.evening && program != u"names") {
+        error = QStringLiteral("خيار غير معروف: --evening\nunknown option: --evening");
+    }
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(program), error.toUtf8().constData(),
                      usage(program).toUtf8().constData());

@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QByteArray &field : bytes.split(',')) {
         fields.append(QString::fromUtf8(field));
     }
-    // So does a row of an evening's width, where one of its own five
-    // fields is set (else it is written as a plain row).
+    // So does a row of an evening's width, its five fields empty or not: a
+    // row read from 22 fields is written in 22 again (a witnessed draw's
+    // row after its commitment has the five empty).
     QStringList wide = fields;
     wide.resize(record::EveningColumns);
     fields.resize(record::DrawRecordColumns);
@@ -68,8 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         record::DrawRow::fromFields(again.rows[0].fields).fields() != fields) {
         std::abort();
     }
-    const bool isWide = std::any_of(wide.cbegin() + record::DrawRecordColumns, wide.cend(),
-                                    [](const QString &field) { return !field.isEmpty(); });
     const bool wideLineEnd = std::any_of(wide.cbegin(), wide.cend(), [](const QString &field) {
         return field.contains(u'\n') || field.contains(u'\r');
     });
@@ -82,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const record::ParsedRecord wider =
         record::parseDrawRecord(record::recordStart(true) + *wideLine);
-    if (isWide && (!wider.headerOk || wider.rows.size() != 1 ||
-                   record::DrawRow::fromFields(wider.rows[0].fields).fields() != wide)) {
+    if (!wider.headerOk || wider.rows.size() != 1 ||
+        record::DrawRow::fromFields(wider.rows[0].fields).fields() != wide) {
         std::abort();
     }
     return 0;

@@ -209,8 +209,8 @@ void EveningPanel::place(MainControls &laidOut, float top)
 
 bool EveningPanel::readyToDraw()
 {
-    const std::optional<QString> refusal = m_run.refusal(
-        m_names.model()->items(), m_names.count(), winnersAsked(countBox.text()), m_mostAtOnce);
+    const std::optional<QString> refusal =
+        m_run.refusal(m_names.model()->items(), m_names.count(), winnersAsked(), m_mostAtOnce);
     if (refusal) {
         m_messages.showMessage(m_form, *refusal);
         return false;
@@ -218,12 +218,14 @@ bool EveningPanel::readyToDraw()
     return true;
 }
 
-record::PendingRows EveningPanel::draw(const record::DrawSeed &seed, QStringList &winners)
+record::PendingRows EveningPanel::draw(record::DrawSeedSource &seeds, QStringList &winners)
 {
     const QString prize = prizeBox.text();
+    // A public seed is bound to the list it draws from, as a single draw's.
+    const record::DrawSeed seed = seeds.nextNamesSeed(m_names.model()->items(), m_names.count());
     record::EveningPick pick =
-        m_run.draw(m_names.model()->items(), m_names.count(), seed,
-                   winnersAsked(countBox.text()).value_or(1), prize, QDateTime::currentDateTime());
+        m_run.draw(m_names.model()->items(), m_names.count(), seed, winnersAsked().value_or(1),
+                   prize, QDateTime::currentDateTime());
     winners.clear();
     for (const record::EveningWinner &winner : pick.winners) {
         winners.append(m_names.itemHead(winner.position - 1));
@@ -240,6 +242,20 @@ record::PendingRows EveningPanel::draw(const record::DrawSeed &seed, QStringList
     }
     showEvening();
     return {std::move(pick.rows), m_names.model()->items(), {}};
+}
+
+QList<qsizetype> EveningPanel::outPositions()
+{
+    QList<qsizetype> positions;
+    for (const qsizetype index : m_run.outIndexes(m_names.model()->items(), m_names.count())) {
+        positions.append(index + 1);
+    }
+    return positions;
+}
+
+std::optional<int> EveningPanel::winnersAsked() const
+{
+    return names::winnersAsked(countBox.text());
 }
 
 void EveningPanel::namesAdded()
@@ -267,13 +283,11 @@ void EveningPanel::newEveningButtonClicked()
     if (!m_messages.askYesNo(m_form, AskNewEvening)) {
         return;
     }
-    // An evening that the next draw was to open takes the number counted for it.
-    const bool counted = m_run.opensWithNextDraw();
     m_recorder.add(record::PendingRows{{m_run.openNew(QDateTime::currentDateTime())}, {}, {}});
     prizeLine.setVisible(false);
     showEvening();
-    if (m_numberTaken && !counted) {
-        m_numberTaken();
+    if (m_newEvening) {
+        m_newEvening();
     }
 }
 

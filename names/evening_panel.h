@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -70,20 +71,26 @@ public:
     // Whether a draw may start as the count box and the list stand; when
     // not, the operator is told why, and nothing starts.
     bool readyToDraw();
-    // The draw of as many winners as the count box asks for, with its prize:
-    // the rows for the record, and the beginnings of the winners' names, as
-    // far as they are shown, in place order. The
-    // winners are out of every later draw of the evening from now on.
-    record::PendingRows draw(const record::DrawSeed &seed, QStringList &winners);
-    // Whether the next draw's rows take a number for the evening's opening
-    // row before their own.
-    bool opensWithNextDraw() const { return m_run.opensWithNextDraw(); }
+    // The draw of as many winners as the count box asks for, with its prize
+    // and a seed from seeds for the list as it stands: the rows for the record, and the beginnings
+    // of the winners' names, as far as they are shown, in place order. The winners are out of every
+    // later draw of the evening from now on.
+    record::PendingRows draw(record::DrawSeedSource &seeds, QStringList &winners);
     // Names added at the end of the list: a name that has won this evening
     // is marked out at once.
     void namesAdded();
-    // Told when a row of the panel's own takes a number of the record (a
-    // new evening's opening row), which a witnessed draw's number counts on.
-    void onNumberTaken(std::function<void()> handler) { m_numberTaken = std::move(handler); }
+    // What a witnessed draw is bound to in the evening as it stands: its id
+    // (0 while the record numbers its opening row), the list positions out
+    // of the next draw (from 1), and how many winners the count box asks
+    // for (none when it holds no number of them).
+    quint64 eveningId() const { return m_run.evening().id(); }
+    QList<qsizetype> outPositions();
+    std::optional<int> winnersAsked() const;
+    // Whether the evening's opening row is still to be written: it then goes
+    // with the witnessed draw's first commitment, not with the draw's rows.
+    bool takeOpening() { return m_run.takeOpening(); }
+    // Called once a new evening is opened.
+    void onNewEvening(std::function<void()> handler) { m_newEvening = std::move(handler); }
 
 private:
     void showEvening();
@@ -102,7 +109,7 @@ private:
     // many of them the room holds.
     float m_winnerRow = 0;
     int m_mostAtOnce = MostWinnersInOneDraw;
-    std::function<void()> m_numberTaken;
+    std::function<void()> m_newEvening;
 };
 
 } // namespace names

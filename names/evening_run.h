@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 namespace names {
 
@@ -56,6 +57,10 @@ public:
     // Whether the next draw's rows take a number for the evening's opening
     // row before their own.
     bool opensWithNextDraw() const { return !m_opened; }
+    // The evening's opening row goes into the record with something other
+    // than the next draw's rows (a witnessed draw's commitment, which binds
+    // the draw to the evening): true when it was still to be written.
+    bool takeOpening() { return !std::exchange(m_opened, true); }
 
     // The last winner, marked absent: the row that says so; none when there
     // is no winner yet or the last is marked already.

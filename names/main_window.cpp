@@ -152,8 +152,11 @@ MainWindow::MainWindow(const MainWindowServices &services)
     defineControls();
     connectHandlers();
     if (m_witnessed) {
-        m_witnessLine = std::make_unique<app::WitnessLine>(this, WitnessPoints);
+        m_witnessLine = std::make_unique<app::WitnessLine>(
+            this, app::WitnessLine::Binds::List,
+            app::WitnessLineServices{m_recorder, *m_witnessed, m_messages}, WitnessPoints);
         m_witnessLine->onEnter([this] { drawButtonClicked(); });
+        m_witnessLine->onHeightChanged([this] { formResize(); });
     }
     if (m_eveningLoad) {
         // The winners of a draw are never shown smaller than the list.
@@ -161,7 +164,6 @@ MainWindow::MainWindow(const MainWindowServices &services)
         winnerRow.setPointSizeF(namesList.widget()->font().pointSizeF());
         m_evening =
             std::make_unique<EveningPanel>(this, namesList, m_messages, m_recorder, winnerRow);
-        m_evening->onNumberTaken([this] { eveningNumberTaken(); });
         // The evening's boxes and buttons come after the draw button, which
         // they set up, and before the list.
         QWidget::setTabOrder(drawButton.widget(), m_evening->countBox.widget());
@@ -170,6 +172,13 @@ MainWindow::MainWindow(const MainWindowServices &services)
         QWidget::setTabOrder(m_evening->absentButton.widget(),
                              m_evening->newEveningButton.widget());
         QWidget::setTabOrder(m_evening->newEveningButton.widget(), namesList.widget());
+    }
+    if (m_evening && m_witnessLine) {
+        // The number of winners is bound once it is typed, as the maximum is
+        // in number; a new evening puts up a commitment in it.
+        connect(m_evening->countBox.lineEdit(), &QLineEdit::editingFinished, this,
+                [this] { eveningCountBoxLostFocus(); });
+        m_evening->onNewEvening([this] { eveningOpened(); });
     }
 }
 
@@ -191,6 +200,13 @@ MainWindow::~MainWindow()
 void MainWindow::finishAppends()
 {
     m_appends.finish();
+}
+
+void MainWindow::finishWitnessedDraw()
+{
+    if (m_witnessLine) {
+        m_witnessLine->finish();
+    }
 }
 
 QString MainWindow::namesFile() const
@@ -329,9 +345,6 @@ void MainWindow::formLoad()
         eveningMessage = m_evening->load(m_eveningLoad->take());
     }
     if (m_witnessLine) {
-        // An evening that the next draw opens takes a number of its own first.
-        m_nextDraw = record::nextDrawNumber(m_recorder.path()) +
-                     (m_evening && m_evening->opensWithNextDraw() ? 1 : 0);
         witnessedListChanged();
     }
     m_appends.setKnown(loaded.state);
@@ -494,30 +507,53 @@ void MainWindow::showDrawWindow()
 
 void MainWindow::witnessedListChanged()
 {
-    // Taken once for each list: the line shows it and the draw is bound to it.
-    // The list only grows, so only the names typed since are hashed: the
-    // window does not stand still over a long list for each typed name.
-    m_listFingerprint =
-        QString::fromLatin1(m_listHash.at(namesList.model()->items(), namesList.count()).toHex());
-    showWitnessLine();
-}
-
-void MainWindow::showWitnessLine()
-{
-    m_witnessLine->showNames(m_nextDraw, namesList.count(), m_listFingerprint,
-                             m_witnessed->commitment());
-}
-
-bool MainWindow::bindWitnessedDraw()
-{
-    const QString witness = m_witnessLine->witness();
-    if (witness.isEmpty()) {
-        m_messages.showMessage(this, app::AskForTheHallsValue);
-        m_witnessLine->focusBox();
-        return false;
+    if (namesList.count() == 0) {
+        return;
     }
-    m_witnessed->bind(witness, m_listFingerprint, m_nextDraw);
-    return true;
+    m_witnessLine->bindTo(witnessBinding(), QLatin1String(record::ListChangedReason));
+}
+
+app::WitnessBinding MainWindow::witnessBinding()
+{
+    // Taken once for each list: the line shows it and the draw is bound to
+    // it. The list only grows, so only the names typed since are hashed: the
+    // window does not stand still over a long list for each typed name.
+    const qsizetype count = namesList.count();
+    const QString fingerprint =
+        QString::fromLatin1(m_listHash.at(namesList.model()->items(), count).toHex());
+    app::WitnessBinding binding = app::WitnessBinding::ofList(count, fingerprint);
+    if (m_evening) {
+        // Bound to the evening too: who is out, and how many winners the
+        // draw gives (the operator's last number of them, until another).
+        const std::optional<app::WitnessBinding> bound = m_witnessLine->binding();
+        binding.evening = m_evening->eveningId();
+        binding.out = m_evening->outPositions();
+        binding.winners = m_evening->winnersAsked().value_or(bound ? bound->winners : 1);
+        if (m_evening->takeOpening()) {
+            m_witnessLine->opensEvening();
+        }
+    }
+    return binding;
+}
+
+void MainWindow::eveningCountBoxLostFocus()
+{
+    if (namesList.count() > 0 && m_evening->winnersAsked()) {
+        m_witnessLine->bindTo(witnessBinding(), QLatin1String(record::WinnersChangedReason));
+    }
+}
+
+void MainWindow::eveningOpened()
+{
+    if (namesList.count() == 0) {
+        return;
+    }
+    const QString reason = QLatin1String(record::EveningChangedReason);
+    // Bound to the same list, the same number of winners and nobody out, as
+    // an evening without winners was: the commitment is still for the old one.
+    if (m_witnessLine->bindTo(witnessBinding(), reason)) {
+        m_witnessLine->bindAnew(reason);
+    }
 }
 
 void MainWindow::drawButtonClicked()
@@ -525,8 +561,16 @@ void MainWindow::drawButtonClicked()
     if (m_evening && !m_evening->readyToDraw()) {
         return;
     }
-    if (m_witnessLine && namesList.count() > 0 && !bindWitnessedDraw()) {
-        return;
+    if (m_witnessLine && namesList.count() > 0) {
+        // In an evening, a number of winners changed since the line went
+        // up puts up a commitment to it first.
+        if (m_evening &&
+            !m_witnessLine->bindTo(witnessBinding(), QLatin1String(record::WinnersChangedReason))) {
+            return;
+        }
+        if (!m_witnessLine->startDraw()) {
+            return;
+        }
     }
     m_winnerShown = true;
     entryPrompt.setVisible(false);
@@ -538,13 +582,6 @@ void MainWindow::drawButtonClicked()
         // The winner comes from a draw seed of its own, not from the run's
         // stream; an empty list reads as the empty text.
         WinnerPick pick = pickWinner(namesList, m_seeds);
-        if (m_witnessLine && pick.record) {
-            // The row keeps the number its seed was bound to; the next draw
-            // has a new one, and a new secret.
-            pick.record->row.draw = QString::number(m_nextDraw++);
-            m_witnessLine->clearWitness();
-            showWitnessLine();
-        }
         m_pendingDraw = std::move(pick.record);
         showWinner(namesList.itemHead(pick.index));
     }
@@ -559,28 +596,9 @@ void MainWindow::drawButtonClicked()
 void MainWindow::drawEveningWinners()
 {
     QStringList winners;
-    record::PendingRows rows = m_evening->draw(m_seeds.nextSeed(), winners);
-    if (m_witnessLine) {
-        // The winners' rows keep the one number their seed was bound to.
-        for (record::DrawRow &row : rows.rows) {
-            if (row.kind.isEmpty()) {
-                row.draw = QString::number(m_nextDraw);
-            }
-        }
-        ++m_nextDraw;
-        m_witnessLine->clearWitness();
-        showWitnessLine();
-    }
+    record::PendingRows rows = m_evening->draw(m_seeds, winners);
     m_pendingRows = std::move(rows);
     showWinners(winners);
-}
-
-void MainWindow::eveningNumberTaken()
-{
-    if (m_witnessLine) {
-        ++m_nextDraw;
-        showWitnessLine();
-    }
 }
 
 // The winners of one draw, each on a row of its own, in one size of type:
@@ -662,11 +680,21 @@ void MainWindow::recordShownDraw()
 {
     // The winner is on show now: the draw goes into the record, on the
     // record's own thread.
-    if (m_pendingDraw) {
+    if (m_pendingDraw && m_witnessLine) {
+        // After its commitment's row, with its number; the next commitment
+        // goes up after it.
+        m_witnessLine->recordDraw({{m_pendingDraw->row}, m_pendingDraw->names, {}});
+        m_pendingDraw.reset();
+    } else if (m_pendingDraw) {
         m_recorder.add(std::move(*m_pendingDraw));
         m_pendingDraw.reset();
     }
-    if (m_pendingRows) {
+    if (m_pendingRows && m_witnessLine) {
+        // The evening's winners are out of the next draw, which the next
+        // commitment binds.
+        m_witnessLine->recordDraw(std::move(*m_pendingRows), witnessBinding());
+        m_pendingRows.reset();
+    } else if (m_pendingRows) {
         m_recorder.add(std::move(*m_pendingRows));
         m_pendingRows.reset();
     }

@@ -12,6 +12,7 @@
 #include "record/draw_record.h"
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
+#include "record/list_fingerprint.h"
 #include "toolkit/button.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
@@ -33,6 +34,7 @@
 
 namespace app {
 class WitnessLine;
+struct WitnessBinding;
 }
 
 namespace names {
@@ -84,6 +86,9 @@ public:
     // failed to be), and tells then, over the window, each one that failed
     // and was not told yet: the program's end comes after it.
     void finishAppends();
+    // Withdraws a witnessed draw's commitment that no draw followed, before
+    // the program's end writes the rows still pending.
+    void finishWitnessedDraw();
 
     // In the order of the window's controls, back to front; their places and
     // sizes are in MainControls. Public: the draw window reads the list, and
@@ -134,15 +139,14 @@ private:
     void showWinner(const QString &head);
     void showWinners(const QStringList &heads);
     void drawEveningWinners();
-    void eveningNumberTaken();
     void tellOnceUp(const QString &message);
     void beginLookAlikeSearch(const values::PackedTexts &names);
     void describeForScreenReaders();
     void witnessedListChanged();
-    void showWitnessLine();
-    // Binds the witnessed draw to what the hall saw and gave; false, with
-    // the operator asked for it, when the hall's value is missing.
-    bool bindWitnessedDraw();
+    void eveningCountBoxLostFocus();
+    void eveningOpened();
+    // What a witnessed draw is bound to as the list (and the evening) stand.
+    app::WitnessBinding witnessBinding();
 
     const QFont m_winnerFont = toolkit::makeFont("Arabic Transparent", 36, false);
     QString m_folder;
@@ -161,12 +165,9 @@ private:
     std::unique_ptr<app::WitnessLine> m_witnessLine;
     EveningLoad *m_eveningLoad;
     std::unique_ptr<EveningPanel> m_evening;
-    // The number that the next draw will have in the record, and the
-    // fingerprint of the list as it stands, taken on along the list as names
-    // are typed.
-    quint64 m_nextDraw = 1;
+    // The fingerprint of the list as it stands, taken on along the list as
+    // names are typed.
     record::RunningListHash m_listHash;
-    QString m_listFingerprint;
     // The last draw's row, or an evening's draw's rows, written once its
     // winners are on show.
     std::optional<record::PendingDraw> m_pendingDraw;

@@ -12,6 +12,7 @@
 #include "names/codec_check.h"
 #include "names/evening_load.h"
 #include "names/main_window.h"
+#include "names/names_file/names_beside.h"
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_load.h"
 #include "names/program_launcher.h"
@@ -22,7 +23,6 @@
 #include "values/random_source.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QThread>
 
 #ifdef DRAW_HAS_FONTCONFIG
@@ -38,15 +38,6 @@ namespace {
 
 // How long the end waits for the sound thread to let its sounds go.
 constexpr int SoundStopLimitMs = 200;
-
-std::optional<values::PackedTexts> namesBeside(const QString &folder)
-{
-    const QString path = namesFilePath(folder);
-    if (!QFileInfo::exists(path)) {
-        return std::nullopt;
-    }
-    return loadPackedNames(path);
-}
 
 } // namespace
 
@@ -122,6 +113,7 @@ void runProgram(int argc, char **argv, const StartOptions &options)
 
     const app::EndSteps end{[&] {
                                 window.finishAppends();
+                                window.finishWitnessedDraw();
                                 record.finish(messages, &window);
                             },
                             [&sound] {

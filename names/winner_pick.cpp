@@ -17,7 +17,8 @@ WinnerPick pickWinner(const toolkit::ListBox &names, record::DrawSeedSource &see
     if (count == 0) {
         return pick;
     }
-    const record::DrawSeed seed = seeds.nextSeed();
+    // A seed from a public text binds the list as it stands.
+    const record::DrawSeed seed = seeds.nextNamesSeed(names.model()->items(), count);
     const quint64 k = record::decidingValue(seed.bytes);
     pick.index = qsizetype(record::winnerIndex(quint64(count), k));
     // The name goes into the row from the list itself, when it is written.

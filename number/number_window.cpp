@@ -6,7 +6,6 @@
 #include "app/witness_line.h"
 #include "number/number_pick.h"
 #include "number/pixel_noise.h"
-#include "record/record_append.h"
 #include "toolkit/box.h"
 #include "toolkit/caption_fit.h"
 #include "toolkit/colours.h"
@@ -157,20 +156,40 @@ NumberWindow::NumberWindow(const NumberWindowServices &services)
     maximumPrompt.setBuddy(maximumBox);
     resultLabel.setAnnouncedOnly();
     // Enter in the box chooses, as "اختر" does.
-    maximumBox.onKeyPress([this](int keyAscii) {
-        if (keyAscii == toolkit::EnterKey) {
-            chooseButtonClicked();
-        }
-    });
+    maximumBox.onKeyPress([this](int keyAscii) { maximumBoxKeyPressed(keyAscii); });
 
     if (m_witnessed) {
         // A band of its own below the window's controls, which stay where
         // they are; Enter in its box chooses too.
-        m_witnessLine = std::make_unique<app::WitnessLine>(this, WitnessPoints);
-        m_witnessLine->place(WitnessEdge, InnerHeight, InnerWidth - 2 * WitnessEdge);
-        setInnerSize(InnerWidth, InnerHeight + m_witnessLine->height() + WitnessEdge);
+        m_witnessLine = std::make_unique<app::WitnessLine>(
+            this, app::WitnessLine::Binds::Maximum,
+            app::WitnessLineServices{m_recorder, *m_witnessed, m_messages}, WitnessPoints);
+        // As wide as the commitment needs on a row of its own in the hall's
+        // type: the window grows to the right of its controls for it.
+        const float band = std::max(InnerWidth - 2 * WitnessEdge, m_witnessLine->preferredWidth());
+        m_witnessLine->place(WitnessEdge, InnerHeight, band);
+        const auto fitBand = [this, band] {
+            setInnerSize(band + 2 * WitnessEdge,
+                         InnerHeight + m_witnessLine->height() + WitnessEdge);
+        };
+        fitBand();
+        m_witnessLine->onHeightChanged(fitBand);
         m_witnessLine->onEnter([this] { chooseButtonClicked(); });
-        setTabOrder(exitButton.widget(), m_witnessLine->box().widget());
+        setTabOrder(exitButton.widget(), m_witnessLine->line().widget());
+        // The maximum is bound once it is typed: when the box is left, as
+        // when Enter is pressed in it.
+        connect(maximumBox.lineEdit(), &QLineEdit::editingFinished, this, [this] {
+            if (!maximumBox.hasFocus()) {
+                maximumBoxLostFocus();
+            }
+        });
+    }
+}
+
+void NumberWindow::finishWitnessedDraw()
+{
+    if (m_witnessLine) {
+        m_witnessLine->finish();
     }
 }
 
@@ -202,15 +221,51 @@ void NumberWindow::formLoad()
 {
     newButton.setEnabled(false);
     m_random.seedFromClock();
-    if (m_witnessLine) {
-        m_nextDraw = record::nextDrawNumber(m_recorder.path());
-        m_witnessLine->showNumber(m_nextDraw, m_witnessed->commitment());
-    }
 }
 
 void NumberWindow::formActivate()
 {
+    // Back from the message that asked for the hall's value, the value goes
+    // into its own box, not after the maximum.
+    if (m_witnessLine && m_witnessLine->asksForValue()) {
+        m_witnessLine->focusBox();
+        return;
+    }
     maximumBox.setFocus();
+}
+
+bool NumberWindow::confirmMaximum()
+{
+    const QString text = maximumBox.text();
+    return m_witnessLine->bindTo(app::WitnessBinding::ofMaximum(text, values::leadingNumber(text)),
+                                 QLatin1String(record::MaximumChangedReason));
+}
+
+void NumberWindow::maximumBoxKeyPressed(int keyAscii)
+{
+    if (keyAscii != toolkit::EnterKey) {
+        return;
+    }
+    // With witnessed draws, the first Enter after a maximum is typed puts
+    // the line up for it; the hall then gives its value.
+    if (m_witnessLine && !maximumBox.text().isEmpty() && !confirmMaximum()) {
+        return;
+    }
+    chooseButtonClicked();
+}
+
+void NumberWindow::maximumBoxLostFocus()
+{
+    if (!maximumBox.text().isEmpty()) {
+        confirmMaximum();
+    }
+}
+
+// From the click to the result, the maximum stays as the draw was bound to it.
+void NumberWindow::holdMaximum(bool held)
+{
+    maximumBox.lineEdit()->setReadOnly(held);
+    newButton.setEnabled(!held);
 }
 
 void NumberWindow::chooseButtonClicked()
@@ -220,12 +275,11 @@ void NumberWindow::chooseButtonClicked()
         return;
     }
     if (m_witnessLine) {
-        m_witness = m_witnessLine->witness();
-        if (m_witness.isEmpty()) {
-            m_messages.showMessage(this, app::AskForTheHallsValue);
-            m_witnessLine->focusBox();
+        if (!confirmMaximum() || !m_witnessLine->startDraw()) {
             return;
         }
+        m_maximumText = m_witnessLine->binding()->maximumText;
+        holdMaximum(true);
     }
     tickTimer.setEnabled(true);
     noiseTimer.setEnabled(true);
@@ -249,21 +303,18 @@ void NumberWindow::tickTimerTicked()
 {
     if (m_ticks != NumberTicks) {
         ++m_ticks;
-        const double m = values::leadingNumber(maximumBox.text());
+        const QString maximumText = m_witnessLine ? m_maximumText : maximumBox.text();
+        const double m = values::leadingNumber(maximumText);
         if (m_ticks == NumberTicks) {
             // The number that stays on show comes from a draw seed of its
             // own, not from the run's stream, and goes into the record.
-            if (m_witnessLine) {
-                // Bound to the maximum as it reads at this moment.
-                m_witnessed->bind(m_witness, maximumBox.text(), m_nextDraw);
-            }
-            NumberPick pick = pickNumber(maximumBox.text(), m, m_seeds);
-            if (m_witnessLine) {
-                pick.record.row.draw = QString::number(m_nextDraw++);
-                m_witnessLine->clearWitness();
-                m_witnessLine->showNumber(m_nextDraw, m_witnessed->commitment());
-            }
+            NumberPick pick = pickNumber(maximumText, m, m_seeds);
             showNumber(pick.caption);
+            if (m_witnessLine) {
+                holdMaximum(false);
+                m_witnessLine->recordDraw({{pick.record.row}, {}, {}});
+                return;
+            }
             newButton.setEnabled(true);
             m_recorder.add(std::move(pick.record));
             return;
@@ -271,7 +322,7 @@ void NumberWindow::tickTimerTicked()
         const double r = m_random.next();
         const double n = values::truncValue(m * r + 1);
         showNumber(values::numberText(n));
-        newButton.setEnabled(true);
+        newButton.setEnabled(!m_witnessLine);
     } else {
         tickTimer.setEnabled(false);
         noiseTimer.setEnabled(false);

@@ -56,6 +56,10 @@ public:
     ~NumberWindow() override;
     Q_DISABLE_COPY_MOVE(NumberWindow)
 
+    // Withdraws a witnessed draw's commitment that no draw followed, before
+    // the program's end writes the rows still pending.
+    void finishWitnessedDraw();
+
     // Back to front, as the window is made; places and sizes are in
     // NumberControls.
     toolkit::Button exitButton{this};
@@ -73,11 +77,17 @@ protected:
 
 private:
     void chooseButtonClicked();
+    void maximumBoxKeyPressed(int keyAscii);
+    void maximumBoxLostFocus();
     void newButtonClicked();
     void exitButtonClicked();
     void tickTimerTicked();
     void noiseTimerTicked();
     void showNumber(const QString &caption);
+    // Binds the witnessed draw to the maximum as it stands; false when a
+    // commitment had to go up for it, which the hall sees before the draw.
+    bool confirmMaximum();
+    void holdMaximum(bool held);
 
     values::RandomSource &m_random;
     toolkit::MessageBox &m_messages;
@@ -85,10 +95,8 @@ private:
     record::DrawRecorder &m_recorder;
     record::WitnessedSeedSource *m_witnessed;
     std::unique_ptr<app::WitnessLine> m_witnessLine;
-    // The number that the next draw will have in the record, and the hall's
-    // value of the draw under way.
-    quint64 m_nextDraw = 1;
-    QString m_witness;
+    // The maximum of the draw under way, as typed when it began.
+    QString m_maximumText;
     EventPump m_pump;
     QFont m_numberFont;
 

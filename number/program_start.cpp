@@ -9,6 +9,7 @@
 #include "app/program_end.h"
 #include "app/run_record.h"
 #include "app/start_checks.h"
+#include "names/names_file/names_beside.h"
 #include "number/number_window.h"
 #include "platform/display.h"
 #include "toolkit/message_box.h"
@@ -26,7 +27,7 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
 {
     const app::DrawCommandLine commandLine = app::parseDrawCommandLine(argc, argv);
     if (const std::optional<int> status =
-            app::runCommandLineMode(commandLine, QStringLiteral("number"))) {
+            app::runCommandLineMode(commandLine, QStringLiteral("number"), names::namesBeside)) {
         app::endProcess({}, *status);
     }
 
@@ -54,8 +55,12 @@ void runProgram(int argc, char **argv, const std::function<void(NumberWindow &)>
     NumberWindow window({random, messages, record.seeds(), record.recorder(), toolkit::doEvents,
                          record.witnessed()});
 
-    const app::EndSteps end{
-        [&] { record.finish(messages, &window); }, {}, [&oneCopy] { oneCopy.close(); }};
+    const app::EndSteps end{[&] {
+                                window.finishWitnessedDraw();
+                                record.finish(messages, &window);
+                            },
+                            {},
+                            [&oneCopy] { oneCopy.close(); }};
     app::endThrough(end);
     window.load();
     window.showForm();

@@ -3,6 +3,8 @@
 
 #include "record/draw_record.h"
 
+#include "record/evening.h"
+
 #include <QTimeZone>
 
 #include <algorithm>
@@ -86,8 +88,12 @@ QString drawRecordPath(const QString &folder)
 
 bool DrawRow::isWide() const
 {
-    return !kind.isEmpty() || !evening.isEmpty() || !out.isEmpty() || !prize.isEmpty() ||
-           !place.isEmpty();
+    return wide || !kind.isEmpty() || inEvening();
+}
+
+bool DrawRow::inEvening() const
+{
+    return !evening.isEmpty() || !out.isEmpty() || !prize.isEmpty() || !place.isEmpty();
 }
 
 QStringList DrawRow::fields() const
@@ -128,9 +134,10 @@ DrawRow DrawRow::fromFields(const QStringList &f)
             field.remove(0, 1);
         }
     }
+    const bool wide = p.size() == EveningColumns;
     p.resize(EveningColumns);
-    return {p[0],  p[1],  p[2],  p[3],  p[4],  p[5],  p[6],  p[7],  p[8],  p[9],  p[10],
-            p[11], p[12], p[13], p[14], p[15], p[16], p[17], p[18], p[19], p[20], p[21]};
+    return {p[0],  p[1],  p[2],  p[3],  p[4],  p[5],  p[6],  p[7],  p[8],  p[9],  p[10], p[11],
+            p[12], p[13], p[14], p[15], p[16], p[17], p[18], p[19], p[20], p[21], wide};
 }
 
 QString recordTime(const QDateTime &moment)
@@ -173,23 +180,6 @@ std::optional<quint64> plainWholeNumber(const QString &text)
     return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
-QString listFingerprint(const values::PackedTexts &names, qsizetype count)
-{
-    return QString::fromLatin1(RunningListHash().at(names, count).toHex());
-}
-
-QByteArray RunningListHash::at(const values::PackedTexts &names, qsizetype count)
-{
-    if (!m_hash || count < m_hashed) {
-        m_hash.emplace();
-        m_hashed = 0;
-    }
-    const qsizetype upTo = std::min(count, names.count());
-    names.forEachUtf8(m_hashed, upTo, [this](QByteArrayView bytes) { m_hash->add(bytes); });
-    m_hashed = std::max(m_hashed, upTo);
-    return m_hash->result();
-}
-
 DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsizetype entries,
                  qsizetype index, const QString &winner)
 {
@@ -206,6 +196,10 @@ DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsize
     row.k = QString::number(k);
     row.position = QString::number(index + 1);
     row.result = winner;
+    if (!seed.listSha256.isEmpty()) {
+        row.listSha256 = seed.listSha256;
+        row.wide = true;
+    }
     return row;
 }
 
@@ -225,6 +219,56 @@ DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
     row.witness = seed.witness;
     row.k = QString::number(k);
     row.result = result;
+    return row;
+}
+
+DrawRow namesCommitmentRow(const QDateTime &moment, const QString &commitment, qsizetype entries,
+                           const QString &listSha256, quint64 evening, const QList<qsizetype> &out,
+                           int winners)
+{
+    DrawRow row;
+    row.time = recordTime(moment);
+    row.program = QStringLiteral("names");
+    row.entries = QString::number(entries);
+    row.listSha256 = listSha256;
+    row.commitment = commitment;
+    row.kind = QLatin1String(CommitmentKind);
+    row.evening = evening > 0 ? QString::number(evening) : QString();
+    row.out = outText(out);
+    row.place = winners > 0 ? QString::number(winners) : QString();
+    return row;
+}
+
+DrawRow numberCommitmentRow(const QDateTime &moment, const QString &commitment,
+                            const QString &maximumText, double maximum)
+{
+    DrawRow row;
+    row.time = recordTime(moment);
+    row.program = QStringLiteral("number");
+    row.maximumText = maximumText;
+    row.maximum = shortestDecimal(maximum);
+    row.commitment = commitment;
+    row.kind = QLatin1String(CommitmentKind);
+    return row;
+}
+
+DrawRow withdrawnRow(const QDateTime &moment, const DrawRow &commitment, const QString &reason)
+{
+    DrawRow row;
+    row.time = recordTime(moment);
+    row.program = commitment.program;
+    row.result = reason;
+    row.draw = commitment.draw;
+    row.commitment = commitment.commitment;
+    row.kind = QLatin1String(WithdrawnKind);
+    row.evening = commitment.evening;
+    return row;
+}
+
+DrawRow committedDrawRow(DrawRow row, quint64 commitmentDraw)
+{
+    row.draw = QString::number(commitmentDraw);
+    row.wide = true;
     return row;
 }
 

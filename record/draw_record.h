@@ -5,6 +5,7 @@
 #define RECORD_DRAW_RECORD_H
 
 #include "record/draw_seed.h"
+#include "record/list_fingerprint.h"
 #include "record/record_reader.h"
 #include "values/packed_texts.h"
 #include "values/sha256.h"
@@ -92,9 +93,18 @@ struct DrawRow
     QString prize;
     QString place;
 
+    // Written in the evening's 22 columns even where its five fields are
+    // empty: a witnessed draw's row, which repeats the number of its
+    // commitment row, and a names draw's from a public text, whose seed
+    // binds the list. Set too for every row read from 22 fields.
+    bool wide = false;
+
     // The evening's five fields are written only where one of them is set,
-    // so that a draw outside an evening keeps the seventeen columns.
+    // or the row is wide, so that any other draw keeps the seventeen columns.
     bool isWide() const;
+    // A row of an evening: one of the evening's own fields is set (its kind
+    // aside, which also names rows of other kinds).
+    bool inEvening() const;
     QStringList fields() const;
     // The fields in the header's order, of any format; a list of another
     // length gives nothing. A numbered row's fields lose the apostrophe that
@@ -104,6 +114,18 @@ struct DrawRow
 
 inline constexpr char OpeningKind[] = "evening";
 inline constexpr char AbsentKind[] = "absent";
+// A witnessed draw's commitment, written when its line goes up: it takes the
+// draw's number, and the draw's own rows repeat it.
+inline constexpr char CommitmentKind[] = "commitment";
+// A commitment given up before its draw; result holds one of the reasons.
+inline constexpr char WithdrawnKind[] = "withdrawn";
+inline constexpr char ListChangedReason[] = "list changed";
+inline constexpr char MaximumChangedReason[] = "maximum changed";
+inline constexpr char ProgramEndedReason[] = "program ended";
+// In an evening: the number of winners asked for changed, or a new evening
+// was opened, after the commitment went up.
+inline constexpr char WinnersChangedReason[] = "winners changed";
+inline constexpr char EveningChangedReason[] = "evening changed";
 
 // Local time with its offset from UTC, to the millisecond: 2026-12-19T09:15:02.250+03:00.
 QString recordTime(const QDateTime &moment);
@@ -116,31 +138,36 @@ QString shortestDecimal(double value);
 // blanks or digit groups.
 std::optional<quint64> plainWholeNumber(const QString &text);
 
-// SHA-256 in lower-case hex of the first count names as UTF-8, each followed by LF.
-QString listFingerprint(const values::PackedTexts &names, qsizetype count);
-
-// The same hash in bytes, taken along one list that only grows: asked for
-// ever larger counts, it hashes each name once, so that a name typed into a
-// long list costs its own bytes and not the list's. A smaller count than the
-// last starts again from the first name; a larger one than the list holds
-// hashes the whole list.
-class RunningListHash
-{
-public:
-    QByteArray at(const values::PackedTexts &names, qsizetype count);
-
-private:
-    // Made at the first hash: the crypto library is loaded then, not at start.
-    std::optional<values::Sha256> m_hash;
-    qsizetype m_hashed = 0;
-};
-
-// A names row; its list fingerprint is filled in later, off the show's thread.
+// A names row; its list fingerprint is filled in later, off the show's
+// thread, unless its seed is bound to the list (a public text's): then the
+// row has the seed's, and is wide.
 DrawRow namesRow(const QDateTime &moment, const DrawSeed &seed, quint64 k, qsizetype entries,
                  qsizetype index, const QString &winner);
 // A number row; result is the number as shown, without its leading space.
 DrawRow numberRow(const QDateTime &moment, const DrawSeed &seed, quint64 k,
                   const QString &maximumText, double maximum, const QString &result);
+
+// The row that puts a witnessed names draw's commitment (SHA-256 of its
+// secret, in hex) into the record when the line goes up, with the list it
+// binds: its first entries names, of fingerprint listSha256. In an evening
+// (winners > 0): the evening's id (0: the one this writer opened last, or
+// opens in the same write), the list positions out of the draw's first place
+// and how many winners the draw gives, in its place field. The record gives
+// it the draw's number.
+DrawRow namesCommitmentRow(const QDateTime &moment, const QString &commitment, qsizetype entries,
+                           const QString &listSha256, quint64 evening = 0,
+                           const QList<qsizetype> &out = {}, int winners = 0);
+// The same for a witnessed number draw, with the maximum as typed and as read.
+DrawRow numberCommitmentRow(const QDateTime &moment, const QString &commitment,
+                            const QString &maximumText, double maximum);
+// The row that withdraws a commitment (as the record numbered it) before its
+// draw, for a reason: ListChangedReason, MaximumChangedReason,
+// ProgramEndedReason, WinnersChangedReason or EveningChangedReason. It repeats the commitment's number.
+DrawRow withdrawnRow(const QDateTime &moment, const DrawRow &commitment, const QString &reason);
+// A witnessed draw's row (namesRow, numberRow, eveningWinnerRow) as it goes
+// into the record after its commitment row: in 22 columns, with the number
+// that the record gave the commitment, which it repeats.
+DrawRow committedDrawRow(DrawRow row, quint64 commitmentDraw);
 
 using ByteSink = std::function<void(QByteArrayView)>;
 // A field's UTF-8, handed over in pieces each time it is asked for.

@@ -57,7 +57,9 @@ void DrawRecorder::write(PendingDraw &draw)
     values::runReportingFailure("draw record", [&] {
         PiecedField winner;
         if (draw.row.program == QLatin1String("names")) {
-            draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
+            if (draw.row.listSha256.isEmpty()) {
+                draw.row.listSha256 = listFingerprint(draw.names, draw.row.entries.toLongLong());
+            }
             winner = winnerFromList(draw.names, draw.row);
         }
         written = m_appender.append(std::move(draw.row), winner);
@@ -81,7 +83,8 @@ void DrawRecorder::write(PendingRows &pending)
         // One draw's rows share its list: one fingerprint for all of them.
         QString fingerprint;
         for (DrawRow &row : pending.rows) {
-            if (row.program == QLatin1String("names") && !row.entries.isEmpty()) {
+            if (row.program == QLatin1String("names") && !row.entries.isEmpty() &&
+                row.listSha256.isEmpty()) {
                 if (fingerprint.isEmpty()) {
                     fingerprint = listFingerprint(pending.names, row.entries.toLongLong());
                 }
@@ -97,12 +100,23 @@ void DrawRecorder::write(PendingRows &pending)
         winners.clear();
         pending.names = {};
         appended.rows = pending.rows;
+        if (const std::optional<RecordTail> head = m_appender.head(); appended.written && head) {
+            appended.headDraw = head->lastDraw;
+            appended.headSha256 = head->lastLineSha256;
+        }
     });
     // A draw's results count one each; an evening opened alone counts too.
-    const auto results =
-        std::count_if(pending.rows.cbegin(), pending.rows.cend(),
-                      [](const DrawRow &row) { return row.kind != QLatin1String(OpeningKind); });
-    const int rows = int(std::max<qsizetype>(results, 1));
+    // A commitment or its withdrawal is no result: the line tells its fate.
+    const auto isResult = [](const DrawRow &row) {
+        return row.kind != QLatin1String(OpeningKind) &&
+               row.kind != QLatin1String(CommitmentKind) &&
+               row.kind != QLatin1String(WithdrawnKind);
+    };
+    const auto results = std::count_if(pending.rows.cbegin(), pending.rows.cend(), isResult);
+    const bool opening =
+        std::any_of(pending.rows.cbegin(), pending.rows.cend(),
+                    [](const DrawRow &row) { return row.kind == QLatin1String(OpeningKind); });
+    const int rows = int(results > 0 ? results : opening ? 1 : 0);
     if (appended.written) {
         m_written += rows;
     } else {

@@ -31,15 +31,22 @@ struct PendingDraw
 struct AppendedRows
 {
     bool written = false;
-    // As numbered and chained for the record.
+    // As numbered and chained for the record: a commitment row's draw is
+    // the number the record gave it.
     QList<DrawRow> rows;
+    // The record's head once they are written, as --verify ends with it:
+    // its last draw number and the SHA-256 of its last line (the last of
+    // these rows). 0 and empty when they were not written.
+    quint64 headDraw = 0;
+    QByteArray headSha256;
 };
 
-// The rows of one draw of an evening, written together, with the list they
-// were drawn from (the names rows' fingerprint is taken on the writer's
-// thread, and each winner's name is written from it in pieces, as for a
-// single draw). done, when given, is called on the writer's thread once they
-// are written or have failed.
+// The rows of one draw of an evening, or a witnessed draw's rows (its
+// commitment, a withdrawal, the draw itself), written together, with the
+// list they were drawn from (the names rows' fingerprint is taken on the
+// writer's thread where the row has none, and each winner's name is written
+// from the list in pieces, as for a single draw). done, when given, is called
+// on the writer's thread once they are written or have failed.
 struct PendingRows
 {
     QList<DrawRow> rows;
@@ -62,7 +69,8 @@ public:
 
     // Returns at once; the row is on the disk soon after.
     void add(PendingDraw draw);
-    // The same for several rows at once; written, or lost, counts each row.
+    // The same for several rows at once; written, or lost, counts each
+    // result (or an evening opened alone), never a commitment or withdrawal.
     void add(PendingRows rows);
     // Waits until every row added so far is written or has failed.
     void flush();

@@ -25,12 +25,32 @@ DrawSeed SystemSeedSource::nextSeed()
     return seed;
 }
 
+DrawSeed DrawSeedSource::nextNamesSeed(const values::PackedTexts &, qsizetype)
+{
+    return nextSeed();
+}
+
 PublicSeedSource::PublicSeedSource(QString text) : m_text(std::move(text)) {}
 
 DrawSeed PublicSeedSource::nextSeed()
 {
     ++m_sequence;
-    return {publicDrawSeed(m_text, m_sequence), m_text, m_sequence, {}, {}, {}};
+    DrawSeed seed;
+    seed.bytes = publicDrawSeed(m_text, m_sequence);
+    seed.publicSeed = m_text;
+    seed.sequence = m_sequence;
+    return seed;
+}
+
+DrawSeed PublicSeedSource::nextNamesSeed(const values::PackedTexts &names, qsizetype count)
+{
+    ++m_sequence;
+    DrawSeed seed;
+    seed.listSha256 = QString::fromLatin1(m_listHash.at(names, count).toHex());
+    seed.bytes = publicDrawSeed(m_text, m_sequence, seed.listSha256);
+    seed.publicSeed = m_text;
+    seed.sequence = m_sequence;
+    return seed;
 }
 
 QByteArray publicDrawSeed(const QString &text, quint64 sequence)
@@ -39,6 +59,17 @@ QByteArray publicDrawSeed(const QString &text, quint64 sequence)
     hash.add(text.toUtf8());
     hash.add(QByteArrayView("\n"));
     hash.add(QByteArray::number(sequence));
+    return hash.result();
+}
+
+QByteArray publicDrawSeed(const QString &text, quint64 sequence, const QString &listSha256)
+{
+    values::Sha256 hash;
+    hash.add(text.toUtf8());
+    hash.add(QByteArrayView("\n"));
+    hash.add(QByteArray::number(sequence));
+    hash.add(QByteArrayView("\n"));
+    hash.add(listSha256.toLatin1());
     return hash.result();
 }
 
@@ -60,6 +91,11 @@ QString WitnessedSeedSource::commitment() const
     return QString::fromLatin1(values::Sha256::of(m_secret).toHex());
 }
 
+void WitnessedSeedSource::renew()
+{
+    m_secret = systemSecret();
+}
+
 void WitnessedSeedSource::bind(const QString &witness, const QString &binding, quint64 draw)
 {
     m_witness = witness;
@@ -73,6 +109,7 @@ DrawSeed WitnessedSeedSource::nextSeed()
     seed.secret = QString::fromLatin1(m_secret.toHex());
     seed.commitment = commitment();
     seed.witness = m_witness;
+    seed.draw = m_draw;
     seed.bytes = witnessedDrawSeed(seed.secret, m_witness, m_binding, m_draw);
     m_secret = systemSecret();
     return seed;

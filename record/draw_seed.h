@@ -4,6 +4,9 @@
 #ifndef RECORD_DRAW_SEED_H
 #define RECORD_DRAW_SEED_H
 
+#include "record/list_fingerprint.h"
+#include "values/packed_texts.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -27,6 +30,12 @@ struct DrawSeed
     QString commitment;
     QString secret;
     QString witness;
+    // A witnessed draw's number in the record: its commitment row's, which
+    // its rows repeat. 0 in any other draw.
+    quint64 draw = 0;
+    // The list's fingerprint (hex) that a names draw's seed from a public
+    // text is bound to; empty in any other draw.
+    QString listSha256;
 };
 
 class DrawSeedSource
@@ -34,6 +43,10 @@ class DrawSeedSource
 public:
     virtual ~DrawSeedSource() = default;
     virtual DrawSeed nextSeed() = 0;
+    // The seed of a names draw from the first count entries of names. A
+    // source whose seeds bind the list takes its fingerprint; the others
+    // give nextSeed().
+    virtual DrawSeed nextNamesSeed(const values::PackedTexts &names, qsizetype count);
 };
 
 // 32 bytes of the operating system's random source, fresh for every draw.
@@ -44,19 +57,26 @@ public:
 };
 
 // SHA-256(text, LF, sequence), the sequence counting the draws of this run
-// from 1: anyone who knows the text announced beforehand gets the same winners.
+// from 1: anyone who knows the text announced beforehand gets the same
+// result. A names draw's seed binds the list too: SHA-256(text, LF,
+// sequence, LF, the list's fingerprint in hex), so that whoever learns the
+// text first cannot order the list for a winner of his choice, once the
+// fingerprint was made public before the text was known.
 class PublicSeedSource final : public DrawSeedSource
 {
 public:
     explicit PublicSeedSource(QString text);
     DrawSeed nextSeed() override;
+    DrawSeed nextNamesSeed(const values::PackedTexts &names, qsizetype count) override;
 
 private:
     QString m_text;
     quint64 m_sequence = 0;
+    RunningListHash m_listHash;
 };
 
 QByteArray publicDrawSeed(const QString &text, quint64 sequence);
+QByteArray publicDrawSeed(const QString &text, quint64 sequence, const QString &listSha256);
 
 // A witnessed draw: the program holds a secret of 32 bytes from the operating
 // system and shows SHA-256(secret) before the draw; the hall then gives a
@@ -70,7 +90,10 @@ public:
     WitnessedSeedSource();
     // SHA-256 of the secret of the next draw, in hex.
     QString commitment() const;
-    // What the next seed is bound to, set just before it is taken.
+    // A new secret for the next draw: the commitment shown before is withdrawn.
+    void renew();
+    // What the next seed is bound to, set just before it is taken: draw is
+    // the number that the record gave the commitment's row.
     void bind(const QString &witness, const QString &binding, quint64 draw);
     // The seed of the draw bound last; its secret is then used up.
     DrawSeed nextSeed() override;

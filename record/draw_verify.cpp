@@ -4,21 +4,29 @@
 #include "record/draw_verify.h"
 
 #include "record/draw_record.h"
+#include "record/draw_seed.h"
+#include "record/evening.h"
 #include "record/evening_check.h"
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "record/row_check.h"
+#include "values/readable_text.h"
 #include "values/sha256.h"
 #include "values/shown_name.h"
+#include "values/values.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,9 +36,16 @@ namespace record {
 
 namespace {
 
+constexpr qsizetype ProgramField = 1;
 constexpr qsizetype PreviousField = 13;
 constexpr qsizetype CommitmentField = 14;
 constexpr qsizetype SecretField = 15;
+
+// A row's time is when its draw began, and it is written once the result is
+// on show, after a wait for the record's lock if another writer holds it: a
+// row may stand after a later one by that much. A clock set back further is
+// noted.
+constexpr qint64 TimeBackToleranceMs = 30'000;
 
 bool isLowerHexPrefix(const QString &text)
 {
@@ -54,7 +69,7 @@ class RecordWalk
 public:
     RecordWalk(const QString &program, const values::PackedTexts *names,
                const std::function<void(const QString &)> &tell)
-        : m_program(program), m_checker(program, names), m_evenings(names), m_tell(tell)
+        : m_program(program), m_names(names), m_checker(names), m_evenings(names), m_tell(tell)
     {
     }
 
@@ -75,6 +90,9 @@ public:
                 walk(line);
             }
         }
+        endCommittedPlaces();
+        tellRepeatedSeeds();
+        tellAbandoned();
         m_report.readFailed = reader.sourceFailed();
         m_report.headDraw = m_previousDraw;
         m_report.headSha256 = m_previousSha256;
@@ -90,6 +108,8 @@ private:
             count == EveningColumns || count == DrawRecordColumns || count == ChainedColumns;
         const bool unnumbered = count == UnnumberedColumns && !m_numberedSeen;
         const std::optional<quint64> stated = statedDrawNumber(line);
+        m_bindingProblem.reset();
+        followCommittedPlaces(line, stated);
         if (isIncomplete(line, count)) {
             ++m_report.incomplete;
             say(line.line, QStringLiteral("غير مكتمل"), QStringLiteral("INCOMPLETE"),
@@ -100,6 +120,7 @@ private:
                 checkPlace(line, *stated);
             }
             checkRow(line, !numbered || stated.has_value());
+            noteTimeGoingBack(line);
         } else {
             malformedLine(line, count);
         }
@@ -108,6 +129,7 @@ private:
         if (!repeatsDrawNumber(line)) {
             m_previousDraw = stated.value_or(drawAfter(m_previousDraw));
         }
+        m_lineDraw = stated.value_or(m_previousDraw);
         m_previousSha256 = line.sha256;
     }
 
@@ -127,8 +149,13 @@ private:
                 return true;
             }
         }
-        if ((count == EveningColumns || count == DrawRecordColumns) &&
-            !line.fields.at(CommitmentField).isEmpty()) {
+        // A commitment, and its withdrawal, hold no secret.
+        const bool secretKept =
+            count == DrawRecordColumns ||
+            (count == EveningColumns &&
+             line.fields.at(EveningKindField) != QLatin1String(CommitmentKind) &&
+             line.fields.at(EveningKindField) != QLatin1String(WithdrawnKind));
+        if (secretKept && !line.fields.at(CommitmentField).isEmpty()) {
             const QString &secret = line.fields.at(SecretField);
             return secret.size() < 64 && isLowerHexPrefix(secret);
         }
@@ -179,11 +206,15 @@ private:
             return;
         }
         if (follows && chained && stated > expected) {
+            // The chain is whole around the gap: the rows were never
+            // written, or were removed and the chain made again after them.
             const quint64 missing = stated - expected;
             m_report.lost += missing;
-            say(line.line, QStringLiteral("سحوبات مفقودة"), QStringLiteral("LOST DRAWS"),
-                QStringLiteral("لا صف للسحب %1 (تعذّرت كتابته)").arg(range(expected, stated - 1)),
-                QStringLiteral("no row holds draw %1 (its row could not be written)")
+            say(line.line, QStringLiteral("صفوف مفقودة"), QStringLiteral("MISSING"),
+                QStringLiteral("صفوف مفقودة قبل هذا السطر (حُذفت، أو لم تُكتب قط): السحب %1")
+                    .arg(range(expected, stated - 1)),
+                QStringLiteral("rows are missing before this line (removed, or never written): "
+                               "draw %1")
                     .arg(range(expected, stated - 1)));
             return;
         }
@@ -222,12 +253,43 @@ private:
     }
 
     // A later place repeats its draw's number, which the row before it has;
-    // an absent row repeats the number of a draw made before it. Whether
-    // that draw holds such a winner is the evening's check.
+    // an absent row repeats the number of a draw made before it (whether
+    // that draw holds such a winner is the evening's check); a withdrawal
+    // and a witnessed draw repeat the number of a commitment that stands
+    // open before them, whatever other rows came between.
     void checkRepeat(const RecordLine &line, quint64 stated, bool chained)
     {
-        const bool absent = line.fields.at(EveningKindField) == QLatin1String(AbsentKind);
-        if (chained && (absent ? stated <= m_previousDraw : stated == m_previousDraw)) {
+        const QString &kind = line.fields.at(EveningKindField);
+        const bool laterPlace =
+            kind.isEmpty() && plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2;
+        bool follows = false;
+        QString arabic;
+        QString english;
+        if (kind == QLatin1String(AbsentKind)) {
+            follows = stated <= m_previousDraw;
+        } else if (laterPlace) {
+            follows = stated == m_lineDraw;
+        } else {
+            follows = closeCommitment(line, stated, kind == QLatin1String(WithdrawnKind));
+            if (!follows && kind == QLatin1String(WithdrawnKind)) {
+                arabic = QStringLiteral("إلغاء التزام السحب %1، ولا التزام مفتوح بهذا الرقم وهذا "
+                                        "الالتزام قبله")
+                             .arg(stated);
+                english =
+                    QStringLiteral("a withdrawal of draw %1, but no commitment of that number "
+                                   "and value stands open before it")
+                        .arg(stated);
+            } else if (!follows) {
+                arabic = QStringLiteral("سحب بشاهد يكرّر رقم السحب %1، ولا صف التزام مفتوح بهذا "
+                                        "الرقم وهذا الالتزام قبله (صف الالتزام مفقود)")
+                             .arg(stated);
+                english = QStringLiteral("a witnessed draw repeats draw number %1, but no "
+                                         "commitment row of that number and value stands open "
+                                         "before it (its commitment row is missing)")
+                              .arg(stated);
+            }
+        }
+        if (chained && follows) {
             return;
         }
         ++m_report.breaks;
@@ -240,19 +302,160 @@ private:
                 QStringLiteral("the line before it, or this row, was changed"));
             return;
         }
-        say(line.line, QStringLiteral("السلسلة منقطعة"), QStringLiteral("CHAIN BROKEN"),
-            QStringLiteral("صف يكرّر رقم سحب لا يكرّره (السحب %1 بعد %2)")
-                .arg(stated)
-                .arg(m_previousDraw),
-            QStringLiteral("a row repeats a draw number that it may not (draw %1 after %2)")
-                .arg(stated)
-                .arg(m_previousDraw));
+        if (arabic.isEmpty()) {
+            arabic = QStringLiteral("صف يكرّر رقم سحب لا يكرّره (السحب %1 بعد %2)")
+                         .arg(stated)
+                         .arg(m_previousDraw);
+            english =
+                QStringLiteral("a row repeats a draw number that it may not (draw %1 after %2)")
+                    .arg(stated)
+                    .arg(m_previousDraw);
+        }
+        say(line.line, QStringLiteral("السلسلة منقطعة"), QStringLiteral("CHAIN BROKEN"), arabic,
+            english);
+    }
+
+    // The open commitment that a withdrawal or a witnessed draw repeats the
+    // number of, by the same program and with the same value: closed by it.
+    // A draw must also be bound to what its commitment bound.
+    bool closeCommitment(const RecordLine &line, quint64 stated, bool withdrawal)
+    {
+        const auto open = m_open.find(stated);
+        if (open == m_open.end() || open->program != line.fields.at(ProgramField) ||
+            open->commitment != line.fields.at(CommitmentField)) {
+            return false;
+        }
+        const OpenCommitment commitment = *open;
+        m_open.erase(open);
+        if (withdrawal) {
+            return true;
+        }
+        const DrawRow row = DrawRow::fromFields(line.fields);
+        const bool bound =
+            row.program == QLatin1String("names")
+                ? row.entries == commitment.entries && row.listSha256 == commitment.listSha256
+                : row.maximumText == commitment.maximumText && row.maximum == commitment.maximum;
+        if (commitment.winners > 0) {
+            m_committedPlaces =
+                CommittedPlaces{stated, commitment.winners, 1, commitment.line, line.line};
+        }
+        if (bound && row.evening != commitment.evening) {
+            m_bindingProblem =
+                RowCheck{Verdict::Wrong, ListState::NotNames,
+                         QStringLiteral("السحب %1، والتزامه في السطر %2 %3")
+                             .arg(eveningOf(row.evening, false))
+                             .arg(commitment.line)
+                             .arg(eveningOf(commitment.evening, false)),
+                         QStringLiteral("the draw is %1, and its commitment on line %2 %3")
+                             .arg(eveningOf(row.evening, true))
+                             .arg(commitment.line)
+                             .arg(eveningOf(commitment.evening, true))};
+        } else if (bound && row.out != commitment.out) {
+            m_bindingProblem = RowCheck{
+                Verdict::Wrong, ListState::NotNames,
+                QStringLiteral("الخارجون من المرتبة الأولى للسحب (\"%1\") ليسوا من ألزمهم التزامه "
+                               "في السطر %2 (\"%3\")")
+                    .arg(values::readableText(row.out))
+                    .arg(commitment.line)
+                    .arg(values::readableText(commitment.out)),
+                QStringLiteral("the names out of the draw's first place (\"%1\") are not those its "
+                               "commitment on line %2 bound (\"%3\")")
+                    .arg(values::readableText(row.out))
+                    .arg(commitment.line)
+                    .arg(values::readableText(commitment.out))};
+        }
+        if (!bound) {
+            m_bindingProblem = RowCheck{
+                Verdict::Wrong, ListState::NotNames,
+                QStringLiteral("السحب ليس على ما التزم به صف الالتزام في السطر %1 (%2)")
+                    .arg(commitment.line)
+                    .arg(row.program == QLatin1String("names") ? QStringLiteral("القائمة")
+                                                               : QStringLiteral("الحد الأقصى")),
+                QStringLiteral("the draw is not bound to what its commitment row on line %1 bound "
+                               "(the %2)")
+                    .arg(commitment.line)
+                    .arg(row.program == QLatin1String("names") ? QStringLiteral("list")
+                                                               : QStringLiteral("maximum"))};
+        }
+        return true;
+    }
+
+    static QString eveningOf(const QString &evening, bool english)
+    {
+        if (evening.isEmpty()) {
+            return english ? QStringLiteral("outside an evening") : QStringLiteral("خارج الأمسيات");
+        }
+        const QString id = values::readableText(evening);
+        return english ? QStringLiteral("in evening %1").arg(id)
+                       : QStringLiteral("في الأمسية %1").arg(id);
+    }
+
+    // After the first place of a draw whose commitment said how many
+    // winners it gives: its later places, up to that many, follow it, and
+    // no other row comes before the last of them.
+    void followCommittedPlaces(const RecordLine &line, std::optional<quint64> stated)
+    {
+        if (!m_committedPlaces) {
+            return;
+        }
+        const bool laterPlace =
+            line.problem.isEmpty() && line.fields.size() == EveningColumns &&
+            line.fields.at(EveningKindField).isEmpty() && stated == m_committedPlaces->draw &&
+            plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2;
+        if (!laterPlace) {
+            endCommittedPlaces();
+            return;
+        }
+        const quint64 place = *plainWholeNumber(line.fields.at(EveningPlaceField));
+        m_committedPlaces->given = place;
+        m_committedPlaces->lastLine = line.line;
+        if (place <= m_committedPlaces->winners) {
+            return;
+        }
+        m_bindingProblem = RowCheck{
+            Verdict::Wrong, ListState::NotNames,
+            QStringLiteral("المرتبة %1 بعد الفائزين الـ%2 الذين قال التزامه في السطر %3 إن "
+                           "السحب يعطيهم")
+                .arg(place)
+                .arg(m_committedPlaces->winners)
+                .arg(m_committedPlaces->commitmentLine),
+            QStringLiteral("place %1 is beyond the %2 winner(s) that its commitment on line %3 "
+                           "said the draw gives")
+                .arg(place)
+                .arg(m_committedPlaces->winners)
+                .arg(m_committedPlaces->commitmentLine)};
+        m_committedPlaces.reset();
+    }
+
+    // The draw's places end: told when they are fewer than committed.
+    void endCommittedPlaces()
+    {
+        const std::optional<CommittedPlaces> ended = std::exchange(m_committedPlaces, std::nullopt);
+        if (!ended || ended->given >= ended->winners) {
+            return;
+        }
+        ++m_report.failed;
+        say(ended->lastLine, QStringLiteral("لا يصح"), QStringLiteral("DOES NOT HOLD"),
+            QStringLiteral("أعطى السحب %1 فائزًا، وقال التزامه في السطر %2 إنه يعطي %3")
+                .arg(ended->given)
+                .arg(ended->commitmentLine)
+                .arg(ended->winners),
+            QStringLiteral("the draw gives %1 winner(s), and its commitment on line %2 said %3")
+                .arg(ended->given)
+                .arg(ended->commitmentLine)
+                .arg(ended->winners));
     }
 
     // A row of the evening's width: its kind says how it is checked.
     RowCheck checkWide(const DrawRow &row, const RecordLine &line)
     {
         const quint64 draw = plainWholeNumber(row.draw).value_or(0);
+        if (row.kind == QLatin1String(CommitmentKind)) {
+            return checkCommitment(row, draw, line.line);
+        }
+        if (row.kind == QLatin1String(WithdrawnKind)) {
+            return checkWithdrawal(row, draw);
+        }
         if (!row.kind.isEmpty() && row.kind != QLatin1String(OpeningKind) &&
             row.kind != QLatin1String(AbsentKind)) {
             return {Verdict::Unchecked, ListState::NotNames,
@@ -260,6 +463,11 @@ private:
                         .arg(values::shownName(row.kind)),
                     QStringLiteral("a row of a kind this check does not know: %1")
                         .arg(values::shownName(row.kind))};
+        }
+        if (row.kind.isEmpty() && !row.inEvening()) {
+            // A witnessed draw's row after its commitment, or a names draw
+            // whose public seed binds the list: a row like any other.
+            return m_checker.check(row, line);
         }
         if (row.program != QLatin1String("names")) {
             return {Verdict::Malformed, ListState::NotNames, QStringLiteral("سحب رقم بحقول أمسية"),
@@ -272,6 +480,102 @@ private:
             return m_evenings.absent(row, draw, m_ordinal);
         }
         return m_evenings.winner(row, line, draw, m_ordinal, m_checker.check(row, line));
+    }
+
+    // The row that a witnessed draw's line put into the record before the
+    // hall's value was asked for: what it bound, and nothing of the draw.
+    RowCheck checkCommitment(const DrawRow &row, quint64 draw, qsizetype line)
+    {
+        const bool names = row.program == QLatin1String("names");
+        const bool bare = row.publicSeed.isEmpty() && row.sequence.isEmpty() &&
+                          row.seed.isEmpty() && row.k.isEmpty() && row.position.isEmpty() &&
+                          row.result.isEmpty() && row.secret.isEmpty() && row.witness.isEmpty() &&
+                          row.prize.isEmpty();
+        // In an evening: the evening, the names out of the first place and
+        // how many winners the draw gives; outside one, none of them.
+        const quint64 evening = plainWholeNumber(row.evening).value_or(0);
+        const quint64 winners = plainWholeNumber(row.place).value_or(0);
+        bool bound = false;
+        if (names) {
+            bound = plainWholeNumber(row.entries).has_value() && isLowerHex(row.listSha256, 64) &&
+                    row.maximumText.isEmpty() && row.maximum.isEmpty() &&
+                    (row.evening.isEmpty() ? row.out.isEmpty() && row.place.isEmpty()
+                                           : evening > 0 && winners > 0) &&
+                    readOutText(row.out).has_value();
+        } else {
+            bool ok = false;
+            const double maximum = row.maximum.toDouble(&ok);
+            bound = ok && std::isfinite(maximum) &&
+                    values::leadingNumber(row.maximumText) == maximum && row.entries.isEmpty() &&
+                    row.listSha256.isEmpty() && row.evening.isEmpty() && row.out.isEmpty() &&
+                    row.place.isEmpty();
+        }
+        if (!bare || !bound || !isLowerHex(row.commitment, 64) || !readTimeMs(row.time)) {
+            return malformed(QStringLiteral("حقول صف الالتزام ناقصة أو غير مقروءة"),
+                             QStringLiteral("the fields of a commitment row are missing or "
+                                            "unreadable"));
+        }
+        m_open.insert(draw, {line, row.program, row.commitment, row.entries, row.listSha256,
+                             row.maximumText, row.maximum, row.evening, row.out, winners});
+        if (evening > 0 && !m_evenings.isOpened(evening)) {
+            return {Verdict::Wrong, ListState::NotNames,
+                    QStringLiteral("الأمسية %1 لم تُفتتح قبل هذا الصف").arg(evening),
+                    QStringLiteral("evening %1 was not opened before this row").arg(evening)};
+        }
+        const QString shown = shownCommitment(row.commitment);
+        if (names) {
+            RowCheck check =
+                holds(QStringLiteral("التزام بالسحب %1: على الشاشة السحب %1، %2 اسمًا، القائمة "
+                                     "%3، الالتزام %4")
+                          .arg(row.draw, row.entries, row.listSha256.left(16), shown),
+                      QStringLiteral("a commitment to draw %1: the screen showed draw %1, %2 "
+                                     "name(s), list %3, commitment %4")
+                          .arg(row.draw, row.entries, row.listSha256.left(16), shown));
+            if (evening > 0) {
+                const qsizetype out = row.out.isEmpty() ? 0 : row.out.count(u' ') + 1;
+                check.arabic += QStringLiteral("؛ الأمسية %1، %2 فائزًا، خارج السحب %3")
+                                    .arg(evening)
+                                    .arg(winners)
+                                    .arg(out);
+                check.english += QStringLiteral("; evening %1, %2 winner(s), %3 out")
+                                     .arg(evening)
+                                     .arg(winners)
+                                     .arg(out);
+            }
+            return check;
+        }
+        return holds(QStringLiteral("التزام بالسحب %1: على الشاشة السحب %1، الحد الأقصى %2، "
+                                    "الالتزام %3")
+                         .arg(row.draw, values::readableText(row.maximumText), shown),
+                     QStringLiteral("a commitment to draw %1: the screen showed draw %1, maximum "
+                                    "%2, commitment %3")
+                         .arg(row.draw, values::readableText(row.maximumText), shown));
+    }
+
+    // A commitment given up before its draw: the numbering found the
+    // commitment it withdraws.
+    RowCheck checkWithdrawal(const DrawRow &row, quint64 draw)
+    {
+        const bool bare = row.entries.isEmpty() && row.listSha256.isEmpty() &&
+                          row.maximumText.isEmpty() && row.maximum.isEmpty() &&
+                          row.publicSeed.isEmpty() && row.sequence.isEmpty() &&
+                          row.seed.isEmpty() && row.k.isEmpty() && row.position.isEmpty() &&
+                          row.secret.isEmpty() && row.witness.isEmpty() && row.out.isEmpty() &&
+                          row.prize.isEmpty() && row.place.isEmpty();
+        if (!bare || row.result.isEmpty() || !isLowerHex(row.commitment, 64) ||
+            !readTimeMs(row.time)) {
+            return malformed(QStringLiteral("حقول صف إلغاء الالتزام ناقصة أو غير مقروءة"),
+                             QStringLiteral("the fields of a withdrawal row are missing or "
+                                            "unreadable"));
+        }
+        const QString reason = values::shownName(values::readableText(row.result));
+        return holds(QStringLiteral("أُلغي الالتزام بالسحب %1 (%2) قبل سحبه: %3")
+                         .arg(draw)
+                         .arg(shownCommitment(row.commitment), reason),
+                     QStringLiteral("the commitment to draw %1 (%2) is withdrawn before its "
+                                    "draw: %3")
+                         .arg(draw)
+                         .arg(shownCommitment(row.commitment), reason));
     }
 
     void checkRow(const RecordLine &line, bool numberReadable)
@@ -290,18 +594,20 @@ private:
                 QStringLiteral("the draw number cannot be read"));
             return;
         }
-        if (row.program != m_program) {
-            return;
-        }
-        // An evening's opening and absent rows are not draws of their own.
+        // An evening's opening and absent rows, commitments and withdrawals
+        // are not draws of their own.
         if (row.kind.isEmpty()) {
             ++m_report.checked;
+            ++(row.program == QLatin1String("names") ? m_namesChecked : m_numberChecked);
         }
         // The later places of a draw share its seed.
         if (row.kind.isEmpty() && plainWholeNumber(row.place).value_or(1) == 1) {
             noteRepeatedSeed(line.line, row);
         }
-        const RowCheck check = row.isWide() ? checkWide(row, line) : m_checker.check(row, line);
+        RowCheck check = row.isWide() ? checkWide(row, line) : m_checker.check(row, line);
+        if (m_bindingProblem && check.verdict == Verdict::Holds) {
+            check = *m_bindingProblem;
+        }
         switch (check.verdict) {
         case Verdict::Holds:
             if (check.list == ListState::Changed || check.list == ListState::NoNamesFile) {
@@ -333,26 +639,132 @@ private:
     }
 
     // A public seed gives the same draw again when a run starts over with
-    // the same text: told, so that a draw made twice does not pass unseen.
+    // the same text (and list): told, so that a draw made twice does not
+    // pass unseen. Any other seed never comes again: one that does is not
+    // the system's, or its row was copied.
     void noteRepeatedSeed(qsizetype line, const DrawRow &row)
     {
         if (row.publicSeed.isEmpty()) {
+            // A seed that is not hex is the row's own check's finding.
+            if (row.seed.size() != 2 * DrawSeedBytes) {
+                return;
+            }
+            // The seed's first 8 bytes: a seed is a hash, so they tell it.
+            quint64 key = 0;
+            for (const QChar c : QStringView(row.seed).first(16)) {
+                key =
+                    (key << 4) | quint64(c <= u'9' ? c.unicode() - u'0' : c.unicode() - u'a' + 10);
+            }
+            // Looked for once the whole record is read: a key and a line
+            // for each row cost less than a table kept up at each row.
+            m_seeds.append({key, line});
             return;
         }
-        const QByteArray key = values::Sha256::of(
-            (row.publicSeed + u'\n' + row.sequence + u'\n' + row.program).toUtf8());
+        QString bound = row.publicSeed + u'\n' + row.sequence + u'\n' + row.program;
+        if (row.wide && row.program == QLatin1String("names")) {
+            bound += u'\n' + row.listSha256;
+        }
+        const QByteArray key = values::Sha256::of(bound.toUtf8());
         const auto earlier = m_publicSeeds.constFind(key.left(8));
         if (earlier == m_publicSeeds.constEnd()) {
             m_publicSeeds.insert(key.left(8), line);
             return;
         }
-        say(line, QStringLiteral("ملاحظة"), QStringLiteral("note"),
-            QStringLiteral(
-                "البذرة العلنية ورقم التسلسل نفسهما كما في السطر %1: السحب نفسه مرة أخرى")
-                .arg(*earlier),
-            QStringLiteral("the same public seed and sequence number as line %1: the same draw "
-                           "made again")
-                .arg(*earlier));
+        note(line,
+             QStringLiteral(
+                 "البذرة العلنية ورقم التسلسل نفسهما كما في السطر %1: السحب نفسه مرة أخرى")
+                 .arg(*earlier),
+             QStringLiteral("the same public seed and sequence number as line %1: the same draw "
+                            "made again")
+                 .arg(*earlier));
+    }
+
+    // Rows stand in the order they were written, and their times go with
+    // them, but for the wait between a draw and its row.
+    void noteTimeGoingBack(const RecordLine &line)
+    {
+        if (line.fields.isEmpty() || line.fields.first().isEmpty()) {
+            return;
+        }
+        const QString &time = line.fields.first();
+        // Written in one form and at one offset, a later time is a larger
+        // text: only a time that may be earlier is read.
+        const bool later = m_previousTime && time.size() == m_previousTime->time.size() &&
+                           QStringView(time).last(6) == QStringView(m_previousTime->time).last(6) &&
+                           time >= m_previousTime->time;
+        if (m_previousTime && !later) {
+            const std::optional<qint64> now = readTimeMs(time);
+            const std::optional<qint64> before = readTimeMs(m_previousTime->time);
+            if (now && before && *now < *before - TimeBackToleranceMs) {
+                const qint64 seconds = (*before - *now) / 1000;
+                note(line.line,
+                     QStringLiteral("وقت هذا الصف قبل وقت الصف في السطر %1 بـ %2 ثانية: رجعت "
+                                    "الساعة، أو لم يُكتب الصف بترتيبه")
+                         .arg(m_previousTime->line)
+                         .arg(seconds),
+                     QStringLiteral("this row's time is %2 s before the row's on line %1: the "
+                                    "clock went back, or the row is not in its place")
+                         .arg(m_previousTime->line)
+                         .arg(seconds));
+            }
+        }
+        m_previousTime = TimeSeen{line.line, time};
+    }
+
+    // Each seed that is not public and comes again, on the line of each
+    // later row, after the rows.
+    void tellRepeatedSeeds()
+    {
+        std::sort(m_seeds.begin(), m_seeds.end());
+        // Each later line with the first of its seed.
+        QList<std::pair<qsizetype, qsizetype>> again;
+        qsizetype first = 0;
+        for (qsizetype i = 1; i < m_seeds.size(); ++i) {
+            if (m_seeds[i].first != m_seeds[first].first) {
+                first = i;
+            } else {
+                again.append({m_seeds[i].second, m_seeds[first].second});
+            }
+        }
+        std::sort(again.begin(), again.end());
+        for (const auto &[line, earlier] : again) {
+            note(line,
+                 QStringLiteral("البذرة نفسها كما في السطر %1، في سحب آخر: بذرة غير علنية لا "
+                                "تتكرر (صف منسوخ، أو بذرة ليست من النظام)")
+                     .arg(earlier),
+                 QStringLiteral("the same seed as line %1, in another draw: a seed that is not "
+                                "public never comes again (a row copied, or a seed that is not "
+                                "the system's)")
+                     .arg(earlier));
+        }
+        m_seeds.clear();
+    }
+
+    void note(qsizetype line, const QString &arabic, const QString &english)
+    {
+        ++m_report.notes;
+        say(line, QStringLiteral("ملاحظة"), QStringLiteral("note"), arabic, english);
+    }
+
+    // Each commitment that neither a draw nor a withdrawal followed: the
+    // hall saw a line and never a result for it.
+    void tellAbandoned()
+    {
+        for (auto open = m_open.cbegin(); open != m_open.cend(); ++open) {
+            ++m_report.abandoned;
+            const QString shown = shownCommitment(open->commitment);
+            say(open->line, QStringLiteral("التزام متروك"), QStringLiteral("ABANDONED"),
+                QStringLiteral("لم يتبع الالتزامَ بالسحب %1 (%2) سحبٌ ولا إلغاء: انتهى البرنامج "
+                               "وسطره معروض، أو لم يُكتب صف سحبه، أو ما زال معروضًا")
+                    .arg(open.key())
+                    .arg(shown),
+                QStringLiteral("no draw and no withdrawal followed the commitment to draw %1 "
+                               "(%2): the program ended with its line up, or the draw's row was "
+                               "not written, or the line is still up")
+                    .arg(open.key())
+                    .arg(shown));
+        }
+        m_open.clear();
     }
 
     void headerIsWrong(qsizetype line)
@@ -368,19 +780,32 @@ private:
         const VerifyReport &r = m_report;
         const QString head = headDigits(r.headSha256);
         const int status = r.status();
+        if (m_names) {
+            // The whole names file's fingerprint: what is published before
+            // a public seed's text is known.
+            const QString list = QString::fromLatin1(m_checker.wholeListFingerprint().toHex());
+            m_tell(QStringLiteral("names.txt بجانب السجل: %1 اسمًا، بصمة القائمة %2")
+                       .arg(m_names->count())
+                       .arg(list));
+            m_tell(QStringLiteral("names.txt beside the record: %1 name(s), list fingerprint %2")
+                       .arg(m_names->count())
+                       .arg(list));
+        }
         if (r.readFailed) {
             m_tell(QStringLiteral("تعذّرت قراءة السجل إلى آخره"));
             m_tell(QStringLiteral("the record could not be read to its end"));
         }
         if (status == RecordHolds) {
-            m_tell(
-                QStringLiteral("كل سحوبات %1 في السجل صحيحة، وعددها %2؛ والترقيم والسلسلة سليمان")
-                    .arg(m_program)
-                    .arg(r.checked));
-            m_tell(QStringLiteral("every %1 draw in the record holds: %2; the numbering and the "
-                                  "chain are whole")
-                       .arg(m_program)
-                       .arg(r.checked));
+            m_tell(QStringLiteral("كل السحوبات في السجل صحيحة، وعددها %1 (names %2، number %3)؛ "
+                                  "والترقيم والسلسلة سليمان")
+                       .arg(r.checked)
+                       .arg(m_namesChecked)
+                       .arg(m_numberChecked));
+            m_tell(QStringLiteral("every draw in the record holds: %1 (names %2, number %3); the "
+                                  "numbering and the chain are whole")
+                       .arg(r.checked)
+                       .arg(m_namesChecked)
+                       .arg(m_numberChecked));
         } else if (status == RecordDoesNotHold) {
             QString arabic = QStringLiteral("السجل لا يصح: صفوف لا تصح أو لا تُقرأ %1، انقطاعات %2، "
                                             "أسطر غير مكتملة %3")
@@ -402,8 +827,8 @@ private:
             QStringList arabic;
             QStringList english;
             if (r.checked == 0) {
-                arabic << QStringLiteral("لا سحوبات لـ %1 في السجل").arg(m_program);
-                english << QStringLiteral("the record holds no %1 draw").arg(m_program);
+                arabic << QStringLiteral("لا سحوبات في السجل");
+                english << QStringLiteral("the record holds no draw");
             }
             if (r.listUnchecked > 0) {
                 arabic << QStringLiteral("%1 سحبًا بلا names.txt للمقارنة").arg(r.listUnchecked);
@@ -417,7 +842,12 @@ private:
             }
             if (r.lost > 0) {
                 arabic << QStringLiteral("%1 سحبًا مفقودًا").arg(r.lost);
-                english << QStringLiteral("%1 lost draw(s)").arg(r.lost);
+                english << QStringLiteral("%1 missing draw(s)").arg(r.lost);
+            }
+            if (r.abandoned > 0) {
+                arabic << QStringLiteral("%1 التزامًا متروكًا بلا سحب").arg(r.abandoned);
+                english << QStringLiteral("%1 commitment(s) abandoned, no draw followed")
+                               .arg(r.abandoned);
             }
             if (r.unchecked > 0) {
                 arabic << QStringLiteral("%1 صفًا من نوع غير معروف").arg(r.unchecked);
@@ -452,7 +882,39 @@ private:
                QStringLiteral(": ") % english);
     }
 
+    // What a withdrawal or a witnessed draw repeats the number of.
+    struct OpenCommitment
+    {
+        qsizetype line = 0;
+        QString program;
+        QString commitment;
+        QString entries;
+        QString listSha256;
+        QString maximumText;
+        QString maximum;
+        // In an evening: its id and the names out, as the draw's first place
+        // must have them, and how many winners it gives (0 outside one).
+        QString evening;
+        QString out;
+        quint64 winners = 0;
+    };
+    // The places of a draw whose commitment said how many it gives.
+    struct CommittedPlaces
+    {
+        quint64 draw = 0;
+        quint64 winners = 0;
+        quint64 given = 0;
+        qsizetype commitmentLine = 0;
+        qsizetype lastLine = 0;
+    };
+    struct TimeSeen
+    {
+        qsizetype line = 0;
+        QString time;
+    };
+
     QString m_program;
+    const values::PackedTexts *m_names;
     RowChecker m_checker;
     EveningCheck m_evenings;
     const std::function<void(const QString &)> &m_tell;
@@ -460,6 +922,17 @@ private:
     bool m_unnumberedHeader = false;
     bool m_numberedSeen = false;
     quint64 m_previousDraw = 0;
+    // The number that the line before states (a repeated one included).
+    quint64 m_lineDraw = 0;
+    int m_namesChecked = 0;
+    int m_numberChecked = 0;
+    QMap<quint64, OpenCommitment> m_open;
+    std::optional<CommittedPlaces> m_committedPlaces;
+    // Found by the numbering, told by the row's own check.
+    std::optional<RowCheck> m_bindingProblem;
+    std::optional<TimeSeen> m_previousTime;
+    // The first 8 bytes of each seed that is not public, and its line.
+    QList<std::pair<quint64, qsizetype>> m_seeds;
     // The lines walked so far.
     qsizetype m_ordinal = 0;
     QByteArray m_previousSha256;
@@ -531,7 +1004,8 @@ int VerifyReport::status() const
     if (failed > 0 || breaks > 0 || incomplete > 0 || readFailed) {
         return RecordDoesNotHold;
     }
-    if (checked == 0 || listChanged > 0 || listUnchecked > 0 || lost > 0 || unchecked > 0) {
+    if (checked == 0 || listChanged > 0 || listUnchecked > 0 || lost > 0 || unchecked > 0 ||
+        abandoned > 0) {
         return RecordNotFullyChecked;
     }
     return RecordHolds;

@@ -39,6 +39,8 @@ struct VerifyReport
     int listChanged = 0;   // names rows whose list no longer has its fingerprint
     int listUnchecked = 0; // names rows with no names file to compare with
     int unchecked = 0;     // rows of a kind the check does not know
+    int abandoned = 0;     // commitments that neither a draw nor a withdrawal followed
+    int notes = 0;         // things told that contradict nothing: a seed again, a time going back
     quint64 headDraw = 0;  // the last line's draw number
     QByteArray headSha256; // and the hash of its bytes, which the next row chains to
     bool readFailed = false;

@@ -19,21 +19,6 @@ namespace record {
 
 namespace {
 
-RowCheck holds(const QString &arabic, const QString &english)
-{
-    return {Verdict::Holds, ListState::NotNames, arabic, english};
-}
-
-RowCheck wrong(const QString &arabic, const QString &english)
-{
-    return {Verdict::Wrong, ListState::NotNames, arabic, english};
-}
-
-RowCheck malformed(const QString &arabic, const QString &english)
-{
-    return {Verdict::Malformed, ListState::NotNames, arabic, english};
-}
-
 // A text of the record as the report shows it: cut to a readable length,
 // its hidden marks and its control characters (a tab, a line end) shown,
 // in an isolate of its own.

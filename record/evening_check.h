@@ -39,6 +39,8 @@ public:
     RowCheck winner(const DrawRow &row, const RecordLine &line, quint64 draw, qsizetype ordinal,
                     RowCheck check);
     RowCheck absent(const DrawRow &row, quint64 draw, qsizetype ordinal);
+    // Whether a row earlier in the record opened the evening of this id.
+    bool isOpened(quint64 id) const { return m_byId.contains(id); }
 
     // The result of every evening, in the order they were opened: a title
     // and a table of its winners, each line given in turn.

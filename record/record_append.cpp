@@ -19,6 +19,8 @@ namespace record {
 
 namespace {
 
+constexpr qsizetype CommitmentField = 14;
+
 RecordReader::Source readFrom(int fd)
 {
     return [fd, at = off_t(0)](char *room, qint64 size) mutable -> qint64 {
@@ -67,10 +69,11 @@ bool repeatsDrawNumber(const RecordLine &line)
         return false;
     }
     const QString &kind = line.fields.at(EveningKindField);
-    if (kind == QLatin1String(AbsentKind)) {
+    if (kind == QLatin1String(AbsentKind) || kind == QLatin1String(WithdrawnKind)) {
         return true;
     }
-    return kind.isEmpty() && plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2;
+    return kind.isEmpty() && (!line.fields.at(CommitmentField).isEmpty() ||
+                              plainWholeNumber(line.fields.at(EveningPlaceField)).value_or(0) >= 2);
 }
 
 RecordTail RecordTail::ofNewRecord(bool wide)
@@ -191,14 +194,37 @@ bool RecordAppender::chainAll(RecordTail &tail, QList<DrawRow> &rows,
         DrawRow &row = rows[i];
         const PiecedField field = i < pieced.size() ? pieced.at(i) : PiecedField();
         bool chained = false;
+        const bool witnessedRepeat = row.kind.isEmpty() && row.wide && !row.commitment.isEmpty() &&
+                                     plainWholeNumber(row.draw).value_or(0) > 0;
         if (row.kind == QLatin1String(OpeningKind)) {
             chained = tail.chain(row, m_lastNumber, field, out);
             m_evening = chained ? plainWholeNumber(row.draw).value_or(0) : m_evening;
         } else {
-            if (row.isWide() && row.evening.isEmpty() && m_evening > 0) {
+            const bool ofAnEvening = row.inEvening() || row.kind == QLatin1String(AbsentKind) ||
+                                     row.kind == QLatin1String(CommitmentKind);
+            if (ofAnEvening && row.evening.isEmpty() && m_evening > 0) {
                 row.evening = QString::number(m_evening);
             }
-            if (row.kind == QLatin1String(AbsentKind)) {
+            if (row.kind == QLatin1String(CommitmentKind)) {
+                const quint64 before = std::max(tail.lastDraw, m_lastNumber);
+                chained = tail.chain(row, m_lastNumber, field, out);
+                if (tail.lastDraw <= before) {
+                    whole = false;
+                    break;
+                }
+                m_lastCommitment = tail.lastDraw;
+            } else if (row.kind == QLatin1String(WithdrawnKind)) {
+                if (row.draw.isEmpty() && m_lastCommitment > 0) {
+                    row.draw = QString::number(m_lastCommitment);
+                }
+                chained = tail.chainRepeat(row, field, out);
+            } else if (witnessedRepeat && !drawn) {
+                // The number was the record's when the commitment went up:
+                // other programs' rows may stand between.
+                drawn = plainWholeNumber(row.draw);
+                m_lastDrawn = *drawn;
+                chained = tail.chainRepeat(row, field, out);
+            } else if (row.kind == QLatin1String(AbsentKind)) {
                 // Marks a winner of this writer's last draw when it names no draw.
                 if (row.draw.isEmpty() && m_lastDrawn > 0) {
                     row.draw = QString::number(m_lastDrawn);
@@ -300,6 +326,11 @@ bool RecordAppender::append(QList<DrawRow> &rows, const QList<PiecedField> &piec
         flushFolderOf(m_path);
     }
     return saved;
+}
+
+std::optional<RecordTail> RecordAppender::head() const
+{
+    return m_known ? std::optional<RecordTail>(m_known->tail) : std::nullopt;
 }
 
 quint64 nextDrawNumber(const QString &path)

@@ -68,8 +68,10 @@ inline quint64 drawAfter(quint64 draw)
 
 // The draw number that a numbered row states, if it is one.
 std::optional<quint64> statedDrawNumber(const RecordLine &line);
-// Whether a row of an evening repeats an earlier row's draw number: a
-// winner after the first of a draw, or a winner marked absent.
+// Whether a row repeats an earlier row's draw number: a winner after the
+// first of an evening's draw, a winner marked absent, a withdrawn
+// commitment, and a witnessed draw's row in 22 columns, which repeats its
+// commitment's.
 bool repeatsDrawNumber(const RecordLine &line);
 
 // Appends the rows of one writer to a record that other programs may write
@@ -92,13 +94,21 @@ public:
     // the same in each; an absent row keeps the number of the winner it
     // marks. A row of an evening that names no evening belongs to the one
     // this writer opened last; an absent row that names no draw marks a
-    // winner of its last draw. The rows come back numbered and chained as
+    // winner of its last draw. A commitment row takes a number of its own;
+    // a withdrawn row and a witnessed draw's wide rows repeat the number of
+    // the commitment they state (a withdrawn row that states none: this
+    // writer's last commitment). The rows come back numbered and chained as
     // written (numbered also when the write failed: the numbers are taken all
     // the same). Nothing is written when one of the rows cannot be one line,
     // or when no number follows for a row that needs one of its own.
     // pieced, where it has an entry for a row (by its place in rows), gives
     // that row's field in pieces.
     bool append(QList<DrawRow> &rows, const QList<PiecedField> &pieced = {});
+    // Where the record stood after this writer's last append that was
+    // written: its last draw number and the hash of its last line, as
+    // --verify ends with them. None before the first, or after one that
+    // failed.
+    std::optional<RecordTail> head() const;
 
 private:
     struct KnownEnd
@@ -122,6 +132,7 @@ private:
     // what an evening's rows that name neither belong to.
     quint64 m_evening = 0;
     quint64 m_lastDrawn = 0;
+    quint64 m_lastCommitment = 0;
     std::optional<KnownEnd> m_known;
 };
 

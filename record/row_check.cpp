@@ -4,6 +4,7 @@
 #include "record/row_check.h"
 
 #include "record/draw_seed.h"
+#include "values/heard_value.h"
 #include "values/sha256.h"
 #include "values/shown_name.h"
 #include "values/values.h"
@@ -18,29 +19,6 @@
 namespace record {
 
 namespace {
-
-RowCheck malformed(const QString &arabic, const QString &english)
-{
-    return {Verdict::Malformed, ListState::NotNames, arabic, english};
-}
-
-RowCheck wrong(const QString &arabic, const QString &english)
-{
-    return {Verdict::Wrong, ListState::NotNames, arabic, english};
-}
-
-bool isLowerHex(const QString &text, qsizetype length)
-{
-    if (text.size() != length) {
-        return false;
-    }
-    for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // True when the row records the name at index as the draw wrote it: as its
 // UTF-8 bytes, so that a name with a lone surrogate, or with bytes that were
@@ -116,7 +94,70 @@ bool isValidTime(const QString &time)
     return QDateTime::fromString(time, Qt::ISODateWithMs).isValid();
 }
 
+// Days from 1970-01-01 to the date, in the proleptic Gregorian calendar.
+qint64 daysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return qint64(era) * 146097 + dayOfEra - 719468;
+}
+
 } // namespace
+
+std::optional<qint64> readTimeMs(const QString &time)
+{
+    const std::optional<bool> written = isValidWrittenTime(time);
+    if (!written) {
+        const QDateTime parsed = QDateTime::fromString(time, Qt::ISODateWithMs);
+        return parsed.isValid() ? std::optional<qint64>(parsed.toMSecsSinceEpoch()) : std::nullopt;
+    }
+    if (!*written) {
+        return std::nullopt;
+    }
+    const auto number = [&time](qsizetype at, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            value = value * 10 + (time[i].unicode() - u'0');
+        }
+        return value;
+    };
+    const qint64 days = daysFromCivil(number(0, 4), number(5, 2), number(8, 2));
+    const qint64 local = ((days * 24 + number(11, 2)) * 60 + number(14, 2)) * 60'000 +
+                         number(17, 2) * 1000 + number(20, 3);
+    const qint64 offset = qint64(number(24, 2) * 60 + number(27, 2)) * 60'000;
+    return time[23] == u'-' ? local + offset : local - offset;
+}
+
+RowCheck holds(const QString &arabic, const QString &english)
+{
+    return {Verdict::Holds, ListState::NotNames, arabic, english};
+}
+
+RowCheck wrong(const QString &arabic, const QString &english)
+{
+    return {Verdict::Wrong, ListState::NotNames, arabic, english};
+}
+
+RowCheck malformed(const QString &arabic, const QString &english)
+{
+    return {Verdict::Malformed, ListState::NotNames, arabic, english};
+}
+
+bool isLowerHex(const QString &text, qsizetype length)
+{
+    if (text.size() != length) {
+        return false;
+    }
+    for (const QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool isHexOf(QStringView text, QByteArrayView bytes)
 {
@@ -134,10 +175,7 @@ bool isHexOf(QStringView text, QByteArrayView bytes)
     return true;
 }
 
-RowChecker::RowChecker(QString program, const values::PackedTexts *names)
-    : m_program(std::move(program)), m_names(names)
-{
-}
+RowChecker::RowChecker(const values::PackedTexts *names) : m_names(names) {}
 
 RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
 {
@@ -155,16 +193,31 @@ RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
                          QStringLiteral("k is not a whole number"));
     }
     const QByteArray seed = QByteArray::fromHex(row.seed.toLatin1());
+    const bool names = row.program == QLatin1String("names");
     if (!row.sequence.isEmpty()) {
         const std::optional<quint64> sequence = plainWholeNumber(row.sequence);
         if (!sequence || *sequence == 0) {
             return malformed(QStringLiteral("رقم السحب في التسلسل غير مقروء"),
                              QStringLiteral("the sequence number cannot be read"));
         }
-        if (publicDrawSeed(row.publicSeed, *sequence) != seed) {
-            return wrong(QStringLiteral("البذرة لا تنتج عن البذرة العلنية ورقم التسلسل"),
-                         QStringLiteral("the seed does not follow from the public seed and "
-                                        "the sequence number"));
+        // A names row of 22 columns binds its list into the seed; the rows
+        // written before keep the rule they were written under.
+        const bool bindsList = names && row.wide;
+        if (bindsList && !isLowerHex(row.listSha256, 64)) {
+            return malformed(
+                QStringLiteral("حقول سحب الأسماء ناقصة أو غير مقروءة"),
+                QStringLiteral("the fields of a names draw are missing or unreadable"));
+        }
+        if ((bindsList ? publicDrawSeed(row.publicSeed, *sequence, row.listSha256)
+                       : publicDrawSeed(row.publicSeed, *sequence)) != seed) {
+            return bindsList
+                       ? wrong(QStringLiteral("البذرة لا تنتج عن البذرة العلنية ورقم التسلسل "
+                                              "وبصمة القائمة"),
+                               QStringLiteral("the seed does not follow from the public seed, "
+                                              "the sequence number and the list's fingerprint"))
+                       : wrong(QStringLiteral("البذرة لا تنتج عن البذرة العلنية ورقم التسلسل"),
+                               QStringLiteral("the seed does not follow from the public seed and "
+                                              "the sequence number"));
         }
     } else if (!row.publicSeed.isEmpty()) {
         return malformed(QStringLiteral("بذرة علنية بلا رقم تسلسل"),
@@ -173,8 +226,8 @@ RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
     // A later place of an evening's draw has a value of its own from the
     // same seed.
     const int place =
-        row.isWide() ? int(std::min<quint64>(plainWholeNumber(row.place).value_or(1), 1u << 30))
-                     : 1;
+        row.inEvening() ? int(std::min<quint64>(plainWholeNumber(row.place).value_or(1), 1u << 30))
+                        : 1;
     if (placeDecidingValue(seed, place) != *k) {
         return wrong(QStringLiteral("القيمة k لا تنتج عن البذرة"),
                      QStringLiteral("k does not follow from the seed"));
@@ -186,25 +239,25 @@ RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
             return *problem;
         }
     }
-    RowCheck result =
-        m_program == QLatin1String("names") ? checkNames(row, line, *k) : checkNumber(row, *k);
+    RowCheck result = names ? checkNames(row, line, *k) : checkNumber(row, *k);
     if (witnessed && result.verdict == Verdict::Holds) {
         // What the hall saw on the screen before the draw, to hold against a
-        // photograph of it.
+        // photograph of it, and the hall's value as it went into the seed.
         const QString shown = shownCommitment(row.commitment);
         const QString list = row.listSha256.left(16);
-        const bool names = m_program == QLatin1String("names");
+        const QString value = values::shownName(row.witness);
         result.arabic += names ? QStringLiteral("؛ سحب بشاهد: على الشاشة السحب %1، القائمة %2، "
-                                                "الالتزام %3")
-                                     .arg(row.draw, list, shown)
-                               : QStringLiteral("؛ سحب بشاهد: على الشاشة السحب %1، الالتزام %2")
-                                     .arg(row.draw, shown);
+                                                "الالتزام %3؛ قيمة القاعة \"%4\"")
+                                     .arg(row.draw, list, shown, value)
+                               : QStringLiteral("؛ سحب بشاهد: على الشاشة السحب %1، الالتزام %2؛ "
+                                                "قيمة القاعة \"%3\"")
+                                     .arg(row.draw, shown, value);
         result.english += names ? QStringLiteral("; witnessed: the screen showed draw %1, list %2, "
-                                                 "commitment %3")
-                                      .arg(row.draw, list, shown)
+                                                 "commitment %3; the hall's value \"%4\"")
+                                      .arg(row.draw, list, shown, value)
                                 : QStringLiteral("; witnessed: the screen showed draw %1, "
-                                                 "commitment %2")
-                                      .arg(row.draw, shown);
+                                                 "commitment %2; the hall's value \"%3\"")
+                                      .arg(row.draw, shown, value);
     }
     return result;
 }
@@ -223,7 +276,19 @@ std::optional<RowCheck> RowChecker::checkWitnessed(const DrawRow &row, const QBy
         return wrong(QStringLiteral("السر ليس الذي عُرض التزامه قبل السحب"),
                      QStringLiteral("the secret is not the one whose commitment was shown"));
     }
-    const bool names = m_program == QLatin1String("names");
+    // A row written after its commitment row holds the value as it is heard:
+    // one with a character that cannot be seen, or digits of another script,
+    // is not one the program writes.
+    if (row.wide && values::heardValue(row.witness) != row.witness) {
+        return wrong(
+            QStringLiteral("قيمة القاعة \"%1\" ليست كما تُسمع (فيها ما لا يُرى، أو أرقام بخط آخر، "
+                           "أو مسافات زائدة)")
+                .arg(values::shownName(row.witness)),
+            QStringLiteral("the hall's value \"%1\" is not as it is heard (it holds what cannot "
+                           "be seen, digits of another script or spaces more)")
+                .arg(values::shownName(row.witness)));
+    }
+    const bool names = row.program == QLatin1String("names");
     if (witnessedDrawSeed(row.secret, row.witness, names ? row.listSha256 : row.maximumText,
                           *draw) != seed) {
         return wrong(
@@ -247,7 +312,7 @@ RowCheck RowChecker::checkNames(const DrawRow &row, const RecordLine &line, quin
     }
     // An evening's winner is drawn from the names still in: that needs the
     // list, below.
-    const quint64 drawn = row.isWide() ? *position : winnerIndex(*entries, k) + 1;
+    const quint64 drawn = row.inEvening() ? *position : winnerIndex(*entries, k) + 1;
     if (*position != drawn) {
         return wrong(
             QStringLiteral("الترتيب %1 لا ينتج عن البذرة، بل %2").arg(*position).arg(drawn),
@@ -335,6 +400,11 @@ RowCheck RowChecker::checkNumber(const DrawRow &row, quint64 k)
         QStringLiteral("the result follows from the seed (1 to %1: %2)").arg(row.maximum, drawn)};
 }
 
+QByteArray RowChecker::wholeListFingerprint()
+{
+    return m_names ? fingerprint(m_names->count()) : QByteArray();
+}
+
 QByteArray RowChecker::fingerprint(qsizetype count)
 {
     auto found = m_fingerprints.constFind(count);
@@ -350,7 +420,7 @@ QByteArray RowChecker::fingerprint(qsizetype count)
 std::optional<RowCheck> RowChecker::checkEveningPosition(const DrawRow &row, qsizetype entries,
                                                          quint64 position, quint64 k)
 {
-    if (!row.isWide()) {
+    if (!row.inEvening()) {
         return std::nullopt;
     }
     const std::optional<QList<qsizetype>> out = readOutText(row.out);

@@ -29,19 +29,38 @@ struct RowCheck
     QString english;
 };
 
+// A check's finding, told in both languages, about a row that is no names
+// row or whose list is told elsewhere.
+RowCheck holds(const QString &arabic, const QString &english);
+RowCheck wrong(const QString &arabic, const QString &english);
+RowCheck malformed(const QString &arabic, const QString &english);
+
+// Whether the text is length lowercase hex digits, as the record writes a
+// hash.
+bool isLowerHex(const QString &text, qsizetype length);
+
 // Whether the text is the lowercase hex of the bytes, as the record writes a
 // hash; nothing is made to compare them.
 bool isHexOf(QStringView text, QByteArrayView bytes);
 
+// The time as the programs write it (2026-12-19T08:19:12.404+03:00), or in
+// another ISO 8601 form with an offset, in milliseconds since 1970 UTC;
+// nothing when it cannot be read.
+std::optional<qint64> readTimeMs(const QString &time);
+
 // Checks that a row's result follows from its seed, and for a names row that
-// its list and name are those of today's names file.
+// its list and name are those of today's names file: the rows of either
+// program, each by its own rules.
 class RowChecker
 {
 public:
     // names: the names file's entries, or null when there is none.
-    RowChecker(QString program, const values::PackedTexts *names);
+    explicit RowChecker(const values::PackedTexts *names);
 
     RowCheck check(const DrawRow &row, const RecordLine &line);
+    // The fingerprint of the whole names file, taken on from where the
+    // rows' own left it.
+    QByteArray wholeListFingerprint();
 
 private:
     RowCheck checkNames(const DrawRow &row, const RecordLine &line, quint64 k);
@@ -53,7 +72,6 @@ private:
     std::optional<RowCheck> checkWitnessed(const DrawRow &row, const QByteArray &seed);
     QByteArray fingerprint(qsizetype count);
 
-    QString m_program;
     const values::PackedTexts *m_names;
     QHash<qsizetype, QByteArray> m_fingerprints;
     RunningListHash m_running;

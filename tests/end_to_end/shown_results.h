@@ -45,17 +45,6 @@ public:
     QPoint chooseButton() const { return centreOf(5280, 3120, 1095, 495); }
     QPoint maximumBox() const { return maximumBoxArea().center(); }
     QRect maximumBoxArea() const { return box(2760, 1560, 1215, 495); }
-    // In a window started with --witnessed, the hall's value's box: the band
-    // below the controls (from 5160 twips down) holds the line, two rows of
-    // the type high, a gap of 100 twips, the box's row, one row high, and an
-    // edge of 120 twips; the box takes the row's left 3870 twips after an
-    // edge of 120 (the prompt the rest).
-    QRect witnessBoxArea() const
-    {
-        const double band = m_inner.height() * m_tpp - 5160 - 100 - 120;
-        const double row = band / 3;
-        return box(120, 5160 + 2 * row + 100, 3870, row);
-    }
     // Where the number stands: around the label, which centres itself on
     // its place as its caption changes.
     QRect number() const { return box(1900, 2400, 3300, 1900); }

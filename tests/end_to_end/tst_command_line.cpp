@@ -125,6 +125,9 @@ void TestCommandLine::aMistakeIsToldWithTheUsage_data()
     }
     QTest::newRow("number --evening")
         << QStringLiteral("number") << QStringList{"--evening"} << "unknown option: --evening";
+    QTest::newRow("number --evening --witnessed")
+        << QStringLiteral("number") << QStringList{"--witnessed", "--evening"}
+        << "unknown option: --evening";
 }
 
 void TestCommandLine::aMistakeIsToldWithTheUsage()

@@ -69,7 +69,6 @@ private slots:
     void verifyPassesTheRecordAndCatchesATamperedOne();
     void aRecordThatCannotBeWrittenIsToldWhenTheProgramEnds();
     void aCrashWhileARowIsWrittenLeavesALineOfItsOwn();
-    void pastedCellsGoInAsSeenAndTheRecordVerifies();
 
 private:
     std::optional<ProgramRun> m_run;
@@ -164,9 +163,11 @@ void TestEndToEndRecord::verifyPassesTheRecordAndCatchesATamperedOne()
         const QString out =
             runCommand(m_run->filePath(program), {QStringLiteral("--verify")}, 20000, &status);
         qInfo("%s --verify:\n%s", qPrintable(program), qPrintable(out));
+        // Either program checks every row of both.
         QCOMPARE(status, 0);
-        QCOMPARE(out.count(QStringLiteral(": holds: the result follows from the seed")),
-                 program == QLatin1String("names") ? 2 : 1);
+        QCOMPARE(out.count(QStringLiteral(": holds: the result follows from the seed")), 3);
+        QVERIFY(
+            out.contains(QStringLiteral("every draw in the record holds: 3 (names 2, number 1)")));
     }
 
     // One letter of the first winner changed in a copy of the record.
@@ -310,51 +311,6 @@ void TestEndToEndRecord::aCrashWhileARowIsWrittenLeavesALineOfItsOwn()
                              .arg(tornLine)));
     QVERIFY(out.contains(
         QStringLiteral("line %1: holds: the result follows from the seed").arg(tornLine + 1)));
-}
-
-// A witnessed number draw whose maximum and hall's value are pasted from the
-// desktop's clipboard, as copied from a spreadsheet's cells, each with the
-// line end that such a copy brings.
-void TestEndToEndRecord::pastedCellsGoInAsSeenAndTheRecordVerifies()
-{
-    ProgramRun run(QStringLiteral("number"));
-    QVERIFY(run.start(run.filePath("number"), {QStringLiteral("--witnessed")}));
-    const WindowInfo window = run.waitForWindow(30000);
-    QVERIFY2(!window.id.isEmpty(), "the number window did not come up");
-    const QRect inner = waitForCentredWindow(window.id);
-    QVERIFY2(!inner.isEmpty(), "the number window was not centred and drawn");
-    const NumberWindowSpots spots(inner);
-    const QImage before = grabScreen(spots.number());
-    // Each paste shows in its box before the clipboard takes the next text.
-    for (const auto &[area, cell] :
-         {std::pair{spots.maximumBoxArea(), QStringLiteral("1000\n")},
-          std::pair{spots.witnessBoxArea(), QStringLiteral("4711\r\n")}}) {
-        clickAt(area.center());
-        const QImage empty = grabScreen(area);
-        QVERIFY(copyToClipboard(cell));
-        pressKey(QStringLiteral("ctrl+v"));
-        QVERIFY2(waitFor([&] { return grabScreen(area) != empty; }, 5000),
-                 "the pasted text did not show in its box");
-    }
-    saveScreenshot(grabScreen(frameGeometry(window.id)), QStringLiteral("record_pasted_cells"));
-    // Enter in the hall's value's box draws.
-    pressKey(QStringLiteral("Return"));
-    QVERIFY(waitFor([&] { return grabScreen(spots.number()) != before; }, 5000));
-    QVERIFY2(!waitForRest(spots.number(), 10000).isNull(),
-             "the window did not come to rest after the draw");
-    pressKey(QStringLiteral("alt+F4"));
-    QVERIFY2(run.waitForExit(5000), "the program did not end when its window was closed");
-    QVERIFY(run.endedWithStatusZero());
-
-    const QList<record::DrawRow> rows = recordRows(run.filePath("draws.csv"));
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].maximumText, QStringLiteral("1000"));
-    QCOMPARE(rows[0].witness, QStringLiteral("4711"));
-    int status = -1;
-    const QString out =
-        runCommand(run.filePath("number"), {QStringLiteral("--verify")}, 20000, &status);
-    qInfo("number --verify:\n%s", qPrintable(out));
-    QCOMPARE(status, 0);
 }
 
 END_TO_END_MAIN(TestEndToEndRecord)

@@ -134,10 +134,13 @@ void TestVerifyCommand::verifyTellsGoodFromBad_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said");
+    // Either program checks every row of both, the names rows against the
+    // names.txt beside the record.
     QTest::newRow("names, good") << "names"
-                                 << "good" << 0 << "every names draw in the record holds";
+                                 << "good" << 0
+                                 << "every draw in the record holds: 2 (names 1, number 1)";
     QTest::newRow("number, good") << "number"
-                                  << "good" << 0 << "line 3: holds";
+                                  << "good" << 0 << "line 2: holds";
     QTest::newRow("names, a winner changed") << "names"
                                              << "winner" << 1 << "line 2: DOES NOT HOLD";
     QTest::newRow("number, a seed digit changed")
@@ -147,13 +150,21 @@ void TestVerifyCommand::verifyTellsGoodFromBad_data()
                                       << "malformed" << 1 << "line 3: MALFORMED";
     QTest::newRow("names, no record") << "names"
                                       << "missing" << 1 << "cannot read the record";
+    QTest::newRow("names, a number row's seed changed")
+        << "names"
+        << "seed" << 1 << "line 3: DOES NOT HOLD: the seed does not follow from the public seed";
     QTest::newRow("names, the list edited since") << "names"
                                                   << "edited" << 2 << "have changed since";
+    QTest::newRow("number, the list edited since") << "number"
+                                                   << "edited" << 2 << "have changed since";
     QTest::newRow("names, no names file beside it") << "names"
                                                     << "no names" << 2 << "NOT CHECKED";
+    QTest::newRow("number, no names file beside it")
+        << "number"
+        << "no names" << 2 << "line 2: NOT CHECKED: the result follows from the seed";
     QTest::newRow("names, only the other program's rows")
         << "names"
-        << "numbers only" << 2 << "the record holds no names draw";
+        << "numbers only" << 0 << "every draw in the record holds: 1 (names 0, number 1)";
     QTest::newRow("number, a FIFO") << "number"
                                     << "fifo" << 1 << "not a plain file";
     QTest::newRow("number, a folder") << "number"
@@ -194,8 +205,10 @@ void TestVerifyCommand::verifyTellsGoodFromBad()
     } else if (record == "numbers only") {
         bytes.remove(bytes.indexOf(lines[1]), lines[1].size() + 1);
         // The number row, alone, chained to the header and numbered 1.
-        bytes = testsupport::chainedRecord(
-            {record::DrawRow::fromFields(record::parseDrawRecord(bytes).rows[0].fields)});
+        record::DrawRow alone =
+            record::DrawRow::fromFields(record::parseDrawRecord(bytes).rows[0].fields);
+        alone.draw.clear();
+        bytes = testsupport::chainedRecord({alone});
     } else if (record == "no names") {
         QFile::remove(dir.filePath("names.txt"));
     }

@@ -14,6 +14,7 @@
 #include "record/draw_recorder.h"
 #include "record/draw_seed.h"
 #include "record/draw_verify.h"
+#include "record/list_fingerprint.h"
 #include "tests/names/main_window_fixture.h"
 #include "tests/names/sound_test_main.h"
 #include "tests/support/fixed_seeds.h"
@@ -23,6 +24,7 @@
 #include "toolkit/program_end.h"
 
 #include "tests/support/listed_draws.h"
+#include "tests/support/record_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,8 @@
 #include <optional>
 
 namespace {
+
+using testsupport::rowsOf;
 
 using testsupport::packed;
 
@@ -93,15 +97,6 @@ QLabel *prizeLine(QWidget *window)
         }
     }
     return nullptr;
-}
-
-QList<record::DrawRow> rowsOf(const QByteArray &bytes)
-{
-    QList<record::DrawRow> rows;
-    for (const record::RecordLine &line : record::parseDrawRecord(bytes).rows) {
-        rows.append(record::DrawRow::fromFields(line.fields));
-    }
-    return rows;
 }
 
 // A names window for an evening of prizes, in a folder of its own, over the
@@ -164,6 +159,8 @@ struct EveningWindow
     std::optional<names::EveningLoad> evening;
     std::optional<record::DrawRecorder> again;
     std::optional<names::MainWindow> form;
+    // Set for a window whose draws take their seeds from elsewhere.
+    record::DrawSeedSource *seeds = nullptr;
 
 private:
     bool start(record::DrawRecorder &recorder)
@@ -171,9 +168,9 @@ private:
         evening.emplace(recorder.path());
         parts.evening = &*evening;
         const names::MainWindowServices s = parts.services();
-        form.emplace(names::MainWindowServices{s.folder, s.installFolder, s.random, s.launcher,
-                                               s.messages, s.sound, s.namesLoad, s.seeds, recorder,
-                                               s.witnessed, s.evening});
+        form.emplace(names::MainWindowServices{
+            s.folder, s.installFolder, s.random, s.launcher, s.messages, s.sound, s.namesLoad,
+            seeds ? *seeds : s.seeds, recorder, s.witnessed, s.evening});
         form->blinkTimer.setEnabled(false);
         form->load();
         return QTest::qWaitForWindowExposed(&*form);
@@ -209,7 +206,7 @@ private slots:
     void aNewEveningConfirmedPutsEveryoneBackIn();
     void aRestartGoesOnWithTheEveningOfTheRecord();
     void aTypedNameThatHasWonIsMarkedAtOnce();
-    void aWitnessedEveningBindsTheNumberTheRecordGives();
+    void aPublicSeedEveningIsBoundToItsList();
     void aRecordThatCannotBeReadIsTold();
     void theEveningsControlsFollowTheDrawButtonInTheTabOrder();
 };
@@ -458,41 +455,29 @@ void TestEveningWindow::aTypedNameThatHasWonIsMarkedAtOnce()
     QVERIFY(w.form->namesList.isMarked(6));
 }
 
-void TestEveningWindow::aWitnessedEveningBindsTheNumberTheRecordGives()
+void TestEveningWindow::aPublicSeedEveningIsBoundToItsList()
 {
     EveningWindow w;
-    record::WitnessedSeedSource witnessed;
-    w.parts.witnessed = &witnessed;
+    record::PublicSeedSource seeds(QStringLiteral("أرقام اليانصيب 7 12 31"));
+    w.seeds = &seeds;
     QVERIFY(w.load());
-    const auto line = [&w] {
-        QWidget *l = named(&*w.form, QStringLiteral("سطر السحب بشاهد"));
-        return l ? l->accessibleDescription() : QString();
-    };
-    // The evening's opening row takes draw 1 in the same write: the first
-    // draw of winners is draw 2.
-    QVERIFY2(line().startsWith(QStringLiteral("السحب 2 ")), qPrintable(line()));
-    // A new evening asked for first takes that number itself.
-    w.parts.messages.answers = {true};
-    QTest::mouseClick(button(&*w.form, NewEvening), Qt::LeftButton);
-    QVERIFY2(line().startsWith(QStringLiteral("السحب 2 ")), qPrintable(line()));
-    QLineEdit *value = box(&*w.form, QStringLiteral("قيمة القاعة"));
-    value->setText(QStringLiteral("4711"));
     w.ask(QStringLiteral("2"));
     QVERIFY(w.draw());
-    QVERIFY2(line().startsWith(QStringLiteral("السحب 3 ")), qPrintable(line()));
-    w.parts.messages.answers = {true};
-    QTest::mouseClick(button(&*w.form, NewEvening), Qt::LeftButton);
-    QVERIFY2(line().startsWith(QStringLiteral("السحب 4 ")), qPrintable(line()));
-    value->setText(QStringLiteral("815"));
     w.ask(QStringLiteral("1"));
     QVERIFY(w.draw());
 
     const QList<record::DrawRow> rows = w.rows();
-    QCOMPARE(rows.size(), 5);
-    QCOMPARE(rows[1].draw, QStringLiteral("2"));
-    QCOMPARE(rows[3].draw, QStringLiteral("3"));
-    QCOMPARE(rows[4].draw, QStringLiteral("4"));
+    QCOMPARE(rows.size(), 4);
     const values::PackedTexts list = packed(Five);
+    const QString fingerprint = record::listFingerprint(list, Five.size());
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].listSha256, fingerprint);
+        const quint64 sequence = rows[i].sequence.toULongLong();
+        QCOMPARE(rows[i].seed,
+                 QString::fromLatin1(
+                     record::publicDrawSeed(rows[i].publicSeed, sequence, fingerprint).toHex()));
+    }
+    QCOMPARE(rows[3].sequence, QStringLiteral("2"));
     const record::VerifyReport report = record::verifyDrawRecord(w.recordBytes(), "names", &list);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
 }

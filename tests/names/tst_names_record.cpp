@@ -180,12 +180,21 @@ void TestNamesRecord::aPublicSeedGivesTheSameWinnersInTwoRuns()
     }
     QCOMPARE(winners[1], winners[0]);
     QCOMPARE(records[0].size(), 4);
+    // The seed binds the list as it stood, and the row says so by its width.
+    values::PackedTexts list;
+    for (const QString &name : Names + Names + Names) {
+        list.append(name);
+    }
+    const QString fingerprint = record::listFingerprint(list, list.count());
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(records[1][i].seed, records[0][i].seed);
         QCOMPARE(records[0][i].publicSeed, announced);
         QCOMPARE(records[0][i].sequence, QString::number(i + 1));
+        QCOMPARE(records[0][i].listSha256, fingerprint);
+        QVERIFY(records[0][i].wide);
         QCOMPARE(records[0][i].seed,
-                 QString::fromLatin1(record::publicDrawSeed(announced, quint64(i + 1)).toHex()));
+                 QString::fromLatin1(
+                     record::publicDrawSeed(announced, quint64(i + 1), fingerprint).toHex()));
         QVERIFY(records[2][i].seed != records[0][i].seed);
     }
 }

@@ -124,25 +124,31 @@ private slots:
 
 void TestDrawVerify::aGoodRecordHolds_data()
 {
+    // Either program checks every row of both.
     QTest::addColumn<QString>("program");
-    QTest::addColumn<int>("checked");
-    QTest::newRow("names") << "names" << 3;
-    QTest::newRow("number") << "number" << 2;
+    QTest::newRow("names") << "names";
+    QTest::newRow("number") << "number";
 }
 
 void TestDrawVerify::aGoodRecordHolds()
 {
     QFETCH(QString, program);
-    QFETCH(int, checked);
     const values::PackedTexts names = packed(Names);
     const QByteArray bytes = recordOf(goodRows());
     const VerifyReport report = verifyDrawRecord(bytes, program, &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
-    QCOMPARE(report.checked, checked);
+    QCOMPARE(report.checked, 5);
     QCOMPARE(report.listChanged, 0);
-    // Two lines, Arabic then English, for each row, two that sum up and two
-    // with the record's head: the last draw's number and its line's hash.
-    QCOMPARE(report.lines.size(), 2 * checked + 4);
+    // Two lines, Arabic then English, for each row, two with the names
+    // file's fingerprint, two that sum up and two with the record's head:
+    // the last draw's number and its line's hash.
+    QCOMPARE(report.lines.size(), 2 * 5 + 6);
+    QCOMPARE(report.lines.at(report.lines.size() - 5),
+             QStringLiteral("names.txt beside the record: 5 name(s), list fingerprint %1")
+                 .arg(listFingerprint(names, names.count())));
+    QCOMPARE(report.lines.at(report.lines.size() - 3),
+             QStringLiteral("every draw in the record holds: 5 (names 3, number 2); the numbering "
+                            "and the chain are whole"));
     const QByteArray last = linesOf(bytes).last();
     QCOMPARE(report.lines.last(),
              QStringLiteral("head of the record: draw 5, %1")
@@ -247,11 +253,18 @@ void TestDrawVerify::withoutANamesFileTheDrawsAreStillChecked()
 {
     const VerifyReport report = verifyDrawRecord(recordOf(goodRows()), "names", nullptr);
     QCOMPARE(report.status(), RecordNotFullyChecked);
-    QCOMPARE(report.checked, 3);
+    QCOMPARE(report.checked, 5);
+    QCOMPARE(report.listUnchecked, 3);
     QVERIFY(report.lines[1].contains(QStringLiteral(": NOT CHECKED: ")));
     QVERIFY(report.lines[1].contains(QStringLiteral("there is no names.txt")));
+    // The names rows are lines 2, 4 and 6; the number rows hold as ever.
     for (const QString &line : report.lines) {
-        QVERIFY2(!line.contains(QStringLiteral("holds")), qPrintable(line));
+        const bool namesRow = line.startsWith(QStringLiteral("line 2:")) ||
+                              line.startsWith(QStringLiteral("line 4:")) ||
+                              line.startsWith(QStringLiteral("line 6:"));
+        QVERIFY2(namesRow != line.contains(QStringLiteral(": holds: ")) ||
+                     !line.startsWith(QStringLiteral("line ")),
+                 qPrintable(line));
     }
 }
 
@@ -365,9 +378,15 @@ void TestDrawVerify::aLostDrawIsAGapInAWholeChain()
     const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
     QCOMPARE(report.status(), RecordNotFullyChecked);
     QCOMPARE(report.lost, quint64(1));
-    QVERIFY(saysOnLine(report, 3, QStringLiteral("LOST DRAWS: no row holds draw 2")));
+    // Nothing tells a row never written from one removed and chained over.
+    QVERIFY(saysOnLine(report, 3,
+                       QStringLiteral("MISSING: rows are missing before this line (removed, or "
+                                      "never written): draw 2")));
     QVERIFY(saysOnLine(report, 3, QStringLiteral(": holds: ")));
-    QVERIFY(report.lines.at(report.lines.size() - 3).contains(QStringLiteral("1 lost draw")));
+    QVERIFY(report.lines.at(report.lines.size() - 3).contains(QStringLiteral("1 missing draw")));
+    for (const QString &line : report.lines) {
+        QVERIFY2(!line.contains(QStringLiteral("could not be written")), qPrintable(line));
+    }
 }
 
 void TestDrawVerify::noNumberFollowsTheLastOne_data()
@@ -458,7 +477,7 @@ void TestDrawVerify::anUnnumberedRecordContinuesInTheNewFormat()
     const values::PackedTexts names = packed(Names);
     const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
-    QCOMPARE(report.checked, 2);
+    QCOMPARE(report.checked, 3);
     QCOMPARE(report.headDraw, quint64(3));
     // An unnumbered row after the numbered ones is no row of either kind.
     bytes += csvLine(rows[0].fields().mid(0, UnnumberedColumns)).value();
@@ -468,12 +487,27 @@ void TestDrawVerify::anUnnumberedRecordContinuesInTheNewFormat()
 void TestDrawVerify::nothingToCheckIsNotHolding()
 {
     const values::PackedTexts names = packed(Names);
-    for (const QByteArray &bytes : {recordStart(), recordOf({goodRows()[1], goodRows()[3]})}) {
-        const VerifyReport report = verifyDrawRecord(bytes, "names", &names);
-        QCOMPARE(report.status(), RecordNotFullyChecked);
-        QVERIFY(report.lines.at(report.lines.size() - 3)
-                    .contains(QStringLiteral("not everything was checked: the record holds no "
-                                             "names draw")));
+    // A commitment withdrawn is no draw either.
+    QList<DrawRow> rows{numberCommitmentRow(QDateTime::currentDateTime(), QString(64, u'c'),
+                                            QStringLiteral("10"), 10)};
+    QByteArray withdrawn = recordOf(rows);
+    RecordReader reader(withdrawn);
+    RecordTail tail = RecordTail::of(reader);
+    rows.first().draw = QStringLiteral("1");
+    DrawRow withdrawal = withdrawnRow(QDateTime::currentDateTime(), rows.first(),
+                                      QLatin1String(MaximumChangedReason));
+    withdrawn += tail.chainRepeat(withdrawal);
+    for (const QByteArray &bytes : {recordStart(), withdrawn}) {
+        for (const QString &program : {QStringLiteral("names"), QStringLiteral("number")}) {
+            const VerifyReport report = verifyDrawRecord(bytes, program, &names);
+            QVERIFY2(report.status() == RecordNotFullyChecked,
+                     qPrintable(report.lines.join(u'\n')));
+            QCOMPARE(report.abandoned, 0);
+            QVERIFY2(report.lines.at(report.lines.size() - 3)
+                         .contains(QStringLiteral("not everything was checked: the record holds "
+                                                  "no draw")),
+                     qPrintable(report.lines.join(u'\n')));
+        }
     }
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 using testsupport::packed;
 
-const QString PublicText = QStringLiteral("evening 2026-12-19");
+const QString PublicText = QStringLiteral("Evening 2026-12-19");
 const QStringList ExampleNames = {
     QStringLiteral("علي"),  QStringLiteral("فاطمة الزهراء"), QString(),
     QStringLiteral("سارة"), QStringLiteral("يوسف"),          QStringLiteral("علي"),
@@ -42,15 +42,13 @@ QByteArray exampleRecord()
     RecordAppender appender(path);
     PublicSeedSource seeds(PublicText);
     const values::PackedTexts names = packed(ExampleNames);
-    const QString fingerprint = listFingerprint(names, names.count());
     Evening evening;
     const auto draw = [&](int howMany, const QString &prize, QStringList times) {
+        // The seed binds the list, as the names window takes it.
         const EveningPick pick =
-            pickEveningWinners(names, names.count(), evening, seeds.nextSeed(), howMany, prize, {});
+            pickEveningWinners(names, names.count(), evening,
+                               seeds.nextNamesSeed(names, names.count()), howMany, prize, {});
         QList<DrawRow> rows = pick.rows;
-        for (DrawRow &row : rows) {
-            row.listSha256 = fingerprint;
-        }
         if (evening.id() == 0) {
             rows.prepend(eveningOpeningRow({}));
         }

@@ -14,6 +14,7 @@
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "values/packed_texts.h"
+#include "values/sha256.h"
 #include "values/values.h"
 
 #include "tests/support/listed_draws.h"
@@ -70,7 +71,8 @@ struct CheckRun
 };
 
 const QRegularExpression ToldLine(
-    QStringLiteral("^line (\\d+): (INCOMPLETE|CHAIN BROKEN|LOST DRAWS|DOES NOT HOLD|MALFORMED)"),
+    QStringLiteral(
+        "^line (\\d+): (INCOMPLETE|CHAIN BROKEN|MISSING|ABANDONED|DOES NOT HOLD|MALFORMED)"),
     QRegularExpression::MultilineOption);
 
 QMap<QString, QList<int>> toldLines(const QString &output)
@@ -141,10 +143,17 @@ bool appendTornRow(const QString &path, DrawRow row, qsizetype keep)
     return appendBytes(path, line.left(keep >= 0 ? keep : line.size() + keep));
 }
 
+qsizetype lineCount(const QString &path)
+{
+    return fileBytes(path).count('\n');
+}
+
 // A record of an evening: names and number draws, a public seed's and a
 // witnessed draw, a maximum typed that is far beyond 2^53, one as long as a
-// page of digits, and a draw whose row could not be written.
-bool writeEvening(const QString &path)
+// page of digits, witnessed draws after their commitment rows, and a draw
+// whose row could not be written. Gives the line of the commitment left
+// abandoned, 0 when the record could not be written.
+int writeEvening(const QString &path)
 {
     RecordAppender appender(path);
     SystemSeedSource seeds;
@@ -169,15 +178,45 @@ bool writeEvening(const QString &path)
     DrawRow seen = namesDraw(witnessed.nextSeed(), Names);
     seen.draw = QString::number(next);
     written = written && appender.append(seen);
+    // As the windows write witnessed draws now: the commitment when the
+    // line goes up, withdrawn when the list changes, the draw repeating its
+    // commitment's number with the other program's rows between; a names
+    // draw whose public seed binds the list; and a commitment abandoned.
+    const QString fingerprint = listFingerprint(packed(Names), Names.size());
+    const auto commit = [&](DrawRow row) {
+        QList<DrawRow> rows{std::move(row)};
+        written = written && appender.append(rows);
+        return rows.first();
+    };
+    const DrawRow given = commit(
+        namesCommitmentRow(QDateTime::currentDateTime(), witnessed.commitment(), 3, fingerprint));
+    witnessed.renew();
+    written = written && appender.append(withdrawnRow(QDateTime::currentDateTime(), given,
+                                                      QLatin1String(ListChangedReason)));
+    const DrawRow names = commit(namesCommitmentRow(
+        QDateTime::currentDateTime(), witnessed.commitment(), Names.size(), fingerprint));
+    WitnessedSeedSource numberSeeds;
+    const DrawRow number = commit(numberCommitmentRow(
+        QDateTime::currentDateTime(), numberSeeds.commitment(), QStringLiteral("1e30"), 1e30));
+    written = written && appender.append(numberDraw(seeds.nextSeed(), QStringLiteral("3")));
+    numberSeeds.bind(QStringLiteral("0912"), QStringLiteral("1e30"), number.draw.toULongLong());
+    written =
+        written &&
+        appender.append(committedDrawRow(numberDraw(numberSeeds.nextSeed(), QStringLiteral("1e30")),
+                                         number.draw.toULongLong()));
+    witnessed.bind(QStringLiteral("4711"), fingerprint, names.draw.toULongLong());
+    written = written && appender.append(committedDrawRow(namesDraw(witnessed.nextSeed(), Names),
+                                                          names.draw.toULongLong()));
+    written =
+        written &&
+        appender.append(namesDraw(announced.nextNamesSeed(packed(Names), Names.size()), Names));
+    commit(numberCommitmentRow(QDateTime::currentDateTime(), numberSeeds.commitment(),
+                               QStringLiteral("9"), 9));
+    const int abandoned = int(lineCount(path));
     // Two draws lost: the next row the program writes skips their numbers.
     DrawRow afterLoss = numberDraw(seeds.nextSeed(), QStringLiteral("7"));
     afterLoss.draw = QString::number(nextDrawNumber(path) + 2);
-    return written && appender.append(afterLoss);
-}
-
-qsizetype lineCount(const QString &path)
-{
-    return fileBytes(path).count('\n');
+    return written && appender.append(afterLoss) ? abandoned : 0;
 }
 
 // The lines of an evening of prizes that the changes below touch.
@@ -201,7 +240,8 @@ std::optional<PrizeEvening> writePrizeEvening(const QString &path)
     const values::PackedTexts names = packed(Names);
     Evening evening;
     const auto draw = [&](int howMany, const QString &prize) {
-        const EveningPick pick = pickEveningWinners(names, names.count(), evening, seeds.nextSeed(),
+        const EveningPick pick = pickEveningWinners(names, names.count(), evening,
+                                                    seeds.nextNamesSeed(names, names.count()),
                                                     howMany, prize, QDateTime::currentDateTime());
         QList<DrawRow> rows = pick.rows;
         for (DrawRow &row : rows) {
@@ -243,6 +283,92 @@ std::optional<PrizeEvening> writePrizeEvening(const QString &path)
     return lines;
 }
 
+// The lines of a witnessed draw of an evening that the changes below touch.
+struct WitnessedPlaces
+{
+    int commitment = 0;
+    int placeOne = 0;
+    int placeTwo = 0;
+};
+
+// Witnessed draws in a new evening, as names --evening --witnessed writes
+// them: the opening row and the first commitment in one write, the other
+// program's draw between each commitment and its draw, a draw of one
+// winner, then one of two with that winner out, and its second winner
+// absent.
+std::optional<WitnessedPlaces> writeWitnessedEvening(const QString &path)
+{
+    RecordAppender appender(path);
+    const values::PackedTexts names = packed(Names);
+    const QString fingerprint = listFingerprint(names, names.count());
+    WitnessedSeedSource seeds;
+    Evening evening;
+    WitnessedPlaces lines;
+    const auto draw = [&](int winners) {
+        QList<DrawRow> rows;
+        if (evening.id() == 0) {
+            rows.append(eveningOpeningRow(QDateTime::currentDateTime()));
+        }
+        rows.append(namesCommitmentRow(QDateTime::currentDateTime(), seeds.commitment(),
+                                       names.count(), fingerprint, evening.id(),
+                                       evening.outPositions(names, names.count()), winners));
+        if (!appender.append(rows) ||
+            !appender.append(numberDraw(SystemSeedSource().nextSeed(), QStringLiteral("4")))) {
+            return false;
+        }
+        lines.commitment = int(lineCount(path)) - 1;
+        evening.setId(rows.last().evening.toULongLong());
+        const quint64 number = rows.last().draw.toULongLong();
+        seeds.bind(QStringLiteral("4711"), fingerprint, number);
+        const EveningPick pick =
+            pickEveningWinners(names, names.count(), evening, seeds.nextSeed(), winners,
+                               QStringLiteral("ساعة"), QDateTime::currentDateTime());
+        QList<DrawRow> places;
+        for (const DrawRow &row : pick.rows) {
+            places.append(committedDrawRow(row, number));
+            places.last().listSha256 = fingerprint;
+        }
+        if (!appender.append(places)) {
+            return false;
+        }
+        lines.placeOne = int(lineCount(path) - places.size()) + 1;
+        for (EveningWinner winner : pick.winners) {
+            winner.draw = number;
+            evening.add(winner);
+        }
+        seeds.renew();
+        return true;
+    };
+    if (!draw(1) || !draw(2) || !evening.markAbsent()) {
+        return std::nullopt;
+    }
+    lines.placeTwo = lines.placeOne + 1;
+    QList<DrawRow> absent{
+        absentRow(QDateTime::currentDateTime(), evening.id(), evening.winners().last())};
+    return appender.append(absent) ? std::optional<WitnessedPlaces>(lines) : std::nullopt;
+}
+
+// The row on a line written again, and the chain mended after it, as
+// someone who edits a record and knows how it is chained would: only what
+// the rows bind tells.
+bool rewriteAndMend(const QString &path, int changed, const DrawRow &row)
+{
+    const QByteArray bytes = fileBytes(path);
+    QList<QByteArray> lines = bytes.split('\n');
+    RecordTail tail;
+    for (const RecordLine &read : parseDrawRecord(bytes).rows) {
+        if (read.line < changed) {
+            tail.lastLineSha256 = read.sha256;
+            continue;
+        }
+        DrawRow mended = read.line == changed ? row : DrawRow::fromFields(read.fields);
+        lines[read.line - 1] = tail.chainRepeat(mended).chopped(1);
+    }
+    const QByteArray mended = lines.join('\n');
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(mended) == mended.size();
+}
+
 } // namespace
 
 class TestRecordByHand : public QObject
@@ -258,6 +384,8 @@ private slots:
     void aChangedRecordDoesNotPass();
     void aChangedEveningDoesNotPass_data();
     void aChangedEveningDoesNotPass();
+    void aWitnessedEveningDrawNotAsCommittedDoesNotPass_data();
+    void aWitnessedEveningDrawNotAsCommittedDoesNotPass();
 
 private:
     // Checks what the run says against --verify's own reading of the record.
@@ -276,7 +404,7 @@ void TestRecordByHand::compareWithVerify(const CheckRun &run, const QString &pat
         verifyDrawRecord(fileBytes(path), QStringLiteral("number"), nullptr);
     const QMap<QString, QList<int>> verified = toldLines(report.lines.join(u'\n'));
     for (const QString &kind : {QStringLiteral("INCOMPLETE"), QStringLiteral("CHAIN BROKEN"),
-                                QStringLiteral("LOST DRAWS")}) {
+                                QStringLiteral("MISSING"), QStringLiteral("ABANDONED")}) {
         QCOMPARE(run.told.value(kind), verified.value(kind));
     }
     const QString head = QStringLiteral("head: %1 %2 ")
@@ -312,16 +440,20 @@ void TestRecordByHand::readsEveryRowTheProgramsWrite()
             numberDraw(seeds.nextSeed(), QStringLiteral("12")).fields().mid(0, UnnumberedColumns));
         QVERIFY(appendBytes(path, start));
     }
-    QVERIFY(writeEvening(path));
+    const int abandoned = writeEvening(path);
+    QVERIFY(abandoned > 0);
     const int lostLine = int(lineCount(path));
     if (prizes) {
         QVERIFY(writePrizeEvening(path));
+        QVERIFY(writeWitnessedEvening(path));
     }
 
     const CheckRun run = runCheck(dir.path());
     QVERIFY2(run.status == 0, qPrintable(run.output));
-    QCOMPARE(run.told.keys(), QStringList{QStringLiteral("LOST DRAWS")});
-    QCOMPARE(run.told.value(QStringLiteral("LOST DRAWS")), QList<int>{lostLine});
+    QCOMPARE(run.told.keys(),
+             (QStringList{QStringLiteral("ABANDONED"), QStringLiteral("MISSING")}));
+    QCOMPARE(run.told.value(QStringLiteral("MISSING")), QList<int>{lostLine});
+    QCOMPARE(run.told.value(QStringLiteral("ABANDONED")), QList<int>{abandoned});
     compareWithVerify(run, path);
 }
 
@@ -364,6 +496,14 @@ void TestRecordByHand::aChangedRecordDoesNotPass_data()
         << 4 << QStringLiteral("remove") << 4 << QStringLiteral("CHAIN BROKEN");
     QTest::newRow("a name changed")
         << 2 << QStringLiteral("name") << 3 << QStringLiteral("CHAIN BROKEN");
+    // Line 16 is a names draw's commitment, line 20 its draw, line 21 a
+    // names draw whose public seed binds the list.
+    QTest::newRow("a witnessed draw's commitment taken out, the chain mended")
+        << 16 << QStringLiteral("remove and mend") << 19 << QStringLiteral("CHAIN BROKEN");
+    QTest::newRow("a witnessed draw's hall's value changed")
+        << 20 << QStringLiteral("witness") << 20 << QStringLiteral("DOES NOT HOLD");
+    QTest::newRow("a public seed's list changed")
+        << 21 << QStringLiteral("list") << 21 << QStringLiteral("DOES NOT HOLD");
 }
 
 void TestRecordByHand::aChangedRecordDoesNotPass()
@@ -386,12 +526,31 @@ void TestRecordByHand::aChangedRecordDoesNotPass()
     }
     if (change == QLatin1String("remove")) {
         lines.removeAt(changedLine - 1);
+    } else if (change == QLatin1String("remove and mend")) {
+        RecordTail tail;
+        tail.lastLineSha256 = values::Sha256::of(lines[0].sliced(3).chopped(1));
+        for (const RecordLine &read : parsed.rows) {
+            if (read.line > changedLine) {
+                DrawRow later = DrawRow::fromFields(read.fields);
+                lines[read.line - 2] = tail.chainRepeat(later).chopped(1);
+            } else if (read.line < changedLine) {
+                tail.lastLineSha256 = read.sha256;
+            }
+        }
+        lines.removeAt(lines.size() - 2);
     } else {
         if (change == QLatin1String("result")) {
             QVERIFY(row.result.contains(u'E'));
             row.result.replace(0, 1, row.result.at(0) == u'1' ? u'2' : u'1');
         } else if (change == QLatin1String("position")) {
             row.position = QString::number(row.position.toInt() % Names.size() + 1);
+        } else if (change == QLatin1String("witness")) {
+            QVERIFY(!row.commitment.isEmpty() && row.wide);
+            row.witness = QStringLiteral("4712");
+        } else if (change == QLatin1String("list")) {
+            QVERIFY(!row.publicSeed.isEmpty() && row.wide);
+            row.listSha256 = listFingerprint(packed(Names.mid(1)), Names.size() - 1);
+            row.entries = QString::number(Names.size() - 1);
         } else {
             row.result += u'.';
         }
@@ -470,6 +629,79 @@ void TestRecordByHand::aChangedEveningDoesNotPass()
     QVERIFY2(run.told.value(told).contains(changed), qPrintable(run.output));
     QVERIFY2(run.told.value(QStringLiteral("CHAIN BROKEN")).contains(changed + 1),
              qPrintable(run.output));
+    compareWithVerify(run, path);
+}
+
+void TestRecordByHand::aWitnessedEveningDrawNotAsCommittedDoesNotPass_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("toldOn");
+    QTest::newRow("another evening") << "evening"
+                                     << "DOES NOT HOLD"
+                                     << "place one";
+    QTest::newRow("other lines out") << "out"
+                                     << "DOES NOT HOLD"
+                                     << "place one";
+    QTest::newRow("a place fewer than committed") << "fewer"
+                                                  << "DOES NOT HOLD"
+                                                  << "place two";
+    QTest::newRow("a place beyond those committed") << "beyond"
+                                                    << "DOES NOT HOLD"
+                                                    << "place two";
+    QTest::newRow("no number of winners") << "winners"
+                                          << "MALFORMED"
+                                          << "commitment";
+}
+
+// The second draw's commitment changed, and the chain mended after it.
+void TestRecordByHand::aWitnessedEveningDrawNotAsCommittedDoesNotPass()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, told);
+    QFETCH(QString, toldOn);
+    QTemporaryDir dir;
+    const QString path = drawRecordPath(dir.path());
+    QVERIFY(writeEvening(path));
+    QVERIFY(writePrizeEvening(path));
+    const std::optional<WitnessedPlaces> lines = writeWitnessedEvening(path);
+    QVERIFY(lines);
+    DrawRow commitment;
+    quint64 firstEvening = 0;
+    for (const RecordLine &read : parseDrawRecord(fileBytes(path)).rows) {
+        const DrawRow row = DrawRow::fromFields(read.fields);
+        if (read.line == lines->commitment) {
+            commitment = row;
+        }
+        if (row.kind == QLatin1String(OpeningKind) && firstEvening == 0) {
+            firstEvening = row.evening.toULongLong();
+        }
+    }
+    QCOMPARE(commitment.kind, QLatin1String(CommitmentKind));
+    QVERIFY(!commitment.out.isEmpty());
+    if (change == QLatin1String("evening")) {
+        commitment.evening = QString::number(firstEvening);
+    } else if (change == QLatin1String("out")) {
+        commitment.out.clear();
+    } else if (change == QLatin1String("winners")) {
+        commitment.place.clear();
+    } else {
+        commitment.place =
+            change == QLatin1String("fewer") ? QStringLiteral("3") : QStringLiteral("1");
+    }
+    QVERIFY(rewriteAndMend(path, lines->commitment, commitment));
+
+    const int line = toldOn == QLatin1String("commitment")  ? lines->commitment
+                     : toldOn == QLatin1String("place one") ? lines->placeOne
+                                                            : lines->placeTwo;
+    const CheckRun run = runCheck(dir.path());
+    QVERIFY2(run.status == 1, qPrintable(run.output));
+    QVERIFY2(run.told.value(told) == QList<int>{line}, qPrintable(run.output));
+    const values::PackedTexts names = packed(Names);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &names);
+    QCOMPARE(report.status(), RecordDoesNotHold);
+    QVERIFY2(toldLines(report.lines.join(u'\n')).value(told) == QList<int>{line},
+             qPrintable(report.lines.join(u'\n')));
     compareWithVerify(run, path);
 }
 
