@@ -10,6 +10,7 @@
 #include "tests/end_to_end/desktop.h"
 #include "tests/end_to_end/screen_reader_client.h"
 #include "tests/end_to_end/shown_results.h"
+#include "tests/support/record_file.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,22 +22,11 @@ using namespace end_to_end;
 
 namespace {
 
+using testsupport::recordRows;
+
 const QString MaximumBox = QStringLiteral("أدخل الحد الأقصى");
 const QString ValueBox = QStringLiteral("قيمة القاعة");
 const QString Text = QStringLiteral("text");
-
-QList<record::DrawRow> recordRows(const QString &path)
-{
-    QFile file(path);
-    QList<record::DrawRow> rows;
-    if (!file.open(QIODevice::ReadOnly)) {
-        return rows;
-    }
-    for (const record::RecordLine &line : record::parseDrawRecord(file.readAll()).rows) {
-        rows.append(record::DrawRow::fromFields(line.fields));
-    }
-    return rows;
-}
 
 // The rows' kinds and numbers: "commitment 1", "draw 1", "withdrawn 1".
 QStringList kindsOf(const QList<record::DrawRow> &rows)
@@ -46,6 +36,20 @@ QStringList kindsOf(const QList<record::DrawRow> &rows)
         kinds.append((row.kind.isEmpty() ? QStringLiteral("draw") : row.kind) + u' ' + row.draw);
     }
     return kinds;
+}
+
+// The program's names file, written in UTF-8 with these lines.
+bool writeNames(const ProgramRun &run, const QString &lines)
+{
+    QFile names(run.filePath("names.txt"));
+    return names.open(QIODevice::WriteOnly) && names.write(lines.toUtf8()) > 0;
+}
+
+// Alt+F4 to the window in front, and the program's end.
+bool closedByItsWindow(ProgramRun &run)
+{
+    pressKey(QStringLiteral("alt+F4"));
+    return run.waitForExit(5000);
 }
 
 // Waits until the record holds this many rows.
@@ -124,8 +128,7 @@ void TestEndToEndWitnessed::theValueTypedAfterTheMessageGoesIntoItsBox()
                                          QStringLiteral("commitment 2")}));
     QCOMPARE(rows[1].maximumText, QStringLiteral("75"));
     QCOMPARE(rows[1].witness, QStringLiteral("4711"));
-    pressKey(QStringLiteral("alt+F4"));
-    QVERIFY2(run.waitForExit(5000), "the program did not end when its window was closed");
+    QVERIFY2(closedByItsWindow(run), "the program did not end when its window was closed");
     QVERIFY(run.endedWithStatusZero());
     QCOMPARE(verifyStatus(run, QStringLiteral("number")), 0);
 }
@@ -165,8 +168,7 @@ void TestEndToEndWitnessed::pastedCellsGoInAsSeenAndTheRecordVerifies()
     QVERIFY2(!waitForRest(spots.number(), 10000).isNull(),
              "the window did not come to rest after the draw");
     QVERIFY(waitForRows(run, 3));
-    pressKey(QStringLiteral("alt+F4"));
-    QVERIFY2(run.waitForExit(5000), "the program did not end when its window was closed");
+    QVERIFY2(closedByItsWindow(run), "the program did not end when its window was closed");
     QVERIFY(run.endedWithStatusZero());
 
     // The end withdrew the commitment that went up after the draw.
@@ -186,10 +188,7 @@ void TestEndToEndWitnessed::pastedCellsGoInAsSeenAndTheRecordVerifies()
 void TestEndToEndWitnessed::aProgramKilledWithItsLineUpLeavesItsCommitment()
 {
     ProgramRun run(QStringLiteral("names"));
-    QFile names(run.filePath("names.txt"));
-    QVERIFY(names.open(QIODevice::WriteOnly) &&
-            names.write(QStringLiteral("علي\r\nسارة\r\nعمر\r\n").toUtf8()) > 0);
-    names.close();
+    QVERIFY(writeNames(run, QStringLiteral("علي\r\nسارة\r\nعمر\r\n")));
     QVERIFY(!startWitnessed(run, QStringLiteral("names")).id.isEmpty());
     QVERIFY(waitForRows(run, 1));
     ::kill(pid_t(run.pid()), SIGKILL);
@@ -200,8 +199,7 @@ void TestEndToEndWitnessed::aProgramKilledWithItsLineUpLeavesItsCommitment()
 
     QVERIFY(!startWitnessed(run, QStringLiteral("names")).id.isEmpty());
     QVERIFY(waitForRows(run, 2));
-    pressKey(QStringLiteral("alt+F4"));
-    QVERIFY2(run.waitForExit(5000), "the program did not end when its window was closed");
+    QVERIFY2(closedByItsWindow(run), "the program did not end when its window was closed");
     const QList<record::DrawRow> rows = recordRows(run.filePath("draws.csv"));
     QCOMPARE(kindsOf(rows),
              (QStringList{QStringLiteral("commitment 1"), QStringLiteral("commitment 2"),
@@ -218,10 +216,7 @@ void TestEndToEndWitnessed::aProgramKilledWithItsLineUpLeavesItsCommitment()
 void TestEndToEndWitnessed::anEveningOfWitnessedDrawsGoesOnAfterARestart()
 {
     ProgramRun run(QStringLiteral("names"));
-    QFile names(run.filePath("names.txt"));
-    QVERIFY(names.open(QIODevice::WriteOnly) &&
-            names.write(QStringLiteral("علي\r\nسارة\r\nعمر\r\nليلى\r\n").toUtf8()) > 0);
-    names.close();
+    QVERIFY(writeNames(run, QStringLiteral("علي\r\nسارة\r\nعمر\r\nليلى\r\n")));
     const QStringList evening{QStringLiteral("--evening")};
     QVERIFY(!startWitnessed(run, QStringLiteral("names"), evening).id.isEmpty());
     // The evening's opening row and the first commitment.
@@ -237,8 +232,7 @@ void TestEndToEndWitnessed::anEveningOfWitnessedDrawsGoesOnAfterARestart()
     // The two winners' rows once the winners are on show, and the next commitment.
     QVERIFY(waitForRows(run, 7));
     saveScreenshot(grabScreen(), QStringLiteral("witnessed_evening_two_winners"));
-    pressKey(QStringLiteral("alt+F4"));
-    QVERIFY2(run.waitForExit(5000), "the program did not end when its window was closed");
+    QVERIFY2(closedByItsWindow(run), "the program did not end when its window was closed");
     QVERIFY(run.endedWithStatusZero());
 
     QVERIFY(!startWitnessed(run, QStringLiteral("names"), evening).id.isEmpty());
@@ -247,8 +241,7 @@ void TestEndToEndWitnessed::anEveningOfWitnessedDrawsGoesOnAfterARestart()
     typeText(QStringLiteral("99"));
     pressKey(QStringLiteral("Return"));
     QVERIFY(waitForRows(run, 11));
-    pressKey(QStringLiteral("alt+F4"));
-    QVERIFY2(run.waitForExit(5000), "the program did not end when its window was closed");
+    QVERIFY2(closedByItsWindow(run), "the program did not end when its window was closed");
     const QList<record::DrawRow> rows = recordRows(run.filePath("draws.csv"));
     QCOMPARE(kindsOf(rows),
              (QStringList{QStringLiteral("evening 1"), QStringLiteral("commitment 2"),

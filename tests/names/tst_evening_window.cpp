@@ -24,6 +24,7 @@
 #include "toolkit/program_end.h"
 
 #include "tests/support/listed_draws.h"
+#include "tests/support/record_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,8 @@
 #include <optional>
 
 namespace {
+
+using testsupport::rowsOf;
 
 using testsupport::packed;
 
@@ -94,15 +97,6 @@ QLabel *prizeLine(QWidget *window)
         }
     }
     return nullptr;
-}
-
-QList<record::DrawRow> rowsOf(const QByteArray &bytes)
-{
-    QList<record::DrawRow> rows;
-    for (const record::RecordLine &line : record::parseDrawRecord(bytes).rows) {
-        rows.append(record::DrawRow::fromFields(line.fields));
-    }
-    return rows;
 }
 
 // A names window for an evening of prizes, in a folder of its own, over the

@@ -25,6 +25,7 @@
 #include "tests/names/main_window_fixture.h"
 #include "tests/number/number_window_parts.h"
 #include "tests/support/gui_input.h"
+#include "tests/support/record_file.h"
 #include "toolkit/form_ref.h"
 #include "toolkit/program_end.h"
 
@@ -97,11 +98,7 @@ QByteArray recordOf(record::DrawRecorder &recorder)
 
 QList<record::DrawRow> rowsOf(record::DrawRecorder &recorder)
 {
-    QList<record::DrawRow> rows;
-    for (const record::RecordLine &line : record::parseDrawRecord(recordOf(recorder)).rows) {
-        rows.append(record::DrawRow::fromFields(line.fields));
-    }
-    return rows;
+    return testsupport::rowsOf(recordOf(recorder));
 }
 
 // The rows as kind, draw number and what the row is about, to compare at a glance.

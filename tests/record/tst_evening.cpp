@@ -12,6 +12,7 @@
 #include "record/record_append.h"
 #include "record/record_reader.h"
 #include "tests/support/chained_record.h"
+#include "tests/support/record_file.h"
 
 #include "tests/support/listed_draws.h"
 
@@ -28,6 +29,9 @@
 using namespace record;
 
 namespace {
+
+using testsupport::fileBytes;
+using testsupport::rowsOf;
 
 using testsupport::packed;
 using testsupport::seedNumbered;
@@ -56,21 +60,6 @@ DrawRow numberDraw(int seedNumber)
     const quint64 k = decidingValue(seed.bytes);
     return numberRow(QDateTime::currentDateTime(), seed, k, QStringLiteral("9"), 9,
                      QString::number(numberFromDecidingValue(9, k)));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QList<DrawRow> rowsOf(const QByteArray &bytes)
-{
-    QList<DrawRow> rows;
-    for (const RecordLine &line : parseDrawRecord(bytes).rows) {
-        rows.append(DrawRow::fromFields(line.fields));
-    }
-    return rows;
 }
 
 // The rows chained again with the numbers they state, as someone who
@@ -410,7 +399,7 @@ void TestEvening::aDrawsRowsTakeOneNumberAndAnAbsentRowItsWinners()
     QVERIFY(run.markAbsent());
     QVERIFY(appendDrawRow(path, numberDraw(101)));
 
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     QVERIFY(bytes.startsWith(recordStart()));
     const QList<DrawRow> rows = rowsOf(bytes);
     QCOMPARE(rows.size(), 8);
@@ -440,7 +429,7 @@ void TestEvening::aNewRecordOfAnEveningHasTheWiderHeader()
     const QString path = drawRecordPath(dir.path());
     EveningRun run(path);
     QCOMPARE(run.draw(2).size(), 3);
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     QVERIFY(bytes.startsWith(QByteArray("\xEF\xBB\xBF") + EveningRecordHeader + "\r\n"));
     const values::PackedTexts names = packed(Seven);
     const VerifyReport report = verifyDrawRecord(bytes, QStringLiteral("names"), &names);
@@ -478,12 +467,12 @@ void TestEvening::theRecorderTellsTheNumbersItGave()
     QCOMPARE(told.first().rows.at(2).evening, QStringLiteral("2"));
     QCOMPARE(told.first().rows.at(1).listSha256, listFingerprint(names, 7));
 
-    const QList<DrawRow> written = rowsOf(readAll(path));
+    const QList<DrawRow> written = rowsOf(fileBytes(path));
     QCOMPARE(written.size(), 5);
     QCOMPARE(written.at(4).kind, QLatin1String(AbsentKind));
     QCOMPARE(written.at(4).draw, QStringLiteral("3"));
     QCOMPARE(written.at(4).evening, QStringLiteral("2"));
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
     const std::optional<Evening> evening = Evening::lastEvening(path);
     QVERIFY(evening);
@@ -521,7 +510,7 @@ void TestEvening::theRecorderWritesEachWinnerFromTheList()
         recorder.flush();
         QCOMPARE(recorder.written(), 4);
     }
-    const ParsedRecord record = parseDrawRecord(readAll(path));
+    const ParsedRecord record = parseDrawRecord(fileBytes(path));
     QCOMPARE(record.rows.size(), 5);
     for (qsizetype i = 1; i <= 3; ++i) {
         const RecordLine &line = record.rows.at(i);
@@ -533,7 +522,7 @@ void TestEvening::theRecorderWritesEachWinnerFromTheList()
             QCOMPARE(DrawRow::fromFields(line.fields).result, name);
         }
     }
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n').left(4000)));
     const std::optional<Evening> evening = Evening::lastEvening(path);
     QVERIFY(evening);
@@ -572,12 +561,12 @@ void TestEvening::aFailedWriteStillTakesItsNumbers()
     QCOMPARE(told->rows.at(2).draw, QStringLiteral("3"));
     // Two results were shown and not recorded.
     QCOMPARE(recorder.lost(), 2);
-    QCOMPARE(rowsOf(readAll(path)).size(), 1);
+    QCOMPARE(rowsOf(fileBytes(path)).size(), 1);
     // The next draw shows the gap.
     full = false;
     recorder.add(PendingDraw{numberDraw(3), {}});
     recorder.flush();
-    QCOMPARE(rowsOf(readAll(path)).last().draw, QStringLiteral("4"));
+    QCOMPARE(rowsOf(fileBytes(path)).last().draw, QStringLiteral("4"));
 }
 
 void TestEvening::aDrawWithALineEndIsNotWrittenAndTakesItsNumbers_data()
@@ -617,16 +606,16 @@ void TestEvening::aDrawWithALineEndIsNotWrittenAndTakesItsNumbers()
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened.at(0).draw, QStringLiteral("3"));
     QCOMPARE(opened.at(1).draw, QStringLiteral("4"));
-    const QByteArray earlier = readAll(path);
+    const QByteArray earlier = fileBytes(path);
     QVERIFY(!drawFor(2, prize));
-    QCOMPARE(readAll(path), earlier);
+    QCOMPARE(fileBytes(path), earlier);
     const QList<DrawRow> next = run.draw(2, QStringLiteral("كتاب"));
     QCOMPARE(next.size(), 2);
     QCOMPARE(next.at(0).draw, QStringLiteral("6"));
     QCOMPARE(next.at(1).draw, QStringLiteral("6"));
 
     const values::PackedTexts names = packed(Seven);
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &names);
     QCOMPARE(report.lost, 3u);
     QCOMPARE(report.breaks, 0);
     QCOMPARE(report.failed, 0);
@@ -654,7 +643,7 @@ void TestEvening::anEveningTakesNoNumberAfterTheLast()
         if (bound == LastDrawNumber - 1) {
             // The opening row would take the last number, and its draw none.
             QVERIFY(rows.isEmpty());
-            QCOMPARE(rowsOf(readAll(path)).size(), 1);
+            QCOMPARE(rowsOf(fileBytes(path)).size(), 1);
             QCOMPARE(nextDrawNumber(path), LastDrawNumber);
             continue;
         }
@@ -664,10 +653,10 @@ void TestEvening::anEveningTakesNoNumberAfterTheLast()
             QCOMPARE(rows.at(i).draw, QString::number(LastDrawNumber));
         }
         QVERIFY(run.markAbsent());
-        const QByteArray full = readAll(path);
+        const QByteArray full = fileBytes(path);
         QVERIFY(run.draw(1).isEmpty());
         QVERIFY(!run.newEvening());
-        QCOMPARE(readAll(path), full);
+        QCOMPARE(fileBytes(path), full);
         QCOMPARE(nextDrawNumber(path), 0u);
 
         const values::PackedTexts names = packed(Seven);
@@ -723,7 +712,7 @@ void TestEvening::aRestartContinuesTheLastEvening()
         QVERIFY(!before.contains(row.result));
     }
     const values::PackedTexts list = packed(Seven);
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &list);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &list);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
 }
 
@@ -752,7 +741,7 @@ void TestEvening::aNewEveningLetsEveryoneBackIn()
     last = Evening::lastEvening(path);
     QCOMPARE(last->winners().size(), 1);
     QCOMPARE(last->winners().first().draw, 4u);
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &list);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &list);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
     // No evening where the record opened none, or where there is no record.
     QVERIFY(appendDrawRow(dir.filePath(QStringLiteral("plain.csv")), namesDraw(1)));
@@ -787,7 +776,7 @@ void TestEvening::aNameTooLongToBeKeptStaysOut()
         run.seeds = seed - 1;
         QCOMPARE(run.draw(1).last().result, longName);
     }
-    QVERIFY(parseDrawRecord(readAll(path)).rows.last().isCut(11));
+    QVERIFY(parseDrawRecord(fileBytes(path)).rows.last().isCut(11));
     EveningRun again(path, list);
     QCOMPARE(again.evening.winners().size(), 1);
     QVERIFY(again.evening.isOut(longName));
@@ -796,7 +785,7 @@ void TestEvening::aNameTooLongToBeKeptStaysOut()
     const QList<DrawRow> rows = again.draw(2);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first().out, QStringLiteral("2"));
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n').left(4000)));
 }
 
@@ -810,7 +799,7 @@ void TestEvening::aCleanEveningHolds()
     QVERIFY(run.markAbsent());
     run.draw(1);
     const values::PackedTexts names = packed(Seven);
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
     QCOMPARE(report.checked, 5);
     QVERIFY(saysOnLine(report, 2, QStringLiteral("holds: a new evening opens (evening 1)")));
@@ -880,7 +869,7 @@ void TestEvening::anEditedEveningDoesNotHold()
     run.draw(3, QStringLiteral("كتاب"));
     QVERIFY(run.markAbsent());
     run.draw(1);
-    QList<DrawRow> rows = rowsOf(readAll(path));
+    QList<DrawRow> rows = rowsOf(fileBytes(path));
     QCOMPARE(rows.size(), 7);
     const values::PackedTexts names = packed(Seven);
     QVERIFY(verifyDrawRecord(rechained(rows), QStringLiteral("names"), &names).holds());
@@ -938,7 +927,7 @@ void TestEvening::anEarlierWinnerDrawnAgainDoesNotHold()
                                          Seven.at(*index), 1, {}, {});
         again.listSha256 = listFingerprint(names, 7);
         again.draw = QStringLiteral("3");
-        QList<DrawRow> rows = rowsOf(readAll(path));
+        QList<DrawRow> rows = rowsOf(fileBytes(path));
         rows.append(again);
         const VerifyReport report =
             verifyDrawRecord(rechained(rows), QStringLiteral("names"), &names);
@@ -956,7 +945,7 @@ void TestEvening::anUnknownKindIsNotChecked()
     const QString path = drawRecordPath(dir.path());
     EveningRun run(path);
     run.draw(1);
-    QList<DrawRow> rows = rowsOf(readAll(path));
+    QList<DrawRow> rows = rowsOf(fileBytes(path));
     DrawRow later = rows.last();
     later.kind = QStringLiteral("raffle");
     later.draw = QStringLiteral("3");
@@ -978,7 +967,7 @@ void TestEvening::withoutTheNamesFileAnEveningIsNotChecked()
     const QString path = drawRecordPath(dir.path());
     EveningRun run(path);
     run.draw(2);
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     VerifyReport report = verifyDrawRecord(bytes, QStringLiteral("names"), nullptr);
     QCOMPARE(report.status(), RecordNotFullyChecked);
     QCOMPARE(report.listUnchecked, 2);
@@ -1002,12 +991,12 @@ void TestEvening::theReportEndsWithTheEveningsResult()
     QVERIFY(run.markAbsent());
     QVERIFY(run.newEvening());
     const values::PackedTexts names = packed(list);
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("names"), &names);
+    const VerifyReport report = verifyDrawRecord(fileBytes(path), QStringLiteral("names"), &names);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
 
     const QList<EveningWinner> &winners = run.evening.winners();
     QVERIFY(winners.isEmpty());
-    const QList<DrawRow> rows = rowsOf(readAll(path));
+    const QList<DrawRow> rows = rowsOf(fileBytes(path));
     const auto name = [&](int row) {
         QString shown = QChar(0x2067) + rows.at(row).result + QChar(0x2069);
         return shown.replace(u'\t', QChar(0x25CC));

@@ -14,6 +14,7 @@
 #include "record/evening.h"
 #include "record/record_append.h"
 #include "record/record_reader.h"
+#include "tests/support/record_file.h"
 #include "values/sha256.h"
 #include "values/values.h"
 
@@ -30,6 +31,9 @@ using namespace record;
 
 namespace {
 
+using testsupport::fileBytes;
+using testsupport::rowsOf;
+
 const QStringList Names = {QStringLiteral("سارة"), QStringLiteral("Omar, \"the\" first"),
                            QStringLiteral("ليلى"), QStringLiteral("فاطمة الزهراء")};
 
@@ -40,21 +44,6 @@ values::PackedTexts packed(const QStringList &names)
         texts.append(name);
     }
     return texts;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QList<DrawRow> rowsOf(const QByteArray &bytes)
-{
-    QList<DrawRow> rows;
-    for (const RecordLine &line : parseDrawRecord(bytes).rows) {
-        rows.append(DrawRow::fromFields(line.fields));
-    }
-    return rows;
 }
 
 // The rows chained again after the record's own header, with the numbers
@@ -195,7 +184,7 @@ struct WitnessedRecord
     VerifyReport verify(const QString &program = QStringLiteral("names")) const
     {
         const values::PackedTexts names = packed(list);
-        return verifyDrawRecord(readAll(path), program, &names);
+        return verifyDrawRecord(fileBytes(path), program, &names);
     }
 
     QTemporaryDir dir;
@@ -390,7 +379,7 @@ struct WitnessedEvening
         return true;
     }
 
-    VerifyReport verify() const { return verifyDrawRecord(readAll(path), "names", &names); }
+    VerifyReport verify() const { return verifyDrawRecord(fileBytes(path), "names", &names); }
 
     QTemporaryDir dir;
     QString path;
@@ -435,7 +424,7 @@ void TestWitnessedRecord::theDrawRepeatsItsCommitmentsNumber()
     QVERIFY(run.step(u'p'));
     QVERIFY(run.drawNames());
     QVERIFY(run.step(u'p'));
-    const QList<DrawRow> rows = rowsOf(readAll(run.path));
+    const QList<DrawRow> rows = rowsOf(fileBytes(run.path));
     QCOMPARE(rows.size(), 4);
     // The commitment's number is the record's: the other program's draw
     // takes the next one, the witnessed draw repeats it, and the next new
@@ -447,7 +436,7 @@ void TestWitnessedRecord::theDrawRepeatsItsCommitmentsNumber()
     QCOMPARE(rows[2].commitment, rows[0].commitment);
     QCOMPARE(rows[3].draw, QStringLiteral("3"));
     // Each in 22 columns, the plain draws in 17.
-    const QList<QByteArray> lines = readAll(run.path).split('\n');
+    const QList<QByteArray> lines = fileBytes(run.path).split('\n');
     QVERIFY(lines[0].startsWith(QByteArray("\xEF\xBB\xBF") + EveningRecordHeader));
     QCOMPARE(lines[2].count(','), DrawRecordColumns - 1);
     QCOMPARE(lines[3].count(',') - QByteArray(rows[2].result.toUtf8()).count(','),
@@ -482,10 +471,12 @@ void TestWitnessedRecord::theRecordersWriteReportsTheNumberAndTheHead()
     QVERIFY(reported);
     QVERIFY(reported->written);
     QCOMPARE(reported->rows.first().draw, QStringLiteral("2"));
-    const VerifyReport report = verifyDrawRecord(readAll(path), QStringLiteral("number"), nullptr);
+    const VerifyReport report =
+        verifyDrawRecord(fileBytes(path), QStringLiteral("number"), nullptr);
     QCOMPARE(reported->headDraw, report.headDraw);
     QCOMPARE(reported->headSha256, report.headSha256);
-    QCOMPARE(reported->headSha256, values::Sha256::of(readAll(path).split('\n').at(2).chopped(1)));
+    QCOMPARE(reported->headSha256,
+             values::Sha256::of(fileBytes(path).split('\n').at(2).chopped(1)));
 }
 
 void TestWitnessedRecord::commitmentsAndTheirDraws_data()
@@ -542,7 +533,7 @@ void TestWitnessedRecord::aWitnessedRowWithoutItsCommitmentDoesNotHold()
     QVERIFY(run.step(u'p'));
     QVERIFY(run.commitNames());
     QVERIFY(run.drawNames());
-    const QByteArray bytes = readAll(run.path);
+    const QByteArray bytes = fileBytes(run.path);
     QList<DrawRow> rows = rowsOf(bytes);
     rows.removeAt(1);
     const values::PackedTexts names = packed(Names);
@@ -650,7 +641,7 @@ void TestWitnessedRecord::eitherProgramChecksTheWholeRecord()
     for (const QChar step : QStringLiteral("pCDcd")) {
         QVERIFY(run.step(step));
     }
-    const QByteArray bytes = readAll(run.path);
+    const QByteArray bytes = fileBytes(run.path);
     QList<DrawRow> rows = rowsOf(bytes);
     // Another result for the forged rows, the chain mended after them.
     for (DrawRow &row : rows) {
@@ -705,7 +696,7 @@ void TestWitnessedRecord::aPublicSeedBindsTheList()
     const DrawSeed seed = bound ? seeds.nextNamesSeed(list, list.count()) : seeds.nextSeed();
     QCOMPARE(seed.listSha256.isEmpty(), !bound);
     QVERIFY(appendDrawRow(path, namesDraw(seed, Names)));
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     QCOMPARE(bytes.mid(3).startsWith(EveningRecordHeader), bound);
     QCOMPARE(rowsOf(bytes).first().wide, bound);
     QCOMPARE(
@@ -744,7 +735,7 @@ void TestWitnessedRecord::aRemovedRowIsMissing()
     for (const QChar step : QStringLiteral("ppp")) {
         QVERIFY(run.step(step));
     }
-    const QByteArray bytes = readAll(run.path);
+    const QByteArray bytes = fileBytes(run.path);
     QList<DrawRow> rows = rowsOf(bytes);
     rows.removeAt(1);
     const VerifyReport report = verifyDrawRecord(rechained(bytes, rows), "number", nullptr);
@@ -774,7 +765,7 @@ void TestWitnessedRecord::aSeedThatComesAgainIsNoted()
     for (const QChar step : QStringLiteral("pcd")) {
         QVERIFY(run.step(step));
     }
-    QList<DrawRow> rows = rowsOf(readAll(run.path));
+    QList<DrawRow> rows = rowsOf(fileBytes(run.path));
     DrawSeed seed = run.systemSeeds.nextSeed();
     if (copied == QLatin1String("system")) {
         seed.bytes = QByteArray::fromHex(rows[0].seed.toLatin1());
@@ -820,11 +811,11 @@ void TestWitnessedRecord::aTimeGoingBackIsNoted()
     WitnessedRecord run;
     QVERIFY(run.step(u'p'));
     QVERIFY(run.step(u'p'));
-    QList<DrawRow> rows = rowsOf(readAll(run.path));
+    QList<DrawRow> rows = rowsOf(fileBytes(run.path));
     rows[0].time = first;
     rows[1].time = second;
     const VerifyReport report =
-        verifyDrawRecord(rechained(readAll(run.path), rows), "number", nullptr);
+        verifyDrawRecord(rechained(fileBytes(run.path), rows), "number", nullptr);
     QVERIFY2(report.holds(), qPrintable(report.lines.join(u'\n')));
     QCOMPARE(report.notes, noted.isEmpty() ? 0 : 1);
     if (!noted.isEmpty()) {

@@ -15,8 +15,13 @@ QByteArray fileBytes(const QString &path)
 
 QList<record::DrawRow> recordRows(const QString &path)
 {
+    return rowsOf(fileBytes(path));
+}
+
+QList<record::DrawRow> rowsOf(const QByteArray &bytes)
+{
     QList<record::DrawRow> rows;
-    for (const record::RecordLine &line : record::parseDrawRecord(fileBytes(path)).rows) {
+    for (const record::RecordLine &line : record::parseDrawRecord(bytes).rows) {
         rows.append(record::DrawRow::fromFields(line.fields));
     }
     return rows;

@@ -17,6 +17,8 @@ QByteArray fileBytes(const QString &path);
 
 // The rows of the record in the file, as a reader of it finds them.
 QList<record::DrawRow> recordRows(const QString &path);
+// The same of a record's bytes.
+QList<record::DrawRow> rowsOf(const QByteArray &bytes);
 
 } // namespace testsupport
 
