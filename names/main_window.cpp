@@ -189,6 +189,11 @@ QFont MainWindow::windowFont()
 
 MainWindow::~MainWindow()
 {
+    // The count box's widget goes with the form, after the window's members:
+    // a focus it loses then must not reach them.
+    if (m_evening) {
+        disconnect(m_evening->countBox.lineEdit(), nullptr, this, nullptr);
+    }
     if (m_lookAlikeSearch.valid()) {
         m_lookAlikeSearch.wait();
     }

@@ -193,7 +193,12 @@ void NumberWindow::finishWitnessedDraw()
     }
 }
 
-NumberWindow::~NumberWindow() = default;
+NumberWindow::~NumberWindow()
+{
+    // The box's widget goes with the form, after the window's members: a
+    // focus it loses then must not reach them.
+    disconnect(maximumBox.lineEdit(), nullptr, this, nullptr);
+}
 
 void NumberWindow::showNumber(const QString &caption)
 {
