@@ -94,6 +94,8 @@ LoadedNames loadNamesFile(const QString &path)
     }
     // Whatever could be read before a fault still counts.
     QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
+    // Before the window is up: nothing waits on the pages meanwhile.
+    takeLargePages(bytes);
     PiecesLooked looked;
     const qsizetype got = readInPieces(fd, bytes, looked);
     bytes.truncate(got);

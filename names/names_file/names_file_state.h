@@ -67,6 +67,11 @@ struct PiecesLooked
 // are worth it.
 qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked, qsizetype pieceCount = 0);
 
+// Asks the system for large pages for the bytes' room, where it has them, for
+// the read at the program's start: a page each two mebibytes instead of each
+// four kibibytes takes most of a large file's start on two processors.
+void takeLargePages(QByteArray &bytes);
+
 // The encoding of the whole file by the rule of fileTextEncoding(), from the
 // looks at its pieces.
 TextEncoding judgeEncoding(QByteArrayView bytes, const PiecesLooked &looked);

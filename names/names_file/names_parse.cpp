@@ -243,10 +243,10 @@ qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked, qsizetyp
 {
     constexpr qsizetype pieceBytes = 8 * 1024 * 1024;
     const qsizetype size = bytes.size();
-    // The buffer is left in the system's ordinary pages: large pages taken
-    // for it held the window's thread still for 15 to 40 ms while a typed
-    // name's read of a large changed file faulted them in, and made the start
-    // slower as well.
+    // The buffer is in the system's ordinary pages unless the caller took
+    // large ones (the start does): while the window runs, large pages held
+    // its thread still for 15 to 40 ms as a typed name's read of a large
+    // changed file faulted them in.
     const std::vector<qsizetype> starts =
         pieceStarts(size, pieceCount > 0 ? pieceCount : worthwhilePieces(size, pieceBytes));
     const auto readPiece = [fd, &bytes, &starts, size](qsizetype piece) {
@@ -299,6 +299,20 @@ qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked, qsizetyp
         looked.looks = lookInMemory(bytes, starts);
     }
     return size;
+}
+
+void takeLargePages(QByteArray &bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr large = 2 * 1024 * 1024;
+    const quintptr first = (quintptr(bytes.data()) + large - 1) & ~(large - 1);
+    const quintptr end = (quintptr(bytes.data()) + quintptr(bytes.size())) & ~(large - 1);
+    if (end > first) {
+        (void)::madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+    }
+#else
+    Q_UNUSED(bytes);
+#endif
 }
 
 TextEncoding judgeEncoding(QByteArrayView bytes, const PiecesLooked &looked)
