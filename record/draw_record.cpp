@@ -128,16 +128,18 @@ DrawRow DrawRow::fromFields(const QStringList &f)
     if (f.size() != EveningColumns && f.size() != DrawRecordColumns && f.size() != ChainedColumns) {
         return {};
     }
-    QStringList p = f;
-    for (QString &field : p) {
-        if (field.startsWith(u'\'')) {
-            field.remove(0, 1);
+    // Each field shared with the line where it has no apostrophe to leave
+    // out: a long record's check reads every row.
+    const auto p = [&f](qsizetype i) {
+        if (i >= f.size()) {
+            return QString();
         }
-    }
-    const bool wide = p.size() == EveningColumns;
-    p.resize(EveningColumns);
-    return {p[0],  p[1],  p[2],  p[3],  p[4],  p[5],  p[6],  p[7],  p[8],  p[9],  p[10], p[11],
-            p[12], p[13], p[14], p[15], p[16], p[17], p[18], p[19], p[20], p[21], wide};
+        const QString &field = f[i];
+        return field.startsWith(u'\'') ? field.sliced(1) : field;
+    };
+    const bool wide = f.size() == EveningColumns;
+    return {p(0),  p(1),  p(2),  p(3),  p(4),  p(5),  p(6),  p(7),  p(8),  p(9),  p(10), p(11),
+            p(12), p(13), p(14), p(15), p(16), p(17), p(18), p(19), p(20), p(21), wide};
 }
 
 QString recordTime(const QDateTime &moment)

@@ -947,6 +947,15 @@ private:
 class ReportOutput
 {
 public:
+    // Into a file or a pipe, the report goes in large writes: a long record
+    // has two lines for each of its rows. A terminal keeps its lines.
+    ReportOutput()
+    {
+        if (::isatty(STDOUT_FILENO) == 0) {
+            std::setvbuf(stdout, nullptr, _IOFBF, BufferBytes);
+        }
+    }
+
     void print(const QString &line)
     {
         if (m_error != 0) {
@@ -985,6 +994,8 @@ private:
             m_error = error != 0 ? error : EIO;
         }
     }
+
+    static constexpr std::size_t BufferBytes = 64 * 1024;
 
     int m_error = 0;
 };

@@ -15,6 +15,8 @@ namespace record {
 namespace {
 
 constexpr qsizetype ChunkBytes = 64 * 1024;
+// The most that a row of the programs has.
+constexpr qsizetype UsualFields = 22;
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // A field of its own is no start of a text: a U+FEFF at its front is part of it.
@@ -283,7 +285,13 @@ bool RecordReader::fillMore()
 
 bool RecordReader::next(RecordLine &line)
 {
+    // The line before's room for its fields is kept: a record's lines have
+    // about as many each.
+    QStringList fields = std::move(line.fields);
+    fields.clear();
     line = RecordLine();
+    line.fields = std::move(fields);
+    line.fields.reserve(UsualFields);
     if (m_at >= m_buffer.size() && !fill()) {
         return false;
     }

@@ -175,7 +175,13 @@ bool isHexOf(QStringView text, QByteArrayView bytes)
     return true;
 }
 
-RowChecker::RowChecker(const values::PackedTexts *names) : m_names(names) {}
+RowChecker::RowChecker(const values::PackedTexts *names) : m_names(names)
+{
+    // The whole list is hashed in any case, for the last lines of the check.
+    if (m_names && ListHashAhead::runsBeside()) {
+        m_ahead = std::make_unique<ListHashAhead>(*m_names);
+    }
+}
 
 RowCheck RowChecker::check(const DrawRow &row, const RecordLine &line)
 {
@@ -413,8 +419,9 @@ QByteArray RowChecker::fingerprint(qsizetype count)
     }
     // The rows of a record come in the order of the draws, and a list only
     // grows: one hash goes on along the list, and each row's count takes the
-    // hash as it stands there.
-    return *m_fingerprints.insert(count, m_running.at(*m_names, count));
+    // hash as it stands there (on the thread beside, where there is one).
+    return *m_fingerprints.insert(count,
+                                  m_ahead ? m_ahead->at(count) : m_running.at(*m_names, count));
 }
 
 std::optional<RowCheck> RowChecker::checkEveningPosition(const DrawRow &row, qsizetype entries,

@@ -6,12 +6,14 @@
 
 #include "record/draw_record.h"
 #include "record/evening.h"
+#include "record/list_fingerprint.h"
 #include "values/packed_texts.h"
 #include "values/sha256.h"
 
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace record {
@@ -75,6 +77,8 @@ private:
     const values::PackedTexts *m_names;
     QHash<qsizetype, QByteArray> m_fingerprints;
     RunningListHash m_running;
+    // On a thread beside the check's, when one can run at the same time.
+    std::unique_ptr<ListHashAhead> m_ahead;
     std::optional<EmptyEntries> m_emptyEntries;
 };
 

@@ -11,6 +11,26 @@
 #include <vector>
 
 namespace values {
+
+// The UTF-8 of each of a table's characters: made once for the lines, not for
+// each handing over (a check of a record hands over a few names at each of
+// its rows).
+struct ByteCharactersUtf8
+{
+    // Four bytes each, so that each is written in one go; `size` of them count.
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<unsigned char, 256> size{};
+
+    explicit ByteCharactersUtf8(const ByteCharacters &table)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray utf8 = QStringView(&table[std::size_t(b)], 1).toUtf8();
+            size[std::size_t(b)] = static_cast<unsigned char>(std::min<qsizetype>(utf8.size(), 3));
+            std::memcpy(bytes[std::size_t(b)].data(), utf8.constData(), size[std::size_t(b)]);
+        }
+    }
+};
+
 namespace {
 
 struct Span
@@ -53,22 +73,6 @@ QString decode(const CodedLines &lines, QByteArrayView bytes)
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf8.decode(bytes);
 }
-
-// The UTF-8 of each of a table's characters.
-struct Utf8Of
-{
-    std::array<std::array<char, 3>, 256> bytes{};
-    std::array<unsigned char, 256> size{};
-
-    explicit Utf8Of(const ByteCharacters &table)
-    {
-        for (int b = 0; b < 256; ++b) {
-            const QByteArray utf8 = QStringView(&table[std::size_t(b)], 1).toUtf8();
-            size[std::size_t(b)] = static_cast<unsigned char>(std::min<qsizetype>(utf8.size(), 3));
-            std::memcpy(bytes[std::size_t(b)].data(), utf8.constData(), size[std::size_t(b)]);
-        }
-    }
-};
 
 // Gathers small pieces into large ones, so that the taker is called seldom.
 class Gather
@@ -117,6 +121,69 @@ private:
     qsizetype m_used = 0;
 };
 
+// Lines in a code page, read through its table in one pass over their bytes
+// from the first line's start to the last one's end: every CR and LF among
+// them ends a line, so each CR LF and each lone CR or LF goes as one LF.
+void tableLinesUtf8(const CodedLines &lines, const ByteCharactersUtf8 &utf8, qsizetype first,
+                    qsizetype last, Gather &out)
+{
+    if (first >= last) {
+        return;
+    }
+    const auto *const bytes = reinterpret_cast<const unsigned char *>(lines.bytes.constData());
+    const qsizetype from = lines.starts[std::size_t(first)];
+    const qsizetype to = lines.starts[std::size_t(last)];
+    // A character takes three bytes at most, and each is written as four.
+    constexpr qsizetype Most = (Gather::Room - 1) / 3;
+    for (qsizetype at = from; at < to;) {
+        const qsizetype stop = at + std::min(to - at, Most);
+        char *const room = out.room(3 * (stop - at) + 1);
+        char *end = room;
+        const auto one = [&](qsizetype j) {
+            const unsigned char b = bytes[j];
+            if (b != '\r') {
+                std::memcpy(end, utf8.bytes[b].data(), 4);
+                end += utf8.size[b];
+            } else if (j + 1 == to || bytes[j + 1] != '\n') {
+                *end++ = '\n';
+            }
+        };
+        qsizetype j = at;
+        // Four at a time, each written where the sizes of those before it
+        // put it, so that no byte waits for the one before to be written.
+        for (; j + 4 <= stop; j += 4) {
+            const unsigned char b0 = bytes[j];
+            const unsigned char b1 = bytes[j + 1];
+            const unsigned char b2 = bytes[j + 2];
+            const unsigned char b3 = bytes[j + 3];
+            if (b0 == '\r' || b1 == '\r' || b2 == '\r' || b3 == '\r') {
+                one(j);
+                one(j + 1);
+                one(j + 2);
+                one(j + 3);
+                continue;
+            }
+            const qsizetype at1 = utf8.size[b0];
+            const qsizetype at2 = at1 + utf8.size[b1];
+            const qsizetype at3 = at2 + utf8.size[b2];
+            std::memcpy(end, utf8.bytes[b0].data(), 4);
+            std::memcpy(end + at1, utf8.bytes[b1].data(), 4);
+            std::memcpy(end + at2, utf8.bytes[b2].data(), 4);
+            std::memcpy(end + at3, utf8.bytes[b3].data(), 4);
+            end += at3 + utf8.size[b3];
+        }
+        for (; j < stop; ++j) {
+            one(j);
+        }
+        out.used(end - room);
+        at = stop;
+    }
+    // The file's last line may have no line end.
+    if (to == from || (bytes[to - 1] != '\r' && bytes[to - 1] != '\n')) {
+        out.add("\n");
+    }
+}
+
 bool continuesACharacter(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
@@ -145,7 +212,8 @@ qsizetype damagedPieceEnd(const char *bytes, qsizetype at, qsizetype end)
     return cut;
 }
 
-void linesUtf8(const CodedLines &lines, qsizetype first, qsizetype last, Gather &out)
+void linesUtf8(const CodedLines &lines, const ByteCharactersUtf8 *tableUtf8, qsizetype first,
+               qsizetype last, Gather &out)
 {
     const char *const bytes = lines.bytes.constData();
     if (lines.validUtf8) {
@@ -177,31 +245,8 @@ void linesUtf8(const CodedLines &lines, qsizetype first, qsizetype last, Gather 
         }
         return;
     }
-    if (lines.table) {
-        const Utf8Of utf8(*lines.table);
-        for (qsizetype i = first; i < last; ++i) {
-            const Span text = textOf(lines, i);
-            const qsizetype size = text.end - text.start;
-            // A long line goes in pieces, each within the room.
-            constexpr qsizetype Most = (Gather::Room - 1) / 3;
-            for (qsizetype at = 0; at < size || at == 0; at += Most) {
-                const qsizetype piece = std::min<qsizetype>(size - at, Most);
-                char *const room = out.room(3 * piece + 1);
-                char *end = room;
-                for (qsizetype j = 0; j < piece; ++j) {
-                    const auto b = static_cast<unsigned char>(bytes[text.start + at + j]);
-                    std::memcpy(end, utf8.bytes[b].data(), 3);
-                    end += utf8.size[b];
-                }
-                if (at + piece == size) {
-                    *end++ = '\n';
-                }
-                out.used(end - room);
-                if (size == 0) {
-                    break;
-                }
-            }
-        }
+    if (tableUtf8) {
+        tableLinesUtf8(lines, *tableUtf8, first, last, out);
         return;
     }
     // Bytes that are not all UTF-8: a very long line is decoded piece by
@@ -244,7 +289,7 @@ PackedTexts::PackedTexts(QString text, QList<qsizetype> ends)
     // right after the last one.
     text.truncate(ends.last());
     m_count = ends.size();
-    m_blocks.append(Block{0, std::move(text), std::move(ends), nullptr});
+    m_blocks.append(Block{0, std::move(text), std::move(ends), nullptr, nullptr});
 }
 
 PackedTexts::PackedTexts(CodedLines lines)
@@ -253,7 +298,10 @@ PackedTexts::PackedTexts(CodedLines lines)
         return;
     }
     m_count = lines.startCount - 1;
-    m_blocks.append(Block{0, {}, {}, std::make_shared<const CodedLines>(std::move(lines))});
+    auto tableUtf8 =
+        lines.table ? std::make_shared<const ByteCharactersUtf8>(*lines.table) : nullptr;
+    m_blocks.append(Block{
+        0, {}, {}, std::make_shared<const CodedLines>(std::move(lines)), std::move(tableUtf8)});
 }
 
 const PackedTexts::Block &PackedTexts::blockOf(qsizetype index) const
@@ -303,7 +351,7 @@ QString PackedTexts::head(qsizetype index, qsizetype length) const
 void PackedTexts::append(QStringView item)
 {
     if (m_blocks.isEmpty() || m_blocks.last().lines) {
-        m_blocks.append(Block{m_count, {}, {}, nullptr});
+        m_blocks.append(Block{m_count, {}, {}, nullptr, nullptr});
     }
     Block &block = m_blocks.last();
     block.text.append(item);
@@ -349,7 +397,7 @@ void PackedTexts::forEachUtf8(qsizetype first, qsizetype last,
             continue;
         }
         if (block.lines) {
-            linesUtf8(*block.lines, from, to, out);
+            linesUtf8(*block.lines, block.tableUtf8.get(), from, to, out);
             continue;
         }
         for (qsizetype i = from; i < to; ++i) {

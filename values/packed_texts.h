@@ -20,6 +20,8 @@ namespace values {
 // The characters of the 256 bytes of a code page that has one character for
 // each byte.
 using ByteCharacters = std::array<char16_t, 256>;
+// And their UTF-8, made once for a list.
+struct ByteCharactersUtf8;
 
 // The lines of a file kept as the file's own bytes, with where each line
 // starts: a name costs its bytes and four more, and is decoded only when it is
@@ -28,7 +30,8 @@ struct CodedLines
 {
     QByteArray bytes;
     // Where each line starts, and one more: where the last one ends. A line
-    // holds its line end (CR LF, LF or CR), which is not part of its text.
+    // holds its line end (CR LF, LF or CR), which is not part of its text:
+    // every CR and LF of the lines ends one.
     // Made without being filled first: ten million lines are 40 MB.
     std::unique_ptr<quint32[]> starts;
     qsizetype startCount = 0;
@@ -95,6 +98,8 @@ private:
         QString text;
         QList<qsizetype> ends;
         std::shared_ptr<const CodedLines> lines;
+        // The UTF-8 of the characters of the lines' table, when they have one.
+        std::shared_ptr<const ByteCharactersUtf8> tableUtf8;
 
         qsizetype count() const { return lines ? lines->startCount - 1 : ends.size(); }
         // The i-th of its texts, when it has no lines.

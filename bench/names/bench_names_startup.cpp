@@ -6,9 +6,11 @@
 // - 32,767 names against a plain Qt window that shows the same names in a list;
 // - a million names, in Windows-1256 and in UTF-8, against a bare maximized Qt
 //   window, with the peak memory above the bare window's;
-// - ten million names in either encoding against the floor, a program that
-//   only reads the same file and counts its lines, with the peak memory above
-//   the bare window's against the file's size and 8 bytes a name;
+// - ten million names in either encoding against the floor, a plain C
+//   program that only reads the same file in large blocks and counts its line
+//   feeds, each held to two and to four processors as the laptops in halls
+//   have, in rounds; with the peak memory above the bare window's against the
+//   file's size and 8 bytes a name;
 // - one name of 50 MB against the million names.
 // For reference: a plain Qt window with one Arabic label.
 #include "bench/support/one_line.h"
@@ -24,6 +26,8 @@
 namespace {
 
 constexpr int runs = 21;
+// The ten million names and their floor are timed in rounds of three runs.
+constexpr int rounds = 7;
 // The 32,767-name start and the plain list window's lie within a few per cent
 // of each other, while one start of either varies by 15 % from the next: that
 // pair is timed in more turns of its own, so that the ratio of their medians
@@ -111,27 +115,40 @@ int main(int argc, char *argv[])
     }
     const QString names = benchsupport::benchExecutable("probe_names_window");
     const QString floor = benchsupport::benchExecutable("probe_read_and_count");
-    enum Program {
-        Bare,
-        Label,
-        ManyNames,
-        ManyUtf8,
-        LongLine,
-        MostFloor,
-        MostNames,
-        MostUtf8Floor,
-        MostUtf8,
-        OnTheBus
-    };
+    enum Program { Bare, Label, ManyNames, ManyUtf8, LongLine };
     QList<benchsupport::StartupProgram> programs{
-        benchsupport::bareWindow(), {benchsupport::benchExecutable("probe_plain_label_window"), {}},
-        {names, {many.path()}},     {names, {manyUtf8.path()}},
-        {names, {longLine.path()}}, {floor, {most.filePath("names.txt")}},
-        {names, {most.path()}},     {floor, {mostUtf8.filePath("names.txt")}},
-        {names, {mostUtf8.path()}}};
+        benchsupport::bareWindow(),
+        {benchsupport::benchExecutable("probe_plain_label_window"), {}},
+        {names, {many.path()}},
+        {names, {manyUtf8.path()}},
+        {names, {longLine.path()}}};
+    // Each of the ten million names' starts beside its floor, held to the
+    // same processors, for each number of them that the machine has.
+    struct HeldStart
+    {
+        int processors;
+        bool utf8;
+        qsizetype floor; // the floor's place among the programs; the start's is next
+    };
+    QList<HeldStart> held;
+    for (const int processors : {2, 4}) {
+        if (processors > benchsupport::processorsAvailable()) {
+            std::printf("ten million names on %d processors: not measured, the benchmark may run "
+                        "on %d\n",
+                        processors, benchsupport::processorsAvailable());
+            continue;
+        }
+        for (const bool utf8 : {false, true}) {
+            const QTemporaryDir &dir = utf8 ? mostUtf8 : most;
+            held.append({processors, utf8, programs.size()});
+            programs.append({floor, {dir.filePath("names.txt")}, {}, processors});
+            programs.append({names, {dir.path()}, {}, processors});
+        }
+    }
     // With the accessibility bus that bench/run starts, the million names once
     // more with the window shown to screen readers: the list's items are made
     // only when a reader asks, so the start must cost no more than the bus.
+    const qsizetype onTheBus = programs.size();
     const QString bus = qEnvironmentVariable("DRAW_ACCESSIBILITY_BUS");
     if (!bus.isEmpty()) {
         programs.append(
@@ -160,27 +177,43 @@ int main(int argc, char *argv[])
          ok;
     ok = report("main window, 1000000 names, UTF-8", figures[ManyUtf8], "bare window", bare, 2.0) &&
          ok;
-    ok = report("main window, 10000000 names, Windows-1256", figures[MostNames],
-                "read the file and count its lines", figures[MostFloor], 3.0) &&
-         ok;
-    ok = report("main window, 10000000 names, UTF-8", figures[MostUtf8],
-                "read the file and count its lines", figures[MostUtf8Floor], 3.0) &&
-         ok;
-    ok = reportMemory("main window, 10000000 names, Windows-1256", figures[MostNames], bare,
-                      fileSize(most), Most) &&
-         ok;
-    ok = reportMemory("main window, 10000000 names, UTF-8", figures[MostUtf8], bare,
-                      fileSize(mostUtf8), Most) &&
-         ok;
+    for (const HeldStart &start : held) {
+        const QString encoding =
+            start.utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1256");
+        const QString what = QStringLiteral("main window, 10000000 names, %1, %2 cores")
+                                 .arg(encoding)
+                                 .arg(start.processors);
+        const QString floorName =
+            QStringLiteral("read the file and count its lines, %1 cores").arg(start.processors);
+        const auto &floorRuns = figures[start.floor];
+        const auto &namesRuns = figures[start.floor + 1];
+        if (!benchsupport::startedEveryRun(what, namesRuns) ||
+            !benchsupport::startedEveryRun(floorName, floorRuns)) {
+            ok = false;
+            continue;
+        }
+        // Twice the floor at most, but for UTF-8 on two cores, which has
+        // every byte checked besides: three times.
+        const double limit = start.utf8 && start.processors == 2 ? 3.0 : 2.0;
+        ok = benchsupport::reportRounds(QStringLiteral("%1: start to first paint").arg(what),
+                                        namesRuns.runsMs, floorName, floorRuns.runsMs, rounds, "ms",
+                                        limit) &&
+             ok;
+        if (start.processors == 2) {
+            ok = reportMemory(QStringLiteral("main window, 10000000 names, %1").arg(encoding),
+                              namesRuns, bare, fileSize(start.utf8 ? mostUtf8 : most), Most) &&
+                 ok;
+        }
+    }
     // One name of 50 MB: the list and the labels show only a readable part of
     // it, so that it starts about as quickly as a file of short names.
     ok = report("main window, one name of 50 MB", figures[LongLine],
                 "main window, 1000000 names, Windows-1256", figures[ManyNames], 1.2) &&
          ok;
-    if (figures.size() > OnTheBus && figures[OnTheBus].failedRuns == 0) {
+    if (figures.size() > onTheBus && figures[onTheBus].failedRuns == 0) {
         benchsupport::reportReference(
             "main window, 1000000 names, on the accessibility bus: start to first paint",
-            figures[OnTheBus].medianMs, "main window, 1000000 names", figures[ManyNames].medianMs,
+            figures[onTheBus].medianMs, "main window, 1000000 names", figures[ManyNames].medianMs,
             "ms");
     }
     return ok ? 0 : 1;

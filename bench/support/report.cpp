@@ -56,6 +56,32 @@ bool reportWithin(const QString &figure, double value, const QString &baselineNa
     return ok;
 }
 
+bool reportRounds(const QString &figure, const QList<double> &values, const QString &baselineName,
+                  const QList<double> &baseline, int rounds, const QString &unit, double limit)
+{
+    const qsizetype each = rounds > 0 ? values.size() / rounds : 0;
+    if (each == 0 || values.size() != baseline.size() || values.size() % rounds != 0) {
+        std::printf("%-58s not measured in %d rounds\n", qPrintable(figure), rounds);
+        std::fflush(stdout);
+        return false;
+    }
+    QList<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const double base = median(baseline.mid(round * each, each));
+        ratios.append(base > 0 ? median(values.mid(round * each, each)) / base : 0);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double middle = median(ratios);
+    const bool ok = middle > 0 && middle <= limit;
+    std::printf("%-58s %10.3f %-3s = %6.3f x %s (%.3f %s); %d rounds min %.3f / median %.3f / "
+                "max %.3f x; limit %.2f x: %s\n",
+                qPrintable(figure), median(values), qPrintable(unit), middle,
+                qPrintable(baselineName), median(baseline), qPrintable(unit), rounds,
+                ratios.first(), middle, ratios.last(), limit, ok ? "ok" : "OVER");
+    std::fflush(stdout);
+    return ok;
+}
+
 double median(QList<double> values)
 {
     if (values.isEmpty()) {

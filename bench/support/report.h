@@ -26,6 +26,14 @@ void reportReference(const QString &figure, double value, const QString &baselin
 bool reportWithin(const QString &figure, double value, const QString &baselineName, double baseline,
                   const QString &unit, double limit);
 
+// A figure timed in rounds against its baseline, the two in turns within
+// each round (values and baseline hold the runs in the order they ran, as
+// many of each): each round's ratio is that of its medians. Prints the
+// medians of all the runs, the middle of the rounds' ratios and the least and
+// greatest of them; the limit holds for the middle one.
+bool reportRounds(const QString &figure, const QList<double> &values, const QString &baselineName,
+                  const QList<double> &baseline, int rounds, const QString &unit, double limit);
+
 double median(QList<double> values);
 
 // The time on the clock since it started, in milliseconds.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -72,9 +73,58 @@ struct Run
     double peakMb = 0;
 };
 
-Run runOnce(const QString &program, const QStringList &arguments,
-            const QMap<QString, QString> &environment)
+#ifdef __linux__
+// The first `count` processors of those this thread may run on.
+cpu_set_t firstProcessors(int count)
 {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    sched_getaffinity(0, sizeof all, &all);
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&first) < count; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &first);
+        }
+    }
+    return first;
+}
+#endif
+
+// A process started from here runs on the processors this thread was held to
+// when it started it; the thread is held only for that moment.
+pid_t spawnOn(int processors, const std::vector<char *> &argv, const std::vector<char *> &envp,
+              const posix_spawn_file_actions_t &actions)
+{
+#ifdef __linux__
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    const bool held = processors > 0 && sched_getaffinity(0, sizeof before, &before) == 0;
+    if (held) {
+        const cpu_set_t first = firstProcessors(processors);
+        sched_setaffinity(0, sizeof first, &first);
+    }
+#else
+    // No way to hold it here: the run fails rather than run on them all.
+    if (processors > 0) {
+        return 0;
+    }
+#endif
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+#ifdef __linux__
+    if (held) {
+        sched_setaffinity(0, sizeof before, &before);
+    }
+#endif
+    return spawned == 0 ? pid : 0;
+}
+
+Run runOnce(const StartupProgram &started)
+{
+    const QString &program = started.program;
+    const QStringList &arguments = started.arguments;
+    const QMap<QString, QString> &environment = started.environment;
     int out[2];
     if (pipe(out) != 0) {
         return {};
@@ -113,11 +163,10 @@ Run runOnce(const QString &program, const QStringList &arguments,
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     const qint64 start = monotonicNs();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const pid_t pid = spawnOn(started.processors, argv, envp, actions);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    if (spawned != 0) {
+    if (pid == 0) {
         close(out[0]);
         return {};
     }
@@ -131,11 +180,17 @@ Run runOnce(const QString &program, const QStringList &arguments,
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    const qint64 ended = monotonicNs();
 
     Run run;
     run.peakMb = double(usage.ru_maxrss) / 1024.0;
     const qsizetype at = output.indexOf("first-paint ");
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && at >= 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return run;
+    }
+    if (started.toEnd) {
+        run.ms = double(ended - start) / 1e6;
+    } else if (at >= 0) {
         const qint64 painted = output.mid(at + 12).split('\n').first().toLongLong();
         run.ms = double(painted - start) / 1e6;
     }
@@ -169,12 +224,13 @@ QList<StartupFigures> measureStartupsInTurn(const QList<StartupProgram> &program
     for (int i = 0; i < runs; ++i) {
         for (qsizetype p = 0; p < programs.size(); ++p) {
             const StartupProgram &started = programs[p];
-            const Run run = runOnce(started.program, started.arguments, started.environment);
+            const Run run = runOnce(started);
             if (run.ms < 0) {
                 ++figures[p].failedRuns;
                 continue;
             }
             times[p].append(run.ms);
+            figures[p].runsMs.append(run.ms);
             figures[p].peakRssMb = std::max(figures[p].peakRssMb, run.peakMb);
         }
     }
@@ -182,6 +238,18 @@ QList<StartupFigures> measureStartupsInTurn(const QList<StartupProgram> &program
         figures[p].medianMs = median(times[p]);
     }
     return figures;
+}
+
+int processorsAvailable()
+{
+#ifdef __linux__
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (sched_getaffinity(0, sizeof all, &all) == 0) {
+        return CPU_COUNT(&all);
+    }
+#endif
+    return 0;
 }
 
 StartupProgram bareWindow()

@@ -31,6 +31,7 @@ struct StartupFigures
     double medianMs = 0;  // process start to first paint
     double peakRssMb = 0; // the largest peak resident size of the runs
     int failedRuns = 0;
+    QList<double> runsMs; // each run's, in the order they ran
 };
 
 // Starts the program `runs` times, each from a fresh process, and measures
@@ -43,7 +44,17 @@ struct StartupProgram
     QString program;
     QStringList arguments;
     QMap<QString, QString> environment = {};
+    // Held to the first this many of the processors the benchmark may run
+    // on, as on a laptop of that many; 0: all of them.
+    int processors = 0;
+    // Timed to its end, which must be with status 0, instead of to its
+    // first paint.
+    bool toEnd = false;
 };
+
+// How many processors the benchmark may run on: a program can be held to
+// as many at most.
+int processorsAvailable();
 
 // Starts each program `runs` times, in turns (one run of each, then the
 // next round), so that a slow spell of the machine falls on all of them

@@ -49,10 +49,11 @@ std::optional<FileEnd> judgeAfresh(const QByteArray &path, const struct stat &ap
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(reading.st_size), Qt::Uninitialized);
-    if (readInPieces(file.fd(), bytes) != bytes.size()) {
+    PiecesLooked looked;
+    if (readInPieces(file.fd(), bytes, looked) != bytes.size()) {
         return std::nullopt;
     }
-    const TextEncoding encoding = judgeEncoding(bytes);
+    const TextEncoding encoding = judgeEncoding(bytes, looked);
     return FileEnd{encoding, needsLineEnd(bytes, encoding), false};
 }
 

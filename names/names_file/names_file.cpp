@@ -94,12 +94,16 @@ LoadedNames loadNamesFile(const QString &path)
     }
     // Whatever could be read before a fault still counts.
     QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
-    const qsizetype got = readInPieces(fd, bytes);
+    // Before the window is up: nothing waits on the pages meanwhile.
+    takeLargePages(bytes);
+    PiecesLooked looked;
+    const qsizetype got = readInPieces(fd, bytes, looked);
     bytes.truncate(got);
     const bool whole = got == before.st_size;
     loaded.unreadable = bytes.isEmpty() && !whole;
 
-    ParsedNames parsed = parseNamesFile(std::move(bytes));
+    ParsedNames parsed =
+        whole ? parseNamesFile(std::move(bytes), looked) : parseNamesFile(std::move(bytes));
     loaded.entries = std::move(parsed.entries);
     if (whole) {
         loaded.state = stateOf(before, parsed.encoding, parsed.needsLineEnd);

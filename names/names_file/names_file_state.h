@@ -5,8 +5,10 @@
 #define NAMES_NAMES_FILE_NAMES_FILE_STATE_H
 
 #include "names/names_file/names_file.h"
+#include "names/names_file/piece_scan.h"
 
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -48,15 +50,34 @@ constexpr bool isTooLargeToRead(qint64 size)
     return size > MostNamesFileBytes;
 }
 
+// The pieces a file was read in, each apart from the others, and what the
+// look at each found.
+struct PiecesLooked
+{
+    std::vector<qsizetype> starts; // where each begins; the last ends at the end
+    std::vector<PieceLook> looks;
+};
+
 // Reads an open file from its start into the bytes, as many as they have room
 // for, in pieces at once: the copy from the system's cache is most of a large
-// file's read, and it is done by as many threads as are worth it. Returns how
-// many bytes were read from the start before the end of the file or a fault.
-qsizetype readInPieces(int fd, QByteArray &bytes);
+// file's read, and it is done by as many threads as are worth it, each
+// looking at what it reads as it goes. Returns how many bytes were read from
+// the start before the end of the file or a fault; only when it read them
+// all does `looked` tell what the pieces hold. pieceCount 0 takes as many as
+// are worth it.
+qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked, qsizetype pieceCount = 0);
 
-// The encoding of the whole file by the rule of fileTextEncoding(), judged in
-// pieces at once.
-TextEncoding judgeEncoding(QByteArrayView bytes);
+// Asks the system for large pages for the bytes' room, where it has them, for
+// the read at the program's start: a page each two mebibytes instead of each
+// four kibibytes takes most of a large file's start on two processors.
+void takeLargePages(QByteArray &bytes);
+
+// The encoding of the whole file by the rule of fileTextEncoding(), from the
+// looks at its pieces.
+TextEncoding judgeEncoding(QByteArrayView bytes, const PiecesLooked &looked);
+
+// parseNamesFile() of bytes that readInPieces() read whole.
+ParsedNames parseNamesFile(QByteArray bytes, const PiecesLooked &looked);
 
 } // namespace names
 

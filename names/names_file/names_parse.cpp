@@ -1,90 +1,67 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026-2027 Seed e25171b3 maintainers
 
-// The reading of a names file's bytes into its names: in pieces at once, each
-// piece judged for the encoding and its line ends found in the same pass, so
-// that nothing walks the whole file alone. The names stay in the file's bytes
-// and are decoded only when looked at.
+// The reading of a names file's bytes into its names, in pieces at once: each
+// thread reads its piece a chunk at a time and looks at each chunk while it is
+// still in the processor's cache (whether it is UTF-8, its bytes beyond
+// ASCII, its line ends), so that the encoding is judged and the list's size
+// known without another walk over the file; then each writes where its lines
+// start. The names stay in the file's bytes and are decoded only when looked
+// at.
 #include "names/names_file/names_file.h"
 #include "names/names_file/names_file_state.h"
+#include "names/names_file/piece_scan.h"
 #include "names/names_file/text_encoding.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <cerrno>
 #include <future>
-#include <limits>
-#include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace names {
 namespace {
 
-// How far past a piece's share its end looks for a LF before it ends at a
-// character instead: a file of one very long line is still read in pieces.
-constexpr qsizetype LineEndReach = 64 * 1024;
+// The bytes before a piece that its look takes to know how it begins.
+constexpr qsizetype LookBack = 16;
+// What a thread reads and looks at in one go: small enough to be still in the
+// processor's cache when it is looked at, large enough that the calls cost
+// nothing beside the copy.
+constexpr qsizetype ChunkBytes = 256 * 1024;
 
-// Whether a piece may end just before this byte: no UTF-8 character is cut
-// (the byte does not continue one) and no CR LF (it is no LF). Windows-1256
-// has only one-byte characters.
-bool beginsAPiece(char byte)
+// The processors this process may run on, not the machine's: a program held
+// to two of fifteen would have fifteen threads take turns on two.
+qsizetype processorsToUse()
 {
-    const auto b = static_cast<unsigned char>(byte);
-    return (b & 0xC0) != 0x80 && b != '\n';
+    return std::max(1, QThread::idealThreadCount());
 }
 
-// Where the piece that reaches `from` ends: just after the first LF within
-// reach, else before the first byte there that may begin one; -1 when none
-// comes before the end.
-qsizetype pieceEnd(QByteArrayView bytes, qsizetype from)
+// A piece is read and looked at in about a millisecond per mebibyte, far more
+// than a thread costs to start.
+qsizetype worthwhilePieces(qsizetype size, qsizetype pieceBytes)
 {
-    const qsizetype reach = std::min(bytes.size(), from + LineEndReach);
-    const qsizetype lf = bytes.first(reach).indexOf('\n', from);
-    if (lf >= 0) {
-        return lf + 1;
-    }
-    for (qsizetype i = from; i < bytes.size(); ++i) {
-        if (beginsAPiece(bytes[i])) {
-            return i;
-        }
-    }
-    return -1;
+    return std::clamp<qsizetype>(size / pieceBytes, 1, processorsToUse());
 }
 
-// Pieces of a file's bytes that can be judged and searched apart: each one
-// ends just after a LF where one comes soon after its share of the bytes, else
-// before a byte that begins a character. So the file is valid UTF-8 only if
-// every piece is, and each piece counts its own line ends.
-QList<QByteArrayView> piecesApart(QByteArrayView bytes, qsizetype count)
+// Where each of `count` pieces of about the same size begins; the last ends at
+// the end. At least one piece, empty for no bytes.
+std::vector<qsizetype> pieceStarts(qsizetype size, qsizetype count)
 {
-    QList<QByteArrayView> pieces;
-    qsizetype start = 0;
-    for (qsizetype left = count; left > 1 && start < bytes.size(); --left) {
-        const qsizetype end =
-            pieceEnd(bytes, start + std::max<qsizetype>(1, (bytes.size() - start) / left));
-        if (end < 0 || end >= bytes.size()) {
-            break;
-        }
-        pieces.append(bytes.sliced(start, end - start));
-        start = end;
+    count = std::clamp<qsizetype>(count, 1, std::max<qsizetype>(size, 1));
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < count; ++i) {
+        starts.push_back(size / count * i + std::min(i, size % count));
     }
-    if (start < bytes.size() || pieces.isEmpty()) {
-        pieces.append(bytes.sliced(start));
-    }
-    return pieces;
+    return starts;
 }
 
-// A piece takes about a millisecond per mebibyte, far more than starting a
-// thread for it.
-qsizetype worthwhilePieces(qsizetype size)
+qsizetype pieceEnd(const std::vector<qsizetype> &starts, std::size_t piece, qsizetype size)
 {
-    constexpr qsizetype pieceBytes = 1024 * 1024;
-    const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<qsizetype>(size / pieceBytes, 1, threads);
+    return piece + 1 < starts.size() ? starts[piece + 1] : size;
 }
 
 // Runs the job for each of `count` pieces, all at once (the first on this
@@ -108,58 +85,17 @@ template <typename Job> auto eachPiece(qsizetype count, Job job)
     return results;
 }
 
-// CR LF, a lone LF and a lone CR each end a line.
-qsizetype countLineEnds(QByteArrayView piece)
+std::vector<PieceLook> lookInMemory(QByteArrayView bytes, const std::vector<qsizetype> &starts)
 {
-    const auto *const b = reinterpret_cast<const unsigned char *>(piece.data());
-    const qsizetype size = piece.size();
-    if (size == 0) {
-        return 0;
-    }
-    // No branch per byte, so that the compiler can vectorise it.
-    qsizetype count = 0;
-    for (qsizetype i = 0; i + 1 < size; ++i) {
-        count += (b[i] == '\n') | ((b[i] == '\r') & (b[i + 1] != '\n'));
-    }
-    return count + (b[size - 1] == '\n' || b[size - 1] == '\r');
+    return eachPiece(qsizetype(starts.size()), [&](qsizetype i) {
+        const qsizetype begin = starts[std::size_t(i)];
+        const qsizetype end = pieceEnd(starts, std::size_t(i), bytes.size());
+        const qsizetype back = std::min(begin, LookBack);
+        PieceLooker looker(bytes.sliced(begin - back, back));
+        looker.add(bytes.sliced(begin, end - begin));
+        return looker.finish(end == bytes.size());
+    });
 }
-
-// Writes where each line after a line end starts, `offset` added.
-void writeLineStarts(QByteArrayView piece, quint32 offset, quint32 *out)
-{
-    const char *const b = piece.data();
-    const qsizetype size = piece.size();
-    const auto lineEndAt = [&](qsizetype i) {
-        if (b[i] == '\n' || (b[i] == '\r' && (i + 1 == size || b[i + 1] != '\n'))) {
-            *out++ = offset + quint32(i + 1);
-        }
-    };
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time; only the CR and LF among them are looked at.
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
-        auto found = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
-        while (found != 0) {
-            lineEndAt(i + __builtin_ctz(found));
-            found &= found - 1;
-        }
-    }
-#endif
-    for (; i < size; ++i) {
-        lineEndAt(i);
-    }
-}
-
-struct PieceLook
-{
-    bool validUtf8 = true;
-    HighBytes high;
-    qsizetype lineEnds = 0;
-};
 
 QByteArrayView utf8Bom()
 {
@@ -168,21 +104,16 @@ QByteArrayView utf8Bom()
 
 struct Judged
 {
-    std::vector<PieceLook> looks;
     PieceLook whole;
     TextEncoding encoding = TextEncoding::Windows1256;
 };
 
-// The rule of fileTextEncoding(), from what the pieces find, all at once.
-Judged judge(QByteArrayView bytes, const QList<QByteArrayView> &pieces)
+// The rule of fileTextEncoding(), from what the pieces found.
+Judged judge(QByteArrayView bytes, const std::vector<PieceLook> &looks)
 {
     Judged judged;
-    judged.looks = eachPiece(pieces.size(), [&pieces](qsizetype i) {
-        const QByteArrayView piece = pieces.at(i);
-        return PieceLook{piece.isValidUtf8(), countHighBytes(piece), countLineEnds(piece)};
-    });
     PieceLook &whole = judged.whole;
-    for (const PieceLook &look : judged.looks) {
+    for (const PieceLook &look : looks) {
         whole.validUtf8 = whole.validUtf8 && look.validUtf8;
         whole.high += look.high;
         whole.lineEnds += look.lineEnds;
@@ -215,24 +146,31 @@ ParsedNames parseUtf16(QByteArrayView bytes, TextEncoding encoding)
             needsLineEnd(bytes, encoding)};
 }
 
-} // namespace
-
-ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
+// Has the system give the bytes' pages at once, where it can: cheaper than a
+// fault for each page as the read first reaches it. Where it cannot, the read
+// takes them page by page.
+void givePages(char *bytes, qsizetype size)
 {
-    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
-        return parseUtf16(bytes, *utf16);
+#ifdef MADV_POPULATE_WRITE
+    const auto page = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(bytes) + page - 1) & ~(page - 1);
+    const quintptr end = (quintptr(bytes) + quintptr(size)) & ~(page - 1);
+    if (end > first) {
+        (void)::madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
     }
-    if (isTooLargeToRead(bytes.size())) {
-        return {};
-    }
-    if (pieceCount <= 0) {
-        pieceCount = worthwhilePieces(bytes.size());
-    }
-    const QList<QByteArrayView> pieces = piecesApart(bytes, pieceCount);
-    const Judged judged = judge(bytes, pieces);
+#else
+    Q_UNUSED(bytes);
+    Q_UNUSED(size);
+#endif
+}
+
+// The names of bytes whose pieces have been looked at.
+ParsedNames parseLooked(QByteArray bytes, const PiecesLooked &looked)
+{
+    const Judged judged = judge(bytes, looked.looks);
     const TextEncoding encoding = judged.encoding;
     const bool bom = bytes.startsWith(utf8Bom());
-    const std::vector<PieceLook> &looks = judged.looks;
+    const std::vector<PieceLook> &looks = looked.looks;
     const PieceLook &whole = judged.whole;
 
     // Where each line starts: the first just after a byte order mark, each
@@ -250,16 +188,17 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
         firstOut[i] = firstOut[i - 1] + looks[i - 1].lineEnds;
     }
     // A piece inside a long line has none to write.
-    std::vector<qsizetype> withLineEnds;
+    std::vector<std::size_t> withLineEnds;
     for (std::size_t i = 0; i < looks.size(); ++i) {
         if (looks[i].lineEnds > 0) {
-            withLineEnds.push_back(qsizetype(i));
+            withLineEnds.push_back(i);
         }
     }
     eachPiece(qsizetype(withLineEnds.size()), [&](qsizetype k) {
-        const qsizetype i = withLineEnds[std::size_t(k)];
-        const quint32 offset = quint32(pieces.at(i).data() - bytes.constData());
-        writeLineStarts(pieces.at(i), offset, starts + 1 + firstOut[std::size_t(i)]);
+        const std::size_t i = withLineEnds[std::size_t(k)];
+        quint32 *const out = starts + 1 + firstOut[i];
+        givePages(reinterpret_cast<char *>(out), looks[i].lineEnds * qsizetype(sizeof(quint32)));
+        writeLineStarts(bytes, looked.starts[i], pieceEnd(looked.starts, i, bytes.size()), out);
         return 0;
     });
     if (lastUnended) {
@@ -272,48 +211,143 @@ ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
     return {values::PackedTexts(std::move(lines)), encoding, lineEndFirst};
 }
 
-qsizetype readInPieces(int fd, QByteArray &bytes)
+// Reads as much of [at, end) as the file gives, into its place in the bytes;
+// gives where the read stopped.
+qsizetype readFrom(int fd, char *bytes, qsizetype at, qsizetype end)
+{
+    while (at < end) {
+        const ssize_t n = ::pread(fd, bytes + at, std::size_t(end - at), at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        at += n;
+    }
+    return at;
+}
+
+struct PieceRead
+{
+    qsizetype reached = 0;
+    PieceLook look;
+    // The bytes before the piece as its look read them for itself, before the
+    // piece ahead of it had been read.
+    QByteArray before;
+};
+
+} // namespace
+
+qsizetype readInPieces(int fd, QByteArray &bytes, PiecesLooked &looked, qsizetype pieceCount)
 {
     constexpr qsizetype pieceBytes = 8 * 1024 * 1024;
     const qsizetype size = bytes.size();
-    // The buffer is left in the system's ordinary pages: large pages taken
-    // for it held the window's thread still for 15 to 40 ms while a typed
-    // name's read of a large changed file faulted them in, and made the start
-    // slower as well.
-    const qsizetype threads = std::max(1u, std::thread::hardware_concurrency());
-    const qsizetype count = std::clamp<qsizetype>(size / pieceBytes, 1, threads);
-    const qsizetype each = (size + count - 1) / std::max<qsizetype>(count, 1);
-    const auto readPiece = [fd, &bytes, size, each](qsizetype piece) {
-        qsizetype at = piece * each;
-        const qsizetype end = std::min(size, at + each);
+    // The buffer is in the system's ordinary pages unless the caller took
+    // large ones (the start does): while the window runs, large pages held
+    // its thread still for 15 to 40 ms as a typed name's read of a large
+    // changed file faulted them in.
+    const std::vector<qsizetype> starts =
+        pieceStarts(size, pieceCount > 0 ? pieceCount : worthwhilePieces(size, pieceBytes));
+    const auto readPiece = [fd, &bytes, &starts, size](qsizetype piece) {
+        const qsizetype begin = starts[std::size_t(piece)];
+        const qsizetype end = pieceEnd(starts, std::size_t(piece), size);
+        PieceRead read;
+        const qsizetype back = std::min(begin, LookBack);
+        read.before.resize(back);
+        if (::pread(fd, read.before.data(), std::size_t(back), begin - back) != back) {
+            read.before.clear();
+        }
+        PieceLooker looker(read.before);
+        qsizetype at = begin;
         while (at < end) {
-            const ssize_t n = ::pread(fd, bytes.data() + at, std::size_t(end - at), at);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
+            const qsizetype chunkEnd = std::min(end, at + ChunkBytes);
+            givePages(bytes.data() + at, chunkEnd - at);
+            const qsizetype got = readFrom(fd, bytes.data(), at, chunkEnd);
+            looker.add(QByteArrayView(bytes.constData() + at, got - at));
+            at = got;
+            if (at < chunkEnd) {
                 break;
             }
-            at += n;
         }
-        return at;
+        read.reached = at;
+        read.look = looker.finish(end == size);
+        return read;
     };
-    const std::vector<qsizetype> reached = eachPiece(count, readPiece);
+    const std::vector<PieceRead> reads = eachPiece(qsizetype(starts.size()), readPiece);
     // Only what lies unbroken from the start counts.
-    for (qsizetype piece = 0; piece < count; ++piece) {
-        if (reached[std::size_t(piece)] < std::min(size, (piece + 1) * each)) {
-            return reached[std::size_t(piece)];
+    for (std::size_t piece = 0; piece < reads.size(); ++piece) {
+        if (reads[piece].reached < pieceEnd(starts, piece, size)) {
+            return reads[piece].reached;
         }
+    }
+    looked.starts = starts;
+    looked.looks.clear();
+    // Each look holds only if the bytes before its piece are what it read
+    // there for itself, before the piece ahead of it was read: someone may
+    // have written the file meanwhile. Else the bytes as read are looked at
+    // once more.
+    bool held = true;
+    for (std::size_t piece = 0; piece < reads.size(); ++piece) {
+        const QByteArrayView before = reads[piece].before;
+        const qsizetype begin = starts[piece];
+        held = held && before.size() == std::min(begin, LookBack) &&
+               before == QByteArrayView(bytes).sliced(begin - before.size(), before.size());
+        looked.looks.push_back(reads[piece].look);
+    }
+    if (!held) {
+        looked.looks = lookInMemory(bytes, starts);
     }
     return size;
 }
 
-TextEncoding judgeEncoding(QByteArrayView bytes)
+void takeLargePages(QByteArray &bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr large = 2 * 1024 * 1024;
+    const quintptr first = (quintptr(bytes.data()) + large - 1) & ~(large - 1);
+    const quintptr end = (quintptr(bytes.data()) + quintptr(bytes.size())) & ~(large - 1);
+    if (end > first) {
+        (void)::madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+    }
+#else
+    Q_UNUSED(bytes);
+#endif
+}
+
+TextEncoding judgeEncoding(QByteArrayView bytes, const PiecesLooked &looked)
 {
     if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
         return *utf16;
     }
-    return judge(bytes, piecesApart(bytes, worthwhilePieces(bytes.size()))).encoding;
+    return judge(bytes, looked.looks).encoding;
+}
+
+ParsedNames parseNamesFile(QByteArray bytes, const PiecesLooked &looked)
+{
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
+        return parseUtf16(bytes, *utf16);
+    }
+    if (isTooLargeToRead(bytes.size())) {
+        return {};
+    }
+    return parseLooked(std::move(bytes), looked);
+}
+
+ParsedNames parseNamesFile(QByteArray bytes, qsizetype pieceCount)
+{
+    if (const std::optional<TextEncoding> utf16 = utf16Encoding(bytes)) {
+        return parseUtf16(bytes, *utf16);
+    }
+    if (isTooLargeToRead(bytes.size())) {
+        return {};
+    }
+    constexpr qsizetype pieceBytes = 1024 * 1024;
+    PiecesLooked looked;
+    looked.starts = pieceStarts(
+        bytes.size(), pieceCount > 0 ? pieceCount : worthwhilePieces(bytes.size(), pieceBytes));
+    looked.looks = lookInMemory(bytes, looked.starts);
+    return parseLooked(std::move(bytes), looked);
 }
 
 ParsedNames parseNamesFile(QByteArrayView bytes, qsizetype pieceCount)

@@ -3,6 +3,7 @@
 
 #include "record/draw_record.h"
 #include "record/draw_seed.h"
+#include "record/list_fingerprint.h"
 #include "tests/support/fixed_seeds.h"
 
 #include <QCryptographicHash>
@@ -45,6 +46,40 @@ QList<QStringList> tableSection(const QString &header)
     return rows;
 }
 
+// n names as a file's lines, each ended by CR LF: in UTF-8, or in a code page
+// whose bytes from 0x80 read as Arabic letters, through its table.
+values::PackedTexts fileLines(qsizetype n, bool codePage)
+{
+    values::CodedLines lines;
+    lines.startCount = n + 1;
+    lines.starts = std::make_unique<quint32[]>(std::size_t(lines.startCount));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QByteArray number = QByteArray::number(i + 1);
+        lines.bytes += codePage ? "\xC7\xE1\xD3\xE3 " + number : "الاسم " + number;
+        lines.bytes += "\r\n";
+        lines.starts[std::size_t(i + 1)] = quint32(lines.bytes.size());
+    }
+    if (codePage) {
+        auto table = std::make_shared<values::ByteCharacters>();
+        for (std::size_t b = 0; b < table->size(); ++b) {
+            (*table)[b] = b < 0x80 ? char16_t(b) : char16_t(0x0600 + (b - 0x80));
+        }
+        lines.table = table;
+    } else {
+        lines.validUtf8 = true;
+    }
+    return values::PackedTexts(std::move(lines));
+}
+
+QByteArray toolkitListHash(const values::PackedTexts &names, qsizetype count)
+{
+    QByteArray utf8;
+    for (qsizetype i = 0; i < std::min(count, names.count()); ++i) {
+        utf8 += names.at(i).toUtf8() + '\n';
+    }
+    return QCryptographicHash::hash(utf8, QCryptographicHash::Sha256);
+}
+
 } // namespace
 
 class TestDrawSeed : public QObject
@@ -64,6 +99,9 @@ private slots:
     void systemSeedsAreFreshEveryDraw();
     void listFingerprintMatchesAnIndependentTool();
     void runningListHashFollowsAGrowingList();
+    void listHashAheadGivesEveryCount_data();
+    void listHashAheadGivesEveryCount();
+    void listHashAheadGoesAwayWhileItHashes();
     void aSearchForASeedThatNoneGivesEndsWithAMessage_data();
     void aSearchForASeedThatNoneGivesEndsWithAMessage();
 };
@@ -273,6 +311,53 @@ void TestDrawSeed::runningListHashFollowsAGrowingList()
     QCOMPARE(running.at(list, 4), expected(4));
     QCOMPARE(running.at(list, 9), expected(5));
     QCOMPARE(listFingerprint(list, 5), QString::fromLatin1(expected(5).toHex()));
+}
+
+// Any count, in any order, against the toolkit's own SHA-256 of the names:
+// on either side of every step the thread keeps, the list's last names past
+// the last whole step, nothing at all, and a count beyond the list.
+void TestDrawSeed::listHashAheadGivesEveryCount_data()
+{
+    QTest::addColumn<values::PackedTexts>("names");
+    QTest::newRow("no names") << values::PackedTexts();
+    QTest::newRow("one name") << fileLines(1, false);
+    QTest::newRow("UTF-8 lines") << fileLines(101, false);
+    QTest::newRow("code page lines") << fileLines(101, true);
+    values::PackedTexts grown = fileLines(37, true);
+    for (int typed = 0; typed < 30; ++typed) {
+        grown.append(QStringLiteral("مكتوب %1").arg(typed));
+    }
+    QTest::newRow("lines, then typed names") << grown;
+}
+
+void TestDrawSeed::listHashAheadGivesEveryCount()
+{
+    QFETCH(values::PackedTexts, names);
+    QList<qsizetype> counts;
+    for (qsizetype count = names.count() + 2; count >= 0; --count) {
+        counts.append(count);
+    }
+    for (qsizetype count = 0; count <= names.count(); count += 3) {
+        counts.append(count);
+    }
+    ListHashAhead ahead(names);
+    for (const qsizetype count : counts) {
+        QCOMPARE(ahead.at(count), toolkitListHash(names, count));
+    }
+}
+
+// Its thread stops at its next step, far from the end of a long list, or
+// before its first.
+void TestDrawSeed::listHashAheadGoesAwayWhileItHashes()
+{
+    const values::PackedTexts names = fileLines(2000000, true);
+    {
+        ListHashAhead ahead(names);
+        QCOMPARE(ahead.at(3), toolkitListHash(names, 3));
+    }
+    {
+        ListHashAhead unasked(names);
+    }
 }
 
 using Search = std::function<void()>;
