@@ -11,6 +11,7 @@
 #include "values/values.h"
 
 #include "tests/support/listed_draws.h"
+#include "tests/support/record_file.h"
 
 #include <QCryptographicHash>
 
@@ -23,6 +24,7 @@ namespace {
 
 using testsupport::namesDraw;
 using testsupport::packed;
+using testsupport::saysOnLine;
 using testsupport::seedNumbered;
 
 const QStringList Names = {QStringLiteral("سارة"), QStringLiteral("Omar, \"the\" first"),
@@ -62,17 +64,6 @@ QByteArray joined(const QList<QByteArray> &lines)
         bytes += line + "\r\n";
     }
     return bytes;
-}
-
-bool saysOnLine(const VerifyReport &report, int line, const QString &words)
-{
-    const QString start = QStringLiteral("line %1: ").arg(line);
-    for (const QString &text : report.lines) {
-        if (text.startsWith(start) && text.contains(words)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Three names draws (one with the public seed) and two number draws.

@@ -32,6 +32,7 @@ namespace {
 
 using testsupport::fileBytes;
 using testsupport::rowsOf;
+using testsupport::saysOnLine;
 
 using testsupport::packed;
 using testsupport::seedNumbered;
@@ -72,14 +73,6 @@ QByteArray rechained(QList<DrawRow> rows)
         bytes += tail.chainRepeat(row);
     }
     return bytes;
-}
-
-bool saysOnLine(const VerifyReport &report, int line, const QString &words)
-{
-    const QString start = QStringLiteral("line %1: ").arg(line);
-    return std::any_of(report.lines.cbegin(), report.lines.cend(), [&](const QString &text) {
-        return text.startsWith(start) && text.contains(words);
-    });
 }
 
 // An evening held on a real record file, as a run of names writes it.

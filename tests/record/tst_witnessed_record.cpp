@@ -33,6 +33,8 @@ namespace {
 
 using testsupport::fileBytes;
 using testsupport::rowsOf;
+using testsupport::says;
+using testsupport::saysOnLine;
 
 const QStringList Names = {QStringLiteral("سارة"), QStringLiteral("Omar, \"the\" first"),
                            QStringLiteral("ليلى"), QStringLiteral("فاطمة الزهراء")};
@@ -58,20 +60,6 @@ QByteArray rechained(const QByteArray &record, QList<DrawRow> rows)
         bytes += tail.chainRepeat(row);
     }
     return bytes;
-}
-
-bool saysOnLine(const VerifyReport &report, int line, const QString &words)
-{
-    const QString start = QStringLiteral("line %1: ").arg(line);
-    return std::any_of(report.lines.cbegin(), report.lines.cend(), [&](const QString &text) {
-        return text.startsWith(start) && text.contains(words);
-    });
-}
-
-bool says(const VerifyReport &report, const QString &words)
-{
-    return std::any_of(report.lines.cbegin(), report.lines.cend(),
-                       [&](const QString &text) { return text.contains(words); });
 }
 
 DrawRow namesDraw(const DrawSeed &seed, const QStringList &names)

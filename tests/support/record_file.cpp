@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace testsupport {
 
 QByteArray fileBytes(const QString &path)
@@ -25,6 +27,20 @@ QList<record::DrawRow> rowsOf(const QByteArray &bytes)
         rows.append(record::DrawRow::fromFields(line.fields));
     }
     return rows;
+}
+
+bool saysOnLine(const record::VerifyReport &report, int line, const QString &words)
+{
+    const QString start = QStringLiteral("line %1: ").arg(line);
+    return std::any_of(report.lines.cbegin(), report.lines.cend(), [&](const QString &text) {
+        return text.startsWith(start) && text.contains(words);
+    });
+}
+
+bool says(const record::VerifyReport &report, const QString &words)
+{
+    return std::any_of(report.lines.cbegin(), report.lines.cend(),
+                       [&](const QString &text) { return text.contains(words); });
 }
 
 } // namespace testsupport

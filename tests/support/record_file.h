@@ -5,6 +5,7 @@
 #define TESTS_SUPPORT_RECORD_FILE_H
 
 #include "record/draw_record.h"
+#include "record/draw_verify.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +20,11 @@ QByteArray fileBytes(const QString &path);
 QList<record::DrawRow> recordRows(const QString &path);
 // The same of a record's bytes.
 QList<record::DrawRow> rowsOf(const QByteArray &bytes);
+
+// Whether --verify's report says the words, on the line of the record given
+// (in its English lines, "line N: ...") or anywhere.
+bool saysOnLine(const record::VerifyReport &report, int line, const QString &words);
+bool says(const record::VerifyReport &report, const QString &words);
 
 } // namespace testsupport
 
