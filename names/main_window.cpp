@@ -515,6 +515,11 @@ void MainWindow::witnessedListChanged()
     if (namesList.count() == 0) {
         return;
     }
+    // The first commitment goes up here, with a list to bind: an evening the
+    // record does not hold yet opens with it.
+    if (m_evening && m_evening->takeOpening()) {
+        m_witnessLine->opensEvening();
+    }
     m_witnessLine->bindTo(witnessBinding(), QLatin1String(record::ListChangedReason));
 }
 
@@ -534,9 +539,6 @@ app::WitnessBinding MainWindow::witnessBinding()
         binding.evening = m_evening->eveningId();
         binding.out = m_evening->outPositions();
         binding.winners = m_evening->winnersAsked().value_or(bound ? bound->winners : 1);
-        if (m_evening->takeOpening()) {
-            m_witnessLine->opensEvening();
-        }
     }
     return binding;
 }
